@@ -1,0 +1,30 @@
+# A thin wrapper: `make demo` builds and starts the menu on the bundled
+# example, `make test` builds everything and runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: demo test build deps sanitize bench clean
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+demo: build
+	@tools/demo.sh build/default/bin
+
+test: build
+	ctest --preset default -j $(JOBS)
+	$(MAKE) sanitize
+
+sanitize: deps
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@tools/bench.sh build/default
+
+clean:
+	rm -rf build

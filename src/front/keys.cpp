@@ -1,0 +1,84 @@
+#include "front/keys.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace front {
+namespace {
+
+// Scan codes of a US keyboard's main block, by unshifted and shifted character.
+const char kRow1[] = "1234567890-=";       // scan 02h..0Dh
+const char kRow1Shift[] = "!@#$%^&*()_+";
+const char kRow2[] = "qwertyuiop[]";       // 10h..1Bh
+const char kRow3[] = "asdfghjkl;'`";       // 1Eh..29h
+const char kRow4[] = "zxcvbnm,./";         // 2Ch..35h
+
+uint8_t scan_of(char c) {
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    struct Row { const char* keys; uint8_t first; } rows[] = {
+        {kRow1, 0x02}, {kRow1Shift, 0x02}, {kRow2, 0x10}, {"{}", 0x1A}, {kRow3, 0x1E},
+        {":\"~", 0x27}, {kRow4, 0x2C}, {"<>?", 0x33}, {"\\", 0x2B}, {"|", 0x2B}};
+    for (const Row& r : rows)
+        for (int i = 0; r.keys[i]; ++i)
+            if (r.keys[i] == c) return uint8_t(r.first + i);
+    return 0;
+}
+
+struct Named { const char* name; uint8_t ch; uint8_t scan; };
+const Named kNamed[] = {
+    {"Enter", 13, scan::enter}, {"CtrlEnter", 10, scan::enter}, {"Ctrl+Enter", 10, scan::enter},
+    {"Esc", 27, scan::esc}, {"Backspace", 8, scan::backspace}, {"Tab", 9, scan::tab},
+    {"Space", ' ', scan::space}, {"Home", 0, scan::home}, {"End", 0, scan::end},
+    {"PgUp", 0, scan::pgup}, {"PgDn", 0, scan::pgdn}, {"Ins", 0, scan::ins}, {"Del", 0, scan::del},
+    {"Up", 0, scan::up}, {"Down", 0, scan::down}, {"Left", 0, scan::left}, {"Right", 0, scan::right},
+    {"F11", 0, scan::f11}, {"F12", 0, scan::f12}, {"CtrlPgUp", 0, 0x84}, {"CtrlPgDn", 0, 0x76},
+};
+
+}  // namespace
+
+bool alt_key(char letter, pc::KeyCode& key) {
+    uint8_t s = scan_of(letter);
+    if (!s || !std::isalnum(static_cast<unsigned char>(letter))) return false;
+    key = pc::KeyCode{0, s};
+    return true;
+}
+
+pc::KeyCode key_for_char(uint8_t ch) {
+    switch (ch) {
+        case 8: return {8, scan::backspace};
+        case 9: return {9, scan::tab};
+        case 10: return {10, scan::enter};
+        case 13: return {13, scan::enter};
+        case 27: return {27, scan::esc};
+        case ' ': return {' ', scan::space};
+        default: break;
+    }
+    if (ch >= 1 && ch <= 26) return {ch, scan_of(char('a' + ch - 1))};  // Ctrl+letter
+    return {ch, ch < 0x80 ? scan_of(char(ch)) : uint8_t(0)};
+}
+
+bool key_by_name(const std::string& name, pc::KeyCode& key) {
+    for (const Named& n : kNamed) {
+        if (strcasecmp(n.name, name.c_str()) == 0) {
+            key = pc::KeyCode{n.ch, n.scan};
+            return true;
+        }
+    }
+    if ((name[0] == 'F' || name[0] == 'f') && name.size() >= 2 && name.size() <= 3) {
+        int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 10) {
+            key = pc::KeyCode{0, uint8_t(scan::f1 + n - 1)};
+            return true;
+        }
+    }
+    if (name.size() == 5 && strncasecmp(name.c_str(), "Alt+", 4) == 0) return alt_key(name[4], key);
+    if (name.size() == 1) {
+        key = key_for_char(static_cast<uint8_t>(name[0]));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace front

@@ -1,0 +1,160 @@
+#include "front/replay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "front/cp437.h"
+#include "front/keys.h"
+#include "front/screen_dump.h"
+
+namespace front {
+namespace {
+
+Step make_step(Step::Kind kind) {
+    Step s;
+    s.kind = kind;
+    return s;
+}
+
+bool parse_button(const std::string& word, pc::Button& b) {
+    if (word == "left") b = pc::Button::left;
+    else if (word == "right") b = pc::Button::right;
+    else if (word == "middle") b = pc::Button::middle;
+    else return false;
+    return true;
+}
+
+void add_text(const std::string& text, std::vector<Step>& steps) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        size_t used = decode_utf8(text, i, c);
+        if (used == 0) break;
+        i += used;
+        int code = unicode_to_cp437(c);
+        if (code < 0) code = '?';
+        Step s = make_step(Step::key);
+        s.code = key_for_char(uint8_t(code));
+        steps.push_back(s);
+    }
+}
+
+bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& why) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb.empty() || verb[0] == '#') return true;
+    if (verb == "text") {
+        size_t at = line.find("text") + 4;
+        if (at < line.size() && line[at] == ' ') ++at;
+        add_text(line.substr(at), steps);
+        return true;
+    }
+    if (verb == "key") {
+        std::string name;
+        bool any = false;
+        while (in >> name) {
+            Step s = make_step(Step::key);
+            if (!key_by_name(name, s.code)) return why = "unknown key " + name, false;
+            steps.push_back(s);
+            any = true;
+        }
+        return any || (why = "key without a name", false);
+    }
+    if (verb == "move") {
+        Step s = make_step(Step::move);
+        if (!(in >> s.row >> s.col)) return why = "move needs a row and a column", false;
+        steps.push_back(s);
+        return true;
+    }
+    if (verb == "press" || verb == "release" || verb == "click") {
+        std::string word;
+        Step s = make_step(verb == "release" ? Step::release : Step::press);
+        if (!(in >> word) || !parse_button(word, s.button)) return why = "no such button", false;
+        steps.push_back(s);
+        if (verb == "click") {
+            s.kind = Step::release;
+            steps.push_back(s);
+        }
+        return true;
+    }
+    if (verb == "wait") {
+        Step s = make_step(Step::wait);
+        if (!(in >> s.polls) || s.polls < 0) return why = "wait needs a number of polls", false;
+        steps.push_back(s);
+        return true;
+    }
+    if (verb == "dump") {
+        Step s = make_step(Step::dump);
+        std::getline(in >> std::ws, s.label);
+        steps.push_back(s);
+        return true;
+    }
+    return why = "unknown step " + verb, false;
+}
+
+}  // namespace
+
+bool parse_script(const std::string& text, std::vector<Step>& steps, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string why;
+        if (!parse_line(line, steps, why)) {
+            error = "line " + std::to_string(n) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+Replay::Replay(std::vector<Step> steps, std::string dump_path)
+    : steps_(std::move(steps)), dump_path_(std::move(dump_path)) {}
+
+void Replay::write_dump(const std::string& label) {
+    pc::ReplayState& r = pc::state().replay;
+    std::string text = screen_dump(std::to_string(++r.dumps) + (label.empty() ? "" : " " + label));
+    std::FILE* out = dump_path_.empty() ? stderr : std::fopen(dump_path_.c_str(), "a");
+    if (!out) pc::fault("cannot write the replay dump to %s", dump_path_.c_str());
+    std::fputs(text.c_str(), out);
+    if (out != stderr) std::fclose(out);
+}
+
+bool Replay::take_step() {
+    pc::ReplayState& r = pc::state().replay;
+    while (r.position < steps_.size()) {
+        const Step& s = steps_[r.position++];
+        switch (s.kind) {
+            case Step::dump: write_dump(s.label); continue;
+            case Step::key: pc::key_push(s.code.ch, s.code.scan); return true;
+            case Step::move: pc::mouse_move_to_cell(s.row, s.col); return true;
+            case Step::press: pc::mouse_button(s.button, true); return true;
+            case Step::release: pc::mouse_button(s.button, false); return true;
+            case Step::wait: r.pending_polls = uint32_t(s.polls); return true;
+        }
+    }
+    return false;
+}
+
+void Replay::pump(bool) {
+    pc::ReplayState& r = pc::state().replay;
+    if (pc::key_waiting() || pc::mouse_event_pending()) return;  // one input at a time
+    if (r.pending_polls > 0) {
+        --r.pending_polls;
+        return;
+    }
+    if (take_step()) {
+        idle_pumps_ = 0;
+        return;
+    }
+    if (++idle_pumps_ < kGracePumps) return;
+    r.exhausted = 1;
+    write_dump("script end");
+    std::fflush(nullptr);
+    std::_Exit(pc::kExitScriptEnd);
+}
+
+void Replay::finish(int code) { write_dump("exit " + std::to_string(code)); }
+
+}  // namespace front

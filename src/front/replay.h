@@ -1,0 +1,41 @@
+// The replay front-end: input from a script, screens written out as text.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "front/frontend.h"
+#include "pc/machine.h"
+
+namespace front {
+
+struct Step {
+    enum Kind { key, move, press, release, wait, dump } kind = key;
+    pc::KeyCode code{};
+    int row = 0, col = 0;
+    pc::Button button = pc::Button::left;
+    int polls = 0;
+    std::string label;
+};
+
+// Parses a script; on an error, `error` names the line and the fault.
+bool parse_script(const std::string& text, std::vector<Step>& steps, std::string& error);
+
+class Replay : public Frontend {
+public:
+    explicit Replay(std::vector<Step> steps, std::string dump_path);
+    void pump(bool may_idle) override;
+    void finish(int code) override;
+    void write_dump(const std::string& label);
+
+private:
+    bool take_step();
+    std::vector<Step> steps_;
+    std::string dump_path_;
+    int idle_pumps_ = 0;
+};
+
+// Idle pumps after the last step before the script counts as exhausted: the
+// program gets to look at the last input before it is stopped.
+constexpr int kGracePumps = 8;
+
+}  // namespace front

@@ -1,0 +1,153 @@
+// DOS's view of the host's directories: one drive whose root is a host
+// directory, paths without drive letter, '\' as separator, names matched
+// regardless of case.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kCarry = 0x0001;
+constexpr uint16_t kErrInvalidDrive = 0x0F;
+constexpr uint16_t kErrPathNotFound = 0x03;
+constexpr size_t kDosDirBytes = 64;  // the buffer of function 47h, zero included
+
+std::string normalised_root() {
+    std::string r = options().root;
+    char buf[4096];
+    if (realpath(r.c_str(), buf)) r = buf;
+    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    return r;
+}
+
+std::string current_host_dir() {
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return "";
+    return buf;
+}
+
+bool is_dir(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` named `name` regardless of case; the exact name wins.
+std::string match_entry(const std::string& dir, const std::string& name) {
+    struct stat st;
+    std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+    if (lstat(exact.c_str(), &st) == 0) return name;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return "";
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string parent_within(const std::string& dir, const std::string& root) {
+    if (dir == root) return dir;
+    size_t slash = dir.rfind('/');
+    std::string up = slash == 0 ? "/" : dir.substr(0, slash);
+    return up.size() < root.size() ? root : up;
+}
+
+}  // namespace
+
+bool dos_current_dir(std::string& out) {
+    std::string root = normalised_root(), cwd = current_host_dir();
+    if (cwd.empty()) return false;
+    std::string rest;
+    if (root == "/") rest = cwd.substr(1);
+    else if (cwd == root) rest = "";
+    else if (cwd.compare(0, root.size() + 1, root + "/") == 0) rest = cwd.substr(root.size() + 1);
+    else return false;
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    if (rest.size() + 1 > kDosDirBytes) return false;
+    out = rest;
+    return true;
+}
+
+std::string host_path(const std::string& dos_path, bool create) {
+    std::string p = dos_path;
+    if (p.size() >= 2 && p[1] == ':') p = p.substr(2);
+    std::string root = normalised_root();
+    std::string dir = (!p.empty() && (p[0] == '\\' || p[0] == '/')) ? root : current_host_dir();
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : p) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& name = parts[i];
+        if (name == ".") continue;
+        if (name == "..") {
+            dir = parent_within(dir, root);
+            continue;
+        }
+        std::string found = match_entry(dir, name);
+        if (found.empty()) {
+            if (!create || i + 1 != parts.size()) return "";
+            std::string upper = name;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            return join(dir, upper);
+        }
+        dir = join(dir, found);
+    }
+    return dir;
+}
+
+uint16_t dos_int21(dos::REGS& r, void* buffer) {
+    r.x.cflag = 0;
+    switch (r.h.ah) {
+        case 0x47: {  // get current directory of drive DL into DS:SI
+            std::string cur;
+            if (!buffer) fault("DOS function 47h called without a buffer");
+            if ((r.h.dl != 0 && r.h.dl != 3) || !dos_current_dir(cur)) {
+                r.x.cflag = kCarry;
+                r.x.ax = kErrInvalidDrive;
+                break;
+            }
+            std::memcpy(buffer, cur.c_str(), cur.size() + 1);
+            r.x.ax = 0x0100;
+            break;
+        }
+        case 0x3B: {  // change directory to DS:DX
+            if (!buffer) fault("DOS function 3Bh called without a path");
+            std::string target = host_path(static_cast<const char*>(buffer), false);
+            if (target.empty() || !is_dir(target) || chdir(target.c_str()) != 0) {
+                r.x.cflag = kCarry;
+                r.x.ax = kErrPathNotFound;
+            }
+            break;
+        }
+        default:
+            fault("DOS function %02Xh is not emulated", r.h.ah);
+    }
+    return r.x.ax;
+}
+
+}  // namespace pc

@@ -1,0 +1,84 @@
+#include "pc/machine.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "front/frontend.h"
+
+namespace pc {
+namespace {
+
+Options g_options;
+State* g_state = nullptr;
+
+bool env_flag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+std::string env_text(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+}  // namespace
+
+const Options& options() { return g_options; }
+
+Options options_from_environment() {
+    Options o;
+    o.mono = env_flag("PC_MONO");
+    o.no_mouse = env_flag("PC_NOMOUSE");
+    o.script = env_text("PC_SCRIPT", "");
+    o.dump = env_text("PC_DUMP", "");
+    o.root = env_text("PC_ROOT", "/");
+    return o;
+}
+
+void power_on(State& s, const Options& opts) {
+    std::memset(&s, 0, sizeof s);
+    s.magic = kStateMagic;
+    s.version = kStateVersion;
+    s.size = sizeof(State);
+    for (int i = 0; i < kPageBytes; i += 2) {
+        s.video.mono[i] = s.video.colour[i] = ' ';
+        s.video.mono[i + 1] = s.video.colour[i + 1] = 0x07;
+    }
+    s.video.mode = opts.mono ? kModeMono : kModeColour;
+    s.video.cursor_start = opts.mono ? 11 : 6;
+    s.video.cursor_end = opts.mono ? 12 : 7;
+    s.pointer.x = 320;
+    s.pointer.y = 100;
+}
+
+void attach_state(State* s, const Options& opts) {
+    g_state = s;
+    g_options = opts;
+    mouse_reset_process();
+}
+
+void reset_machine(const Options& opts) {
+    static State local;
+    power_on(local, opts);
+    attach_state(&local, opts);
+}
+
+State& state() {
+    if (!g_state) fault("the emulated PC was used before it was switched on");
+    return *g_state;
+}
+
+void fault(const char* fmt, ...) {
+    front::current().abandon();
+    std::fputs("emulated PC: programming error: ", stderr);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    std::_Exit(kExitMachineFault);
+}
+
+}  // namespace pc

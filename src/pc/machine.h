@@ -1,0 +1,97 @@
+// The emulated PC as the front-ends, the command interpreter and the tests see
+// it. The programs never include this header: they see only the seam.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "pc/seam.h"
+#include "pc/state.h"
+
+namespace pc {
+
+// Exit status of a program stopped because the replay script ran out.
+constexpr int kExitScriptEnd = 86;
+// Exit status after a programming error caught by the machine.
+constexpr int kExitMachineFault = 70;
+
+constexpr uint16_t kSegBios = 0x0040;
+constexpr uint16_t kSegMono = 0xB000;
+constexpr uint16_t kSegColour = 0xB800;
+constexpr uint16_t kBiosVideoMode = 0x49;
+constexpr uint16_t kBiosColumns = 0x4A;
+constexpr uint16_t kBiosCursorPos = 0x50;    // column, then row, of page 0
+constexpr uint16_t kBiosCursorShape = 0x60;  // end line, then start line
+constexpr uint8_t kModeMono = 7;
+constexpr uint8_t kModeColour = 3;
+
+// Options of the machine, read from the environment when a program starts.
+struct Options {
+    bool mono = false;        // PC_MONO=1: start as a monochrome adapter
+    bool no_mouse = false;    // PC_NOMOUSE=1: no mouse driver installed
+    std::string script;       // PC_SCRIPT: replay script; empty = terminal
+    std::string dump;         // PC_DUMP: where replay screens go (default stderr)
+    std::string root = "/";   // PC_ROOT: host directory shown as the drive's root
+};
+const Options& options();
+Options options_from_environment();
+
+State& state();
+// Puts the machine into its power-on state (a fresh State), for tests.
+void reset_machine(const Options& opts);
+// A fresh State as after power-on, and the State this process works on.
+void power_on(State& s, const Options& opts);
+void attach_state(State* s, const Options& opts);
+
+[[noreturn]] void fault(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Text screen.
+uint16_t active_segment();
+uint8_t* active_page();
+uint8_t* page_of(uint16_t seg);
+void teletype(uint8_t ch);
+void set_cursor(int row, int col);
+bool cursor_visible();
+void clear_screen();
+// The shown screen: the active page with the mouse pointer's masks applied.
+void compose_screen(uint8_t out[kPageBytes]);
+
+// Keyboard buffer of (character, scan code) pairs.
+bool key_push(uint8_t ch, uint8_t scan);
+bool key_waiting();
+KeyCode key_pop();
+
+// Mouse input from a front-end, in text cells; queued, one delivered per pump.
+enum class Button : uint8_t { left = 0, right = 1, middle = 2 };
+void mouse_move_to_cell(int row, int col);
+void mouse_button(Button b, bool down);
+bool mouse_event_pending();
+// The register block of the driver's current call of the event routine.
+const dos::REGS& mouse_event_regs();
+bool mouse_pointer_shown();
+uint16_t mouse_screen_mask();
+uint16_t mouse_cursor_mask();
+void mouse_deliver_one();
+int mouse_cell_row();
+int mouse_cell_col();
+uint16_t mouse_int33(dos::REGS& r, dos::MOUHAPTR routine);
+void mouse_reset_process();
+
+// DOS.
+uint16_t video_int10(dos::REGS& r);
+uint16_t dos_int21(dos::REGS& r, void* buffer);
+// A DOS path (no drive letter needed, '\' separators, case-insensitive) as a
+// host path; empty when it cannot be resolved. `create` allows the last
+// component to be missing, which then gets the upper-case name.
+std::string host_path(const std::string& dos_path, bool create);
+// The current host directory in DOS form ("\" for the root); false when it lies
+// outside the drive's root or does not fit DOS's 64 bytes.
+bool dos_current_dir(std::string& out);
+
+// Input pump: the points at which input reaches the PC.
+void pump(bool may_idle);
+
+// Program life.
+void run_exit_routines();
+void close_all_streams();
+
+}  // namespace pc

@@ -1,0 +1,152 @@
+// The C library side of the seam: interrupts, console, process, memory and the
+// C-string subset, on the emulated PC.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "front/frontend.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr int kMaxExitRoutines = 32;
+void (*g_exit_routines[kMaxExitRoutines])(void);
+int g_exit_count = 0;
+int g_pending_scan = -1;  // second byte of an extended key, for the next getch
+bool g_pumping = false;
+
+}  // namespace
+
+void pump(bool may_idle) {
+    if (g_pumping) return;  // an event routine that polls does not nest pumps
+    g_pumping = true;
+    if (!mouse_event_pending()) front::current().pump(may_idle && !key_waiting());
+    mouse_deliver_one();
+    g_pumping = false;
+}
+
+void run_exit_routines() {
+    while (g_exit_count > 0) g_exit_routines[--g_exit_count]();
+}
+
+}  // namespace pc
+
+namespace dos {
+
+uint16_t int86(int intno, const REGS* in, REGS* out) { return int86routine(intno, in, out, nullptr); }
+
+uint16_t int86buf(int intno, const REGS* in, REGS* out, void* buffer) {
+    REGS r = *in;
+    if (intno != 0x21) pc::fault("INT %02Xh takes no buffer", intno);
+    pc::dos_int21(r, buffer);
+    *out = r;
+    return r.x.ax;
+}
+
+uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine) {
+    REGS r = *in;
+    switch (intno) {
+        case 0x10: pc::video_int10(r); break;
+        case 0x21: pc::dos_int21(r, nullptr); break;
+        case 0x33:
+            if (r.x.ax == 0x03) pc::pump(false);  // a mouse query lets pending events in
+            pc::mouse_int33(r, routine);
+            break;
+        default: pc::fault("INT %02Xh is not emulated", intno);
+    }
+    *out = r;
+    return r.x.ax;
+}
+
+int kbhit(void) {
+    if (!pc::key_waiting() && pc::g_pending_scan < 0) pc::pump(true);
+    return pc::key_waiting() || pc::g_pending_scan >= 0;
+}
+
+int getch(void) {
+    if (pc::g_pending_scan >= 0) {
+        int s = pc::g_pending_scan;
+        pc::g_pending_scan = -1;
+        return s;
+    }
+    while (!pc::key_waiting()) pc::pump(true);
+    pc::KeyCode k = pc::key_pop();
+    if (k.ch == 0 || k.ch == 0xE0) {
+        pc::g_pending_scan = k.scan;
+        return 0;
+    }
+    return k.ch;
+}
+
+void clrscr(void) { pc::clear_screen(); }
+
+void gotoxy(int x, int y) {
+    if (x < 1 || x > pc::kCols || y < 1 || y > pc::kRows) return;
+    pc::set_cursor(y - 1, x - 1);
+}
+
+int system(const char* line) {
+    const char* comspec = std::getenv("COMSPEC");
+    if (!comspec || !*comspec) return -1;
+    front::current().suspend();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(comspec, comspec, "/C", line, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = -1;
+    if (pid > 0) waitpid(pid, &status, 0);
+    front::current().resume();
+    if (pid < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int atexit(void (*routine)(void)) {
+    if (pc::g_exit_count >= pc::kMaxExitRoutines) return -1;
+    pc::g_exit_routines[pc::g_exit_count++] = routine;
+    return 0;
+}
+
+void exit(int code) {
+    pc::run_exit_routines();
+    pc::close_all_streams();
+    front::current().finish(code);
+    std::fflush(nullptr);
+    std::_Exit(code & 0xFF);
+}
+
+void* malloc(size_t size) { return std::malloc(size); }
+void free(void* block) { std::free(block); }
+
+size_t strlen(const char* s) { return std::strlen(s); }
+char* strcpy(char* dst, const char* src) { return std::strcpy(dst, src); }
+char* strcat(char* dst, const char* src) { return std::strcat(dst, src); }
+int strcmp(const char* a, const char* b) { return std::strcmp(a, b); }
+int strncmp(const char* a, const char* b, size_t n) { return std::strncmp(a, b, n); }
+void* memcpy(void* dst, const void* src, size_t n) { return std::memcpy(dst, src, n); }
+void* memset(void* dst, int value, size_t n) { return std::memset(dst, value, n); }
+int atoi(const char* s) { return std::atoi(s); }
+
+char* itoa(int value, char* buf, int radix) {
+    char digits[40];
+    int n = 0;
+    bool negative = value < 0 && radix == 10;
+    unsigned long v = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned>(value);
+    do {
+        int d = int(v % unsigned(radix));
+        digits[n++] = char(d < 10 ? '0' + d : 'a' + d - 10);
+        v /= unsigned(radix);
+    } while (v);
+    char* p = buf;
+    if (negative) *p++ = '-';
+    while (n) *p++ = digits[--n];
+    *p = 0;
+    return buf;
+}
+
+}  // namespace dos

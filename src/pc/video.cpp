@@ -1,0 +1,111 @@
+// The video BIOS of the emulated PC: cursor, character output and teletype.
+#include <cstring>
+
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr uint8_t kBlank = ' ';
+constexpr uint8_t kNormalAttr = 0x07;
+
+uint8_t* cell(int row, int col) { return active_page() + (row * kCols + col) * 2; }
+
+void scroll_up() {
+    uint8_t* page = active_page();
+    uint8_t fill = cell(state().video.cursor_row, state().video.cursor_col)[1];
+    std::memmove(page, page + kCols * 2, (kRows - 1) * kCols * 2);
+    for (int c = 0; c < kCols; ++c) {
+        cell(kRows - 1, c)[0] = kBlank;
+        cell(kRows - 1, c)[1] = fill;
+    }
+}
+
+void line_feed() {
+    VideoState& v = state().video;
+    if (v.cursor_row + 1 >= kRows) scroll_up();
+    else ++v.cursor_row;
+}
+
+}  // namespace
+
+uint16_t active_segment() { return state().video.mode == kModeMono ? kSegMono : kSegColour; }
+uint8_t* active_page() { return page_of(active_segment()); }
+
+void set_cursor(int row, int col) {
+    state().video.cursor_row = uint8_t(row);
+    state().video.cursor_col = uint8_t(col);
+}
+
+bool cursor_visible() {
+    const VideoState& v = state().video;
+    return !(v.cursor_start & 0x20) && v.cursor_start <= v.cursor_end;
+}
+
+void teletype(uint8_t ch) {
+    VideoState& v = state().video;
+    switch (ch) {
+        case 7: return;  // the bell: the emulated PC has no speaker
+        case 8:
+            if (v.cursor_col > 0) --v.cursor_col;
+            return;
+        case 10: line_feed(); return;
+        case 13: v.cursor_col = 0; return;
+        default: break;
+    }
+    // A cursor placed off the page writes nothing, as the page has no such cell.
+    if (v.cursor_row < kRows && v.cursor_col < kCols) cell(v.cursor_row, v.cursor_col)[0] = ch;
+    if (++v.cursor_col >= kCols) {
+        v.cursor_col = 0;
+        line_feed();
+    }
+}
+
+void clear_screen() {
+    uint8_t* page = active_page();
+    for (int i = 0; i < kPageBytes; i += 2) {
+        page[i] = kBlank;
+        page[i + 1] = kNormalAttr;
+    }
+    set_cursor(0, 0);
+}
+
+uint16_t video_int10(dos::REGS& r) {
+    VideoState& v = state().video;
+    switch (r.h.ah) {
+        case 0x01:  // set cursor shape: CH start line, CL end line
+            v.cursor_start = r.h.ch;
+            v.cursor_end = r.h.cl;
+            break;
+        case 0x02:  // set cursor position of page BH
+            if (r.h.bh == 0) set_cursor(r.h.dh, r.h.dl);
+            break;
+        case 0x0A:  // write character CX times at the cursor, attributes kept
+            for (int i = 0; i < r.x.cx; ++i) {
+                int at = v.cursor_row * kCols + v.cursor_col + i;
+                if (r.h.bh != 0 || v.cursor_row >= kRows || at >= kRows * kCols) break;
+                active_page()[at * 2] = r.h.al;
+            }
+            break;
+        case 0x0E:  // teletype output
+            teletype(r.h.al);
+            break;
+        default:
+            fault("video BIOS function %02Xh is not emulated", r.h.ah);
+    }
+    return r.x.ax;
+}
+
+void compose_screen(uint8_t out[kPageBytes]) {
+    std::memcpy(out, active_page(), kPageBytes);
+    if (!mouse_pointer_shown()) return;
+    int row = mouse_cell_row(), col = mouse_cell_col();
+    if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
+    uint8_t* c = out + (row * kCols + col) * 2;
+    uint16_t word = uint16_t(c[0] | c[1] << 8);
+    word = uint16_t((word & mouse_screen_mask()) ^ mouse_cursor_mask());
+    c[0] = uint8_t(word);
+    c[1] = uint8_t(word >> 8);
+}
+
+}  // namespace pc

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "front/replay.h"
+
+using front::Step;
+
+TEST(ReplayScript, StepsAndKeys) {
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(front::parse_script("# comment\nkey Up F1 Alt+X CtrlEnter\ntext a\xc3\xa4\nmove 3 7\n"
+                                    "click right\nwait 5\ndump after\n",
+                                    steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 11u);
+    struct Want { Step::Kind kind; uint8_t ch, scan; } want[] = {
+        {Step::key, 0, 0x48}, {Step::key, 0, 0x3B}, {Step::key, 0, 0x2D}, {Step::key, 10, 0x1C},
+        {Step::key, 'a', 0x1E}, {Step::key, 0x84, 0}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(steps[i].kind, want[i].kind) << i;
+        EXPECT_EQ(steps[i].code.ch, want[i].ch) << i;
+        EXPECT_EQ(steps[i].code.scan, want[i].scan) << i;
+    }
+    EXPECT_EQ(steps[6].kind, Step::move);
+    EXPECT_EQ(steps[6].row, 3);
+    EXPECT_EQ(steps[6].col, 7);
+    EXPECT_EQ(steps[7].kind, Step::press);
+    EXPECT_EQ(steps[8].kind, Step::release);
+    EXPECT_EQ(steps[8].button, pc::Button::right);
+    EXPECT_EQ(steps[9].polls, 5);
+    EXPECT_EQ(steps[10].label, "after");
+}
+
+TEST(ReplayScript, ErrorsNameTheLine) {
+    struct Case { const char* script; const char* error; } cases[] = {
+        {"key Nope\n", "line 1: unknown key Nope"},
+        {"\nmove 3\n", "line 2: move needs a row and a column"},
+        {"click sideways\n", "line 1: no such button"},
+        {"jump\n", "line 1: unknown step jump"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        EXPECT_FALSE(front::parse_script(c.script, steps, error)) << c.script;
+        EXPECT_EQ(error, c.error);
+    }
+}
