@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
+#include "front/cp437.h"
 #include "front/frontend.h"
 
 namespace pc {
@@ -23,6 +26,47 @@ std::string env_text(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+// Writes a text file onto the colour and monochrome page as a command's output
+// would stand there: line by line from the top left corner, what does not fit
+// left out, the cursor behind the text.
+void preload_screen(State& s, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "emulated PC: cannot read the screen file %s\n", path.c_str());
+        std::_Exit(kExitMachineFault);
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    int row = 0, col = 0;
+    for (size_t i = 0; i < text.size() && row < kRows;) {
+        char32_t c;
+        size_t used = front::decode_utf8(text, i, c);
+        if (used == 0) break;
+        i += used;
+        if (c == '\r') continue;
+        if (c == '\n') {
+            ++row;
+            col = 0;
+            continue;
+        }
+        if (col >= kCols) continue;
+        int code = front::unicode_to_cp437(c);
+        int at = (row * kCols + col++) * 2;
+        s.video.mono[at] = s.video.colour[at] = uint8_t(code < 0 ? '?' : code);
+    }
+    if (col >= kCols) {  // a full row: the teletype would go on in the next one
+        ++row;
+        col = 0;
+    }
+    if (row >= kRows) {  // the text filled the screen: the cursor on the last row
+        row = kRows - 1;
+        col = 0;
+    }
+    s.video.cursor_row = uint8_t(row);
+    s.video.cursor_col = uint8_t(col);
+}
+
 }  // namespace
 
 const Options& options() { return g_options; }
@@ -34,6 +78,7 @@ Options options_from_environment() {
     o.script = env_text("PC_SCRIPT", "");
     o.dump = env_text("PC_DUMP", "");
     o.root = env_text("PC_ROOT", "/");
+    o.screen = env_text("PC_SCREEN", "");
     return o;
 }
 
@@ -51,6 +96,7 @@ void power_on(State& s, const Options& opts) {
     s.video.cursor_end = opts.mono ? 12 : 7;
     s.pointer.x = 320;
     s.pointer.y = 100;
+    if (!opts.screen.empty()) preload_screen(s, opts.screen);
 }
 
 void attach_state(State* s, const Options& opts) {

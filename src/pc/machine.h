@@ -31,6 +31,7 @@ struct Options {
     std::string script;       // PC_SCRIPT: replay script; empty = terminal
     std::string dump;         // PC_DUMP: where replay screens go (default stderr)
     std::string root = "/";   // PC_ROOT: host directory shown as the drive's root
+    std::string screen;       // PC_SCREEN: text file the screen shows at power-on
 };
 const Options& options();
 Options options_from_environment();
