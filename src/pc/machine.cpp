@@ -26,9 +26,10 @@ std::string env_text(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-// Writes a text file onto the colour and monochrome page as a command's output
+// Writes a text file onto the page of the adapter's mode as a command's output
 // would stand there: line by line from the top left corner, what does not fit
-// left out, the cursor behind the text.
+// left out, the cursor behind the text. The other page stays blank, so a
+// program reading the wrong segment sees nothing.
 void preload_screen(State& s, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -38,6 +39,7 @@ void preload_screen(State& s, const std::string& path) {
     std::stringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
+    uint8_t* page = s.video.mode == kModeMono ? s.video.mono : s.video.colour;
     int row = 0, col = 0;
     for (size_t i = 0; i < text.size() && row < kRows;) {
         char32_t c;
@@ -52,8 +54,7 @@ void preload_screen(State& s, const std::string& path) {
         }
         if (col >= kCols) continue;
         int code = front::unicode_to_cp437(c);
-        int at = (row * kCols + col++) * 2;
-        s.video.mono[at] = s.video.colour[at] = uint8_t(code < 0 ? '?' : code);
+        page[(row * kCols + col++) * 2] = uint8_t(code < 0 ? '?' : code);
     }
     if (col >= kCols) {  // a full row: the teletype would go on in the next one
         ++row;
