@@ -37,14 +37,21 @@ struct PointerState {
     uint8_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
 };
 
-// What the terminal front-end currently shows, so that a program taking over
-// the terminal does not redraw what is already there.
+// What the terminal front-end has made of the terminal. Every program started
+// from the same terminal shares it: the first to take the terminal saves its
+// modes, the last to leave gives them back, and a program taking over sends
+// only what differs from what is already shown.
 struct TerminalState {
-    uint8_t valid;  // the fields below describe the terminal
-    uint8_t owners;  // programs at this terminal that have taken it
+    uint8_t owners;          // programs at this terminal that have taken it
+    uint8_t valid;           // shown, pen and cursor describe the terminal
+    uint8_t shown_mode;      // the video mode the shown cells were drawn for
+    uint8_t pen;             // attribute the terminal draws with now
+    uint8_t pen_valid;
+    uint8_t cursor_row, cursor_col, cursor_visible, cursor_underline;
+    uint8_t shape_set;       // a cursor shape was sent: reset it at the end
+    uint32_t takeovers;      // programs that have taken the terminal so far
     uint8_t shown[kPageBytes];  // cells as last sent, pointer overlay included
-    uint8_t cursor_row, cursor_col, cursor_visible;
-    uint8_t saved_modes[512];  // the terminal's modes as found by the first owner
+    uint8_t saved_modes[256];   // the terminal's modes as the first owner found them
     uint16_t saved_modes_size;
 };
 
@@ -68,6 +75,6 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 1;
+constexpr uint32_t kStateVersion = 2;
 
 }  // namespace pc
