@@ -62,6 +62,13 @@ struct ReplayState {
     uint32_t dumps;      // screens written so far
 };
 
+// DOS keeps one current directory for the whole machine: a "cd" run by one
+// program holds for the program that started it.
+constexpr int kHostPathMax = 4096;
+struct DosState {
+    char current_dir[kHostPathMax];  // host path, zero-terminated; empty = none recorded
+};
+
 struct State {
     uint32_t magic;
     uint32_t version;
@@ -71,10 +78,12 @@ struct State {
     PointerState pointer;
     TerminalState terminal;
     ReplayState replay;
+    DosState dos;
     int32_t depth;  // programs running, one inside the other
+    int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 2;
+constexpr uint32_t kStateVersion = 3;
 
 }  // namespace pc
