@@ -63,7 +63,10 @@ uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine) {
 }
 
 int kbhit(void) {
-    if (!pc::key_waiting() && pc::g_pending_scan < 0) pc::pump(true);
+    // A key waiting in the buffer does not hold mouse events back (a program
+    // may poll without reading keys); only the second half of an extended key
+    // is read before more input comes in.
+    if (pc::g_pending_scan < 0) pc::pump(true);
     return pc::key_waiting() || pc::g_pending_scan >= 0;
 }
 
