@@ -78,7 +78,9 @@ int getch(void) {
     }
     while (!pc::key_waiting()) pc::pump(true);
     pc::KeyCode k = pc::key_pop();
-    if (k.ch == 0 || k.ch == 0xE0) {
+    // E0h with a scan code is the prefix of a grey key; without one it is the
+    // character E0h itself (typed as Alt plus digits).
+    if (k.ch == 0 || (k.ch == 0xE0 && k.scan != 0)) {
         pc::g_pending_scan = k.scan;
         return 0;
     }
