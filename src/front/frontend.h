@@ -17,6 +17,9 @@ public:
     // A child program is about to run on this PC / has ended.
     virtual void suspend() {}
     virtual void resume() {}
+    // False when no key or mouse action can come any more (a replay script
+    // with no input steps left): a program may then skip a wait for a key.
+    virtual bool input_left() { return true; }
 };
 
 // The front-end of this process, chosen from the machine's options.
