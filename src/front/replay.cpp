@@ -1,5 +1,9 @@
 #include "front/replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -7,6 +11,7 @@
 #include "front/cp437.h"
 #include "front/keys.h"
 #include "front/screen_dump.h"
+#include "pc/session.h"
 
 namespace front {
 namespace {
@@ -112,13 +117,30 @@ bool parse_script(const std::string& text, std::vector<Step>& steps, std::string
 Replay::Replay(std::vector<Step> steps, std::string dump_path)
     : steps_(std::move(steps)), dump_path_(std::move(dump_path)) {}
 
+// Every program of the PC appends to the same file: one write of the whole
+// screen to a descriptor opened for appending keeps each screen in one piece.
 void Replay::write_dump(const std::string& label) {
     pc::ReplayState& r = pc::state().replay;
     std::string text = screen_dump(std::to_string(++r.dumps) + (label.empty() ? "" : " " + label));
-    std::FILE* out = dump_path_.empty() ? stderr : std::fopen(dump_path_.c_str(), "a");
-    if (!out) pc::fault("cannot write the replay dump to %s", dump_path_.c_str());
-    std::fputs(text.c_str(), out);
-    if (out != stderr) std::fclose(out);
+    std::fflush(stderr);
+    int fd = dump_path_.empty() ? STDERR_FILENO
+                                : open(dump_path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) pc::fault("cannot write the replay dump to %s", dump_path_.c_str());
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    if (fd != STDERR_FILENO) close(fd);
+}
+
+bool Replay::input_left() {
+    const pc::ReplayState& r = pc::state().replay;
+    if (r.pending_polls > 0) return true;
+    for (size_t i = r.position; i < steps_.size(); ++i)
+        if (steps_[i].kind != Step::dump) return true;
+    return false;
 }
 
 bool Replay::take_step() {
@@ -151,10 +173,11 @@ void Replay::pump(bool) {
     if (++idle_pumps_ < kGracePumps) return;
     r.exhausted = 1;
     write_dump("script end");
-    std::fflush(nullptr);
-    std::_Exit(pc::kExitScriptEnd);
+    pc::stop_program(pc::kExitScriptEnd);
 }
 
-void Replay::finish(int code) { write_dump("exit " + std::to_string(code)); }
+void Replay::finish(int code) {
+    if (pc::state().depth <= 1) write_dump("exit " + std::to_string(code));
+}
 
 }  // namespace front

@@ -24,7 +24,10 @@ class Replay : public Frontend {
 public:
     explicit Replay(std::vector<Step> steps, std::string dump_path);
     void pump(bool may_idle) override;
+    // Only the outermost program of the PC writes its end: a program started
+    // by another one ends in the middle of the run.
     void finish(int code) override;
+    bool input_left() override;
     void write_dump(const std::string& label);
 
 private:

@@ -6,6 +6,7 @@
 #include "front/frontend.h"
 #include "front/replay.h"
 #include "front/terminal.h"
+#include "pc/session.h"
 
 namespace front {
 namespace {
@@ -16,7 +17,7 @@ Frontend* make_replay(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "emulated PC: cannot read the replay script %s\n", path.c_str());
-        std::_Exit(pc::kExitMachineFault);
+        pc::stop_program(pc::kExitMachineFault);
     }
     std::stringstream text;
     text << in.rdbuf();
@@ -24,7 +25,7 @@ Frontend* make_replay(const std::string& path) {
     std::string error;
     if (!parse_script(text.str(), steps, error)) {
         std::fprintf(stderr, "emulated PC: replay script %s, %s\n", path.c_str(), error.c_str());
-        std::_Exit(pc::kExitMachineFault);
+        pc::stop_program(pc::kExitMachineFault);
     }
     return new Replay(std::move(steps), pc::options().dump);
 }

@@ -9,6 +9,7 @@
 
 #include "front/cp437.h"
 #include "front/frontend.h"
+#include "pc/session.h"
 
 namespace pc {
 namespace {
@@ -34,7 +35,7 @@ void preload_screen(State& s, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "emulated PC: cannot read the screen file %s\n", path.c_str());
-        std::_Exit(kExitMachineFault);
+        stop_program(kExitMachineFault);
     }
     std::stringstream all;
     all << in.rdbuf();
@@ -125,7 +126,7 @@ void fault(const char* fmt, ...) {
     std::vfprintf(stderr, fmt, ap);
     va_end(ap);
     std::fputc('\n', stderr);
-    std::_Exit(kExitMachineFault);
+    stop_program(kExitMachineFault);
 }
 
 }  // namespace pc

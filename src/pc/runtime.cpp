@@ -1,14 +1,12 @@
 // The C library side of the seam: interrupts, console, process, memory and the
 // C-string subset, on the emulated PC.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "front/frontend.h"
 #include "pc/machine.h"
+#include "pc/session.h"
 
 namespace pc {
 namespace {
@@ -97,18 +95,7 @@ void gotoxy(int x, int y) {
 int system(const char* line) {
     const char* comspec = std::getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
-    front::current().suspend();
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(comspec, comspec, "/C", line, static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    front::current().resume();
-    if (pid < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pc::run_child({comspec, "/C", line});
 }
 
 int atexit(void (*routine)(void)) {
@@ -121,6 +108,7 @@ void exit(int code) {
     pc::run_exit_routines();
     pc::close_all_streams();
     front::current().finish(code);
+    pc::end_session();
     std::fflush(nullptr);
     std::_Exit(code & 0xFF);
 }

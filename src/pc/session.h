@@ -1,9 +1,35 @@
-// How a program joins the PC at its terminal.
+// How a program joins the PC at its terminal, starts other programs on it and
+// leaves it.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace pc {
 
-// Switches the emulated PC on for this program, from the machine's options.
+// Switches the emulated PC on for this program: maps the state shared by the
+// programs of this terminal (creating it for the first one) and names the
+// command interpreter in COMSPEC when nothing names one yet.
 void start_session();
+// The program ends normally: its current directory stays the machine's, and
+// the first program removes the state file.
+void end_session();
+// Ends the program at once with `status`, without its exit routines.
+[[noreturn]] void stop_program(int status);
+
+// Standard input and output of a child; -1 keeps this program's.
+struct ChildIo {
+    int in = -1;
+    int out = -1;
+};
+
+// Runs a program on this PC and waits for it, as DOS does: the front-end
+// neither reads input nor draws meanwhile, the directory the child left is
+// current afterwards, and when the child ran the replay script out this
+// program stops as well. Returns the child's exit status (128 + the signal
+// that ended it), or -1 when it could not be started.
+int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
+
+// The directory of this program's executable: the installation's bin folder.
+std::string program_dir();
 
 }  // namespace pc

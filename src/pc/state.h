@@ -56,7 +56,7 @@ struct TerminalState {
 };
 
 struct ReplayState {
-    uint32_t position;   // byte offset of the next step in the script
+    uint32_t position;   // index of the next step in the script
     uint32_t pending_polls;  // polls still to idle for a "wait" step
     uint8_t exhausted;   // the script ran out: every program stops
     uint32_t dumps;      // screens written so far

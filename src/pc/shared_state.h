@@ -1,0 +1,29 @@
+// The file that holds the PC's state for every program started from one
+// terminal: the first program creates it and names it in PC_STATE, the
+// programs it starts map the same file.
+#pragma once
+#include <string>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+// Exit status of a program whose PC_STATE names a file it cannot use.
+constexpr int kExitBadState = 71;
+
+constexpr const char* kStateVariable = "PC_STATE";
+
+// Why the open file `fd` is not a state file of this machine; empty when it is.
+std::string state_file_fault(int fd);
+
+// Maps the state file named by PC_STATE or, without one, creates a file
+// powered on with `opts` and names it in PC_STATE for the children. A file
+// that cannot be used ends the program with kExitBadState and a message.
+State* map_shared_state(const Options& opts);
+
+// True in the program that created the state file.
+bool created_shared_state();
+// Removes the state file when this program created it. Safe in a signal handler.
+void remove_created_state();
+
+}  // namespace pc
