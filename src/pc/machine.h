@@ -75,6 +75,9 @@ void mouse_deliver_one();
 int mouse_cell_row();
 int mouse_cell_col();
 uint16_t mouse_int33(dos::REGS& r, dos::MOUHAPTR routine);
+// For tests: the text-cursor definitions (INT 33h 0Ah) taken since the machine
+// was switched on; driver resets do not clear it.
+int mouse_text_cursor_definitions();
 void mouse_reset_process();
 
 // DOS.

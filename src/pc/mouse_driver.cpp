@@ -42,6 +42,7 @@ struct Driver {
 };
 
 Driver g_driver;
+int g_text_cursor_definitions = 0;
 
 int16_t clamp(int v, int lo, int hi) { return int16_t(v < lo ? lo : v > hi ? hi : v); }
 
@@ -101,7 +102,12 @@ void call_routine(uint16_t conditions) {
 
 }  // namespace
 
-void mouse_reset_process() { g_driver = Driver{}; }
+void mouse_reset_process() {
+    g_driver = Driver{};
+    g_text_cursor_definitions = 0;
+}
+
+int mouse_text_cursor_definitions() { return g_text_cursor_definitions; }
 
 void mouse_move_to_cell(int row, int col) {
     g_driver.queue.push_back(HostEvent{true, int16_t(col * 8), int16_t(row * 8), Button::left, false});
@@ -158,6 +164,7 @@ uint16_t mouse_int33(dos::REGS& r, dos::MOUHAPTR routine) {
         case 0x07: set_limits(g_driver.min_x, g_driver.max_x, r.x.cx, r.x.dx); break;
         case 0x08: set_limits(g_driver.min_y, g_driver.max_y, r.x.cx, r.x.dx); break;
         case 0x0A:  // text cursor: BX 0 software cursor, CX screen mask, DX cursor mask
+            ++g_text_cursor_definitions;
             if (r.x.bx == 0) {
                 g_driver.screen_mask = r.x.cx;
                 g_driver.cursor_mask = r.x.dx;
