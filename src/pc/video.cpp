@@ -10,10 +10,14 @@ constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kNormalAttr = 0x07;
 
 uint8_t* cell(int row, int col) { return active_page() + (row * kCols + col) * 2; }
+bool on_page(int row, int col) { return row < kRows && col < kCols; }
 
+// The new bottom row takes the attribute of the cell under the cursor; a
+// cursor placed beside the page has no cell, and the row gets the normal one.
 void scroll_up() {
     uint8_t* page = active_page();
-    uint8_t fill = cell(state().video.cursor_row, state().video.cursor_col)[1];
+    const VideoState& v = state().video;
+    uint8_t fill = on_page(v.cursor_row, v.cursor_col) ? cell(v.cursor_row, v.cursor_col)[1] : kNormalAttr;
     std::memmove(page, page + kCols * 2, (kRows - 1) * kCols * 2);
     for (int c = 0; c < kCols; ++c) {
         cell(kRows - 1, c)[0] = kBlank;
@@ -37,9 +41,11 @@ void set_cursor(int row, int col) {
     state().video.cursor_col = uint8_t(col);
 }
 
+// Bit 5 of the start line switches the cursor off; the lines are bits 0-4
+// (bit 6 is a blink control of old adapters and does not hide it).
 bool cursor_visible() {
     const VideoState& v = state().video;
-    return !(v.cursor_start & 0x20) && v.cursor_start <= v.cursor_end;
+    return !(v.cursor_start & 0x20) && (v.cursor_start & 0x1F) <= (v.cursor_end & 0x1F);
 }
 
 void teletype(uint8_t ch) {
@@ -54,7 +60,7 @@ void teletype(uint8_t ch) {
         default: break;
     }
     // A cursor placed off the page writes nothing, as the page has no such cell.
-    if (v.cursor_row < kRows && v.cursor_col < kCols) cell(v.cursor_row, v.cursor_col)[0] = ch;
+    if (on_page(v.cursor_row, v.cursor_col)) cell(v.cursor_row, v.cursor_col)[0] = ch;
     if (++v.cursor_col >= kCols) {
         v.cursor_col = 0;
         line_feed();
