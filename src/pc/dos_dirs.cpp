@@ -137,7 +137,9 @@ uint16_t dos_int21(dos::REGS& r, void* buffer) {
         }
         case 0x3B: {  // change directory to DS:DX
             if (!buffer) fault("DOS function 3Bh called without a path");
-            std::string target = host_path(static_cast<const char*>(buffer), false);
+            // An empty path names no directory, as on DOS.
+            const char* path = static_cast<const char*>(buffer);
+            std::string target = *path ? host_path(path, false) : "";
             if (target.empty() || !is_dir(target) || chdir(target.c_str()) != 0) {
                 r.x.cflag = kCarry;
                 r.x.ax = kErrPathNotFound;

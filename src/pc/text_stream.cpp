@@ -1,5 +1,7 @@
 // DOS text streams over host files: CR LF written for a line break, CR LF or a
 // bare LF read as one, Ctrl-Z ends the text, positions are byte offsets.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -41,7 +43,9 @@ FILE* fopen(const char* name, const char* mode) {
     bool write = mode[0] == 'w';
     if (!write && mode[0] != 'r') pc::fault("stream mode \"%s\" is not offered", mode);
     std::string path = pc::host_path(name, write);
-    if (path.empty()) return nullptr;
+    struct stat st;
+    // A directory opens on the host, but DOS has no stream on it.
+    if (path.empty() || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return nullptr;
     std::FILE* host = std::fopen(path.c_str(), write ? "wb" : "rb");
     if (!host) return nullptr;
     FILE* f = new FILE{host};
