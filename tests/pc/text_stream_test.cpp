@@ -1,0 +1,157 @@
+// DOS text streams over host files: line breaks, Ctrl-Z, byte offsets, names.
+#include <vector>
+
+#include "tests/pc/dos_fixture.h"
+
+class TextStream : public DosTest {
+protected:
+    // Every line fgets gives with a buffer of n bytes.
+    std::vector<std::string> lines(const char* name, int n = 128) {
+        dos::FILE* f = dos::fopen(name, "r");
+        EXPECT_NE(f, nullptr) << name;
+        std::vector<std::string> out;
+        if (!f) return out;
+        char buf[128];
+        while (dos::fgets(buf, n, f)) out.push_back(buf);
+        dos::fclose(f);
+        return out;
+    }
+    using Lines = std::vector<std::string>;
+};
+
+TEST_F(TextStream, WritesCrLfForALineBreak) {
+    dos::FILE* f = dos::fopen("OUT.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(dos::fputs("@echo off\ncd \\SUB\n", f), 0);
+    EXPECT_GE(dos::fputs("no break", f), 0);
+    EXPECT_EQ(dos::ftell(f), 28);
+    EXPECT_EQ(dos::fclose(f), 0);
+    EXPECT_EQ(root.read("OUT.TXT"), "@echo off\r\ncd \\SUB\r\nno break");
+}
+
+TEST_F(TextStream, ReadsLineBreaksAndCtrlZ) {
+    struct Case { const char* content; Lines want; } cases[] = {
+        {"one\r\ntwo\nthree\r\n", {"one\n", "two\n", "three\n"}},
+        {"lone\rcr\r\n", {"lone\rcr\n"}},
+        {"end\r", {"end\r"}},
+        {"last line", {"last line"}},
+        {"\r\n\n", {"\n", "\n"}},
+        {"ab\ncd\x1A" "ef\n", {"ab\n", "cd"}},
+        {"ab\n\x1A\nmore\n", {"ab\n"}},
+        {"\x1A" "all hidden\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        root.write("IN.TXT", c.content);
+        EXPECT_EQ(lines("in.txt"), c.want) << c.content;
+    }
+}
+
+TEST_F(TextStream, CtrlZLeavesTheStreamAtTheEnd) {
+    root.write("Z.TXT", "ab\ncd\x1A" "efgh");
+    dos::FILE* f = dos::fopen("Z.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[16];
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "cd");
+    EXPECT_EQ(dos::ftell(f), 10) << "at the end of the file";
+    EXPECT_EQ(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(dos::fgets(buf, sizeof buf, f), nullptr);
+    dos::rewind(f);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "ab\n");
+    dos::fclose(f);
+}
+
+TEST_F(TextStream, FgetsTakesAtMostNMinusOne) {
+    root.write("L.TXT", "abcdef\r\nxy\r\n");
+    struct Case { int n; Lines want; } cases[] = {
+        {4, {"abc", "def", "\n", "xy\n"}},
+        {7, {"abcdef", "\n", "xy\n"}},
+        {8, {"abcdef\n", "xy\n"}},
+        {2, {"a", "b", "c", "d", "e", "f", "\n", "x", "y", "\n"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines("L.TXT", c.n), c.want) << c.n;
+
+    dos::FILE* f = dos::fopen("L.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4] = "zzz";
+    EXPECT_EQ(dos::fgets(buf, 0, f), nullptr);
+    EXPECT_STREQ(buf, "zzz") << "nothing written for n = 0";
+    EXPECT_EQ(dos::fgets(buf, 1, f), buf);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(dos::ftell(f), 0);
+    dos::fclose(f);
+}
+
+TEST_F(TextStream, PositionsAreByteOffsets) {
+    root.write("P.TXT", "one\r\ntwo\nthree\r\n");
+    dos::FILE* f = dos::fopen("P.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[32];
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(dos::ftell(f), 5) << "the CR counts";
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(dos::ftell(f), 9);
+    long at = dos::ftell(f);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(dos::fseek(f, at, dos::seek_set), 0);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "three\n");
+    EXPECT_EQ(dos::fseek(f, -7, dos::seek_end), 0);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "three\n");
+    EXPECT_EQ(dos::fseek(f, 4, dos::seek_set), 0);
+    EXPECT_EQ(dos::fseek(f, 1, dos::seek_cur), 0);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "two\n");
+    EXPECT_NE(dos::fseek(f, -100, dos::seek_set), 0);
+    dos::rewind(f);
+    EXPECT_EQ(dos::ftell(f), 0);
+    dos::fclose(f);
+}
+
+TEST_F(TextStream, NamesMatchRegardlessOfCase) {
+    mkdirs("Sub");
+    root.write("Menu.Dat", "x\n");
+    root.write("Sub/Help.Hlp", "h\n");
+    EXPECT_EQ(lines("MENU.DAT"), Lines{"x\n"});
+    EXPECT_EQ(lines("sub\\help.hlp"), Lines{"h\n"});
+    EXPECT_EQ(lines("\\SUB\\HELP.HLP"), Lines{"h\n"});
+
+    dos::FILE* f = dos::fopen("menu.dat", "w");
+    ASSERT_NE(f, nullptr);
+    dos::fputs("new\n", f);
+    dos::fclose(f);
+    EXPECT_EQ(root.read("Menu.Dat"), "new\r\n") << "an existing file is written in place";
+    EXPECT_FALSE(std::filesystem::exists(root.file("MENU.DAT")));
+}
+
+TEST_F(TextStream, NewFileGetsTheUpperCaseName) {
+    mkdirs("Sub");
+    for (const char* name : {"menu2.bat", "sub\\Menu_Opt.dat"}) {
+        dos::FILE* f = dos::fopen(name, "w");
+        ASSERT_NE(f, nullptr) << name;
+        dos::fclose(f);
+    }
+    EXPECT_TRUE(std::filesystem::exists(root.file("MENU2.BAT")));
+    EXPECT_TRUE(std::filesystem::exists(root.file("Sub/MENU_OPT.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(root.file("menu2.bat")));
+}
+
+TEST_F(TextStream, OpenFailures) {
+    mkdirs("Sub");
+    EXPECT_EQ(dos::fopen("MISSING.TXT", "r"), nullptr);
+    EXPECT_EQ(dos::fopen("NODIR\\NEW.TXT", "w"), nullptr);
+    EXPECT_EQ(dos::fopen("SUB", "r"), nullptr) << "a directory is no file";
+    EXPECT_EQ(dos::fopen("SUB", "w"), nullptr);
+    EXPECT_EQ(dos::fclose(nullptr), -1);
+}
+
+TEST_F(TextStream, Remove) {
+    root.write("Menu_Opt.Dat", "1\n");
+    EXPECT_EQ(dos::remove("MENU_OPT.DAT"), 0);
+    EXPECT_FALSE(std::filesystem::exists(root.file("Menu_Opt.Dat")));
+    EXPECT_EQ(dos::remove("MENU_OPT.DAT"), -1);
+}
