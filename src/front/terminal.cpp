@@ -1,26 +1,332 @@
-// Until the terminal front-end is built, a program without a replay script
-// cannot be used interactively; it says so instead of waiting for ever.
+// The terminal front-end. The first program at a terminal takes it (raw mode,
+// mouse reporting) and the last to end gives it back; in between every
+// program draws only what differs from what the shared TerminalState says is
+// shown. No alternate screen is used: what the programs leave stays.
 #include "front/terminal.h"
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "front/terminal_caps.h"
+#include "front/terminal_frame.h"
+#include "front/terminal_input.h"
+#include "front/terminal_tty.h"
 #include "pc/machine.h"
 
 namespace front {
 namespace {
 
-class NoTerminal : public Frontend {
+using Clock = std::chrono::steady_clock;
+
+// A waiting program's pump sleeps this long in poll(); input ends it at once.
+constexpr int kIdleWaitMs = 10;
+// A program that does not wait still gets its screen shown this often.
+constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
+constexpr size_t kMaxQueuedKeys = 4096;
+
+// xterm mouse reporting: presses and releases (1000), movement with a button
+// (1002) and without (1003), in the SGR encoding (1006). Terminals that lack
+// SGR report in the older encodings, which the decoder also reads.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// modifyOtherKeys level 1, so that Ctrl+Enter reaches the program.
+constexpr char kOtherKeysOn[] = "\x1b[>4;1m";
+constexpr char kOtherKeysOff[] = "\x1b[>4m";
+
+// Reports still on their way when the mouse is switched off are read and
+// dropped, so that they do not end up at the shell prompt.
+constexpr int kDrainQuietMs = 20, kDrainMaxMs = 150;
+
+class Terminal;
+Terminal* g_terminal = nullptr;
+
+class Terminal : public Frontend {
 public:
-    void pump(bool) override {
-        std::fputs("emulated PC: no terminal front-end yet; run with PC_SCRIPT=<replay script>\n", stderr);
-        std::_Exit(pc::kExitMachineFault);
+    explicit Terminal(const TermCaps& caps) : caps_(caps) {
+        const char* term = std::getenv("TERM");
+        other_keys_ = !(term && std::strncmp(term, "linux", 5) == 0);
+        mouse_ = !pc::options().no_mouse;
+        take();
     }
-    void finish(int) override {}
+
+    void pump(bool may_idle) override {
+        if (!taken_) return;
+        service_wakeups();
+        push_keys();
+        Clock::time_point now = Clock::now();
+        if (may_idle || now - last_frame_ >= kBusyFrameInterval) draw();
+        bool got = collect_input();
+        if (!got && may_idle && keys_.empty()) {
+            int wait = kIdleWaitMs;
+            if (decoder_.pending()) wait = std::max(0, kEscapeDelayMs - since_ms(last_byte_));
+            if (tty::wait_for_input(wait)) collect_input();
+            service_wakeups();
+        }
+        if (decoder_.pending() && since_ms(last_byte_) >= kEscapeDelayMs) {
+            std::vector<InputEvent> events;
+            decoder_.timeout(events);
+            deliver(events);
+        }
+        push_keys();
+    }
+
+    void finish(int) override {
+        if (!taken_) return;
+        draw();
+        give_back();
+    }
+
+    void abandon() override {
+        if (!taken_) return;
+        draw();
+        give_back();
+    }
+
+    void suspend() override {
+        if (!taken_) return;
+        draw();
+        takeovers_at_suspend_ = term().takeovers;
+    }
+
+    void resume() override {
+        if (!taken_) return;
+        // A program that took the terminal through the shared state kept it
+        // up to date; otherwise no one knows what the terminal shows now.
+        if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
+        tty::enter_raw_mode();
+        send_modes();
+        size_ = tty::size();
+        notice_shown_ = false;
+        draw();
+    }
+
+    // From a signal handler: only plain stores, prepared strings, write() and
+    // tcsetattr().
+    void give_back_from_signal() {
+        if (!taken_) return;
+        taken_ = false;
+        pc::TerminalState& t = term();
+        if (__atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) != 0) return;
+        const std::string& reset = t.shape_set ? reset_with_shape_ : reset_plain_;
+        tty::write_all(reset.data(), reset.size());
+        tty::write_all(modes_off_.data(), modes_off_.size());
+        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+        const std::string& at = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
+        tty::write_all(at.data(), at.size());
+        if (!notice_shown_ && state_->video.cursor_col > 0) tty::write_all("\r\n", 2);
+        t.valid = 0;
+        t.shape_set = 0;
+        tty::restore_modes(t);
+    }
+
+private:
+    pc::TerminalState& term() { return state_->terminal; }
+
+    void take() {
+        state_ = &pc::state();
+        pc::TerminalState& t = term();
+        // A count left behind by a program that was killed outright shows as
+        // owners at a terminal that is back in line mode: start afresh.
+        if (t.owners > 0 && !tty::in_raw_mode()) t.owners = 0;
+        if (__atomic_fetch_add(&t.owners, 1, __ATOMIC_SEQ_CST) == 0) {
+            tty::save_modes(t);
+            t.valid = 0;
+            t.shape_set = 0;
+        }
+        ++t.takeovers;
+        taken_ = true;
+        prepare_give_back();
+        g_terminal = this;
+        tty::install_signal_handlers([] {
+            if (g_terminal) g_terminal->give_back_from_signal();
+        });
+        tty::enter_raw_mode();
+        send_modes();
+        size_ = tty::size();
+        last_frame_ = Clock::now() - kBusyFrameInterval;
+    }
+
+    void prepare_give_back() {
+        pc::TerminalState probe{};
+        reset_plain_ = reset_strings(caps_, probe);
+        probe.shape_set = 1;
+        reset_with_shape_ = reset_strings(caps_, probe);
+        modes_off_ = std::string(mouse_ ? kMouseOff : "") + (other_keys_ ? kOtherKeysOff : "");
+        prompt_rows_.clear();
+        for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
+        notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
+    }
+
+    void send_modes() {
+        std::string s = std::string(mouse_ ? kMouseOn : "") + (other_keys_ ? kOtherKeysOn : "");
+        tty::write_all(s.data(), s.size());
+    }
+
+    void give_back() {
+        taken_ = false;
+        g_terminal = nullptr;
+        pc::TerminalState& t = term();
+        if (__atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) != 0) return;
+        // The shell takes over: its prompt goes below what the programs left,
+        // at the start of the line after the PC's cursor.
+        std::string out = reset_strings(caps_, t);
+        out += modes_off_;
+        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+        if (notice_shown_) {
+            out += notice_clear_;
+        } else {
+            out += prompt_rows_[size_t(row)];
+            if (state_->video.cursor_col > 0) out += "\r\n";
+        }
+        tty::write_all(out.data(), out.size());
+        if (mouse_) tty::drain_input(kDrainQuietMs, kDrainMaxMs);
+        t.valid = 0;
+        t.shape_set = 0;
+        tty::restore_modes(t);
+    }
+
+    void draw() {
+        last_frame_ = Clock::now();
+        pc::TerminalState& t = term();
+        std::string out;
+        if (!size_.fits()) {
+            if (!notice_shown_) {
+                render_notice(caps_, size_, t, out);
+                notice_shown_ = true;
+            }
+        } else {
+            notice_shown_ = false;
+            uint8_t cells[pc::kPageBytes];
+            pc::compose_screen(cells);
+            const pc::VideoState& v = state_->video;
+            PcPicture picture;
+            picture.cells = cells;
+            picture.mono = v.mode == pc::kModeMono;
+            picture.cursor_row = v.cursor_row;
+            picture.cursor_col = v.cursor_col;
+            picture.cursor_visible = pc::cursor_visible();
+            int last_line = picture.mono ? 13 : 7;
+            picture.cursor_underline = (v.cursor_start & 0x1F) > last_line / 2;
+            if (t.valid && (t.shown_mode == pc::kModeMono) != picture.mono) t.valid = 0;
+            render_frame(caps_, picture, size_, t, out);
+        }
+        if (!out.empty()) tty::write_all(out.data(), out.size());
+    }
+
+    // Reads what the terminal has sent; true when something came.
+    bool collect_input() {
+        char buf[1024];
+        bool got = false;
+        for (;;) {
+            long n = tty::read_some(buf, sizeof buf);
+            if (n < 0) hang_up();
+            if (n <= 0) return got;
+            got = true;
+            last_byte_ = Clock::now();
+            std::vector<InputEvent> events;
+            decoder_.feed(buf, size_t(n), events);
+            deliver(events);
+        }
+    }
+
+    void deliver(const std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events) {
+            switch (e.kind) {
+                case InputEvent::key:
+                    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.code);
+                    break;
+                case InputEvent::mouse_move: {
+                    if (!mouse_) break;
+                    int row = std::min(std::max(e.row, 0), pc::kRows - 1);
+                    int col = std::min(std::max(e.col, 0), pc::kCols - 1);
+                    if (row == mouse_row_ && col == mouse_col_) break;
+                    mouse_row_ = row;
+                    mouse_col_ = col;
+                    pc::mouse_move_to_cell(row, col);
+                    break;
+                }
+                case InputEvent::mouse_press:
+                case InputEvent::mouse_release:
+                    if (mouse_) pc::mouse_button(e.button, e.kind == InputEvent::mouse_press);
+                    break;
+            }
+        }
+    }
+
+    // Keys go into the BIOS buffer as it has room; the rest wait here, so
+    // that pasted text is not lost.
+    void push_keys() {
+        while (!keys_.empty() && pc::key_push(keys_.front().ch, keys_.front().scan)) keys_.pop_front();
+    }
+
+    void service_wakeups() {
+        if (tty::take_continue()) {  // after a stop someone else may have had the terminal
+            tty::enter_raw_mode();
+            send_modes();
+            term().valid = 0;
+        }
+        if (tty::take_resize()) {
+            TermSize now = tty::size();
+            if (now.rows != size_.rows || now.cols != size_.cols) {
+                size_ = now;
+                term().valid = 0;  // terminals may rewrap their lines on a resize
+                notice_shown_ = false;
+            }
+        }
+    }
+
+    [[noreturn]] void hang_up() {
+        give_back_from_signal();
+        g_terminal = nullptr;
+        signal(SIGHUP, SIG_DFL);
+        raise(SIGHUP);
+        std::_Exit(128 + SIGHUP);
+    }
+
+    int since_ms(Clock::time_point t) const {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    }
+
+    TermCaps caps_;
+    pc::State* state_ = nullptr;
+    bool taken_ = false;
+    bool mouse_ = true;
+    bool other_keys_ = true;
+    bool notice_shown_ = false;
+    TermSize size_;
+    uint32_t takeovers_at_suspend_ = 0;
+    Clock::time_point last_frame_{}, last_byte_{};
+    InputDecoder decoder_;
+    std::deque<pc::KeyCode> keys_;
+    int mouse_row_ = -1, mouse_col_ = -1;
+    std::string reset_plain_, reset_with_shape_, modes_off_;
+    std::vector<std::string> prompt_rows_;
+    std::string notice_clear_;
 };
+
+[[noreturn]] void no_terminal(const std::string& why) {
+    std::fprintf(stderr, "emulated PC: %s\n", why.c_str());
+    std::_Exit(kExitNoTerminal);
+}
 
 }  // namespace
 
-Frontend* make_terminal() { return new NoTerminal; }
+Frontend* make_terminal() {
+    if (!tty::is_terminal())
+        no_terminal("no terminal: standard input and output must be a terminal "
+                    "(or PC_SCRIPT must name a replay script)");
+    TermCaps caps;
+    std::string error;
+    if (!load_caps(caps, error)) no_terminal(error);
+    return new Terminal(caps);
+}
 
 }  // namespace front

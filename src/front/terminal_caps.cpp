@@ -1,0 +1,80 @@
+#include "front/terminal_caps.h"
+
+#include <unistd.h>
+
+// terminfo's header defines a macro for every capability name, so it is kept
+// to this file.
+#include <curses.h>
+#include <term.h>
+
+namespace front {
+namespace {
+
+std::string text_of(const char* s) {
+    if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    // Padding ("$<5>") matters only on real serial terminals; it is dropped.
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while (*end && *end != '>') ++end;
+            if (*end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string cap(const char* name) { return text_of(tigetstr(const_cast<char*>(name))); }
+
+std::string expand(const std::string& format, int a, int b = 0) {
+    if (format.empty()) return {};
+    return text_of(tiparm(format.c_str(), a, b));
+}
+
+bool load(const char* term, TermCaps& c, std::string& error) {
+    int status = 0;
+    if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) {
+        error = status == 0 ? "no terminfo entry for this terminal (TERM=" + std::string(term ? term : "") + ")"
+                            : "the terminal's terminfo entry cannot be read";
+        return false;
+    }
+    c.cup_format = cap("cup");
+    if (c.cup_format.empty()) {
+        error = "the terminal cannot place its cursor";
+        return false;
+    }
+    int colours = tigetnum(const_cast<char*>("colors"));
+    c.fg_format = cap("setaf");
+    c.bg_format = cap("setab");
+    c.colours = colours > 0 && !c.fg_format.empty() && !c.bg_format.empty() ? colours : 0;
+    c.eat_newline = tigetflag(const_cast<char*>("xenl")) > 0 || tigetflag(const_cast<char*>("am")) <= 0;
+    c.sgr0 = cap("sgr0");
+    c.bold = cap("bold");
+    c.blink = cap("blink");
+    c.underline = cap("smul");
+    c.reverse = cap("rev");
+    c.clear_eol = cap("el");
+    c.clear_eos = cap("ed");
+    c.cursor_hide = cap("civis");
+    c.cursor_show = cap("cnorm");
+    c.cursor_style_format = cap("Ss");
+    c.cursor_style_reset = cap("Se");
+    if (c.cursor_style_reset.empty()) c.cursor_style_format.clear();
+    return true;
+}
+
+}  // namespace
+
+std::string TermCaps::cup(int row, int col) const { return expand(cup_format, row, col); }
+std::string TermCaps::fg(int colour) const { return expand(fg_format, colour); }
+std::string TermCaps::bg(int colour) const { return expand(bg_format, colour); }
+std::string TermCaps::cursor_style(int style) const { return expand(cursor_style_format, style); }
+
+bool load_caps(TermCaps& caps, std::string& error) { return load(nullptr, caps, error); }
+bool load_caps_for(const char* term, TermCaps& caps, std::string& error) { return load(term, caps, error); }
+
+}  // namespace front

@@ -1,0 +1,225 @@
+#include "front/terminal_frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "front/cp437.h"
+#include "front/terminal_style.h"
+
+namespace front {
+namespace {
+
+constexpr uint8_t kModeMono = 7, kModeColour = 3;
+constexpr int kFirstStyleBlock = 1, kFirstStyleUnderline = 3;  // blinking, as a PC's cursor
+
+// A style as this terminal can show it.
+struct Pen {
+    int fg = -1, bg = -1;  // -1: the terminal's default after sgr0
+    bool bold = false, blink = false, underline = false, reverse = false;
+    bool operator==(const Pen&) const = default;
+};
+
+Pen pen_for(uint8_t attr, bool mono, const TermCaps& caps) {
+    Style s = style_of(attr, mono);
+    Pen p;
+    p.blink = s.blink && !caps.blink.empty();
+    p.underline = s.underline && !caps.underline.empty();
+    if (caps.colours >= 16) {
+        p.fg = s.fg;
+        p.bg = s.bg;
+    } else if (caps.colours >= 8) {  // bright foregrounds through bold
+        p.fg = s.fg & 7;
+        p.bg = s.bg;
+        p.bold = s.fg >= 8 && !caps.bold.empty();
+    } else {  // no colours: a coloured background as reverse video
+        p.bold = s.fg >= 8 && !caps.bold.empty();
+        p.reverse = s.bg != 0 && !caps.reverse.empty();
+    }
+    return p;
+}
+
+class Writer {
+public:
+    Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t, std::string& out)
+        : caps_(caps), pc_(pc), size_(size), t_(t), out_(out) {
+        if (t.valid) {
+            pen_attr_ = t.pen_valid ? t.pen : -1;
+            if (t.cursor_row != kCursorUnknown) {
+                row_ = t.cursor_row;
+                col_ = t.cursor_col;
+            }
+        }
+    }
+
+    bool changed(int row, int col) const {
+        int i = (row * pc::kCols + col) * 2;
+        return !t_.valid || std::memcmp(t_.shown + i, pc_.cells + i, 2) != 0;
+    }
+
+    void put(int row, int col) {
+        // A terminal that wraps at once would scroll on its last cell.
+        if (!caps_.eat_newline && size_.cols == pc::kCols && size_.rows == pc::kRows && row == pc::kRows - 1 &&
+            col == pc::kCols - 1)
+            return;
+        move_to(row, col);
+        write_cell(row, col);
+    }
+
+    void clear_beyond_screen() {
+        if (size_.cols > pc::kCols) {
+            for (int r = 0; r < pc::kRows; ++r) {
+                move_to(r, pc::kCols);
+                reset_pen();
+                out_ += caps_.clear_eol;
+            }
+        }
+        if (size_.rows > pc::kRows) {
+            move_to(pc::kRows, 0);
+            reset_pen();
+            out_ += caps_.clear_eos;
+        }
+    }
+
+    void place_cursor() {
+        bool on_page = pc_.cursor_row < pc::kRows && pc_.cursor_col < pc::kCols;
+        bool want = pc_.cursor_visible && on_page;
+        if (want) {
+            move_to(pc_.cursor_row, pc_.cursor_col);
+            bool shown = t_.valid && t_.cursor_visible;
+            if (!shown) out_ += caps_.cursor_show;
+            // Showing the cursor may reset its shape, so the shape follows.
+            if (!caps_.cursor_style_format.empty() &&
+                (!shown || !t_.shape_set || bool(t_.cursor_underline) != pc_.cursor_underline)) {
+                out_ += caps_.cursor_style(pc_.cursor_underline ? kFirstStyleUnderline : kFirstStyleBlock);
+                t_.shape_set = 1;
+            }
+            t_.cursor_underline = pc_.cursor_underline;
+        } else if (!t_.valid || t_.cursor_visible) {
+            out_ += caps_.cursor_hide;
+        }
+        t_.cursor_visible = want;
+    }
+
+    void finish() {
+        t_.valid = 1;
+        t_.shown_mode = pc_.mono ? kModeMono : kModeColour;
+        t_.pen_valid = pen_attr_ >= 0;
+        t_.pen = uint8_t(pen_attr_ < 0 ? 0 : pen_attr_);
+        t_.cursor_row = row_ < 0 ? kCursorUnknown : uint8_t(row_);
+        t_.cursor_col = row_ < 0 ? kCursorUnknown : uint8_t(col_);
+    }
+
+private:
+    uint8_t attr_at(int row, int col) const { return pc_.cells[(row * pc::kCols + col) * 2 + 1]; }
+
+    void write_cell(int row, int col) {
+        int i = (row * pc::kCols + col) * 2;
+        set_pen(attr_at(row, col));
+        append_utf8(out_, cp437_to_unicode(pc_.cells[i]));
+        t_.shown[i] = pc_.cells[i];
+        t_.shown[i + 1] = pc_.cells[i + 1];
+        ++col_;
+        if (col_ >= size_.cols) row_ = -1;  // at the right margin the position is the terminal's guess
+    }
+
+    // Moves the cursor; on the same row a few unchanged cells in the current
+    // pen are sent again when that is shorter than a cursor address.
+    void move_to(int row, int col) {
+        if (row == row_ && col == col_) return;
+        std::string jump = caps_.cup(row, col);
+        if (row == row_ && col > col_ && col <= pc::kCols && t_.valid) {
+            size_t bytes = 0;
+            bool cheap = true;
+            for (int c = col_; c < col && cheap; ++c) {
+                cheap = !changed(row, c) && pen_attr_ >= 0 &&
+                        pen_for(attr_at(row, c), pc_.mono, caps_) == pen_for(uint8_t(pen_attr_), pc_.mono, caps_);
+                bytes += cp437_to_utf8(pc_.cells[(row * pc::kCols + c) * 2]).size();
+                cheap = cheap && bytes <= jump.size();
+            }
+            if (cheap) {
+                for (int c = col_; c < col; ++c) write_cell(row, c);
+                return;
+            }
+        }
+        out_ += jump;
+        row_ = row;
+        col_ = col;
+    }
+
+    void set_pen(uint8_t attr) {
+        if (pen_attr_ == attr) return;
+        bool known = pen_attr_ >= 0;
+        Pen want = pen_for(attr, pc_.mono, caps_);
+        Pen have = known ? pen_for(uint8_t(pen_attr_), pc_.mono, caps_) : Pen{};
+        pen_attr_ = attr;
+        if (known && want == have) return;
+        // Attributes can only be switched off all together.
+        if (!known || (have.bold && !want.bold) || (have.blink && !want.blink) ||
+            (have.underline && !want.underline) || (have.reverse && !want.reverse)) {
+            out_ += caps_.sgr0;
+            have = Pen{};
+        }
+        if (want.bold && !have.bold) out_ += caps_.bold;
+        if (want.blink && !have.blink) out_ += caps_.blink;
+        if (want.underline && !have.underline) out_ += caps_.underline;
+        if (want.reverse && !have.reverse) out_ += caps_.reverse;
+        if (want.fg >= 0 && want.fg != have.fg) out_ += caps_.fg(want.fg);
+        if (want.bg >= 0 && want.bg != have.bg) out_ += caps_.bg(want.bg);
+    }
+
+    void reset_pen() {
+        out_ += caps_.sgr0;
+        pen_attr_ = -1;
+    }
+
+    const TermCaps& caps_;
+    const PcPicture& pc_;
+    TermSize size_;
+    pc::TerminalState& t_;
+    std::string& out_;
+    int row_ = -1, col_ = -1;  // the terminal's cursor; row -1 when unknown
+    int pen_attr_ = -1;        // the attribute the pen was set for; -1 unknown
+};
+
+}  // namespace
+
+void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t,
+                  std::string& out) {
+    bool full = !t.valid;
+    Writer w(caps, pc, size, t, out);
+    for (int r = 0; r < pc::kRows; ++r)
+        for (int c = 0; c < pc::kCols; ++c)
+            if (w.changed(r, c)) w.put(r, c);
+    if (full) w.clear_beyond_screen();
+    w.place_cursor();
+    w.finish();
+}
+
+void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, std::string& out) {
+    out += caps.sgr0;
+    out += caps.cup(0, 0);
+    out += caps.clear_eos;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The PC screen needs 80 x 25 cells; this terminal has %d x %d. Please make it larger.",
+                  size.cols, size.rows);
+    int width = size.cols > 0 ? size.cols : 1;
+    int len = int(std::strlen(text));
+    for (int at = 0, row = 0; at < len && row < size.rows; at += width, ++row) {
+        out += caps.cup(row, 0);
+        out.append(text + at, size_t(len - at < width ? len - at : width));
+    }
+    out += caps.cursor_hide;
+    t.valid = 0;
+    t.pen_valid = 0;
+    t.cursor_visible = 0;
+}
+
+std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t) {
+    std::string s = caps.sgr0;
+    if (t.shape_set) s += caps.cursor_style_reset;
+    s += caps.cursor_show;
+    return s;
+}
+
+}  // namespace front

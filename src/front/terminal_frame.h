@@ -1,0 +1,44 @@
+// Frames: the bytes that bring the terminal from what it shows to what the PC
+// shows. Only cells that differ are sent, the pen changes only when the
+// attribute does, and the whole frame is one string for one write.
+#pragma once
+#include <string>
+
+#include "front/terminal_caps.h"
+#include "pc/state.h"
+
+namespace front {
+
+// What the PC shows: the cells with the pointer's masks applied, the video
+// mode the attributes mean something in, and the hardware cursor.
+struct PcPicture {
+    const uint8_t* cells = nullptr;  // kPageBytes
+    bool mono = false;
+    int cursor_row = 0, cursor_col = 0;
+    bool cursor_visible = false;
+    bool cursor_underline = true;  // else a block
+};
+
+struct TermSize {
+    int rows = 0, cols = 0;
+    bool fits() const { return rows >= pc::kRows && cols >= pc::kCols; }
+};
+
+// Where the terminal's cursor stands in `TerminalState` when no one knows.
+constexpr uint8_t kCursorUnknown = 0xFF;
+
+// Appends the frame to `out` and records in `t` what the terminal shows after
+// it. When `t.valid` is clear everything is sent and the terminal's cells
+// beyond the PC screen are cleared.
+void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t,
+                  std::string& out);
+
+// The notice for a terminal too small for the PC screen; `t` is left invalid,
+// so that the next frame sends everything.
+void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, std::string& out);
+
+// What brings the pen, cursor shape and visibility back to the terminal's
+// defaults (the cells stay as they are).
+std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t);
+
+}  // namespace front

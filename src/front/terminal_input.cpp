@@ -1,0 +1,409 @@
+#include "front/terminal_input.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "front/cp437.h"
+#include "front/keys.h"
+
+namespace front {
+namespace {
+
+constexpr char kEsc = 0x1B;
+// An escape sequence longer than this is garbage, not a key.
+constexpr size_t kMaxSequence = 40;
+
+struct Modifiers {
+    bool shift = false, alt = false, ctrl = false;
+};
+
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+Modifiers modifiers_of(int param) {
+    Modifiers m;
+    if (param < 2) return m;
+    int bits = param - 1;
+    m.shift = bits & 1;
+    m.alt = bits & (2 | 8);
+    m.ctrl = bits & 4;
+    return m;
+}
+
+// Scan codes of the extended keys, alone and with Shift, Ctrl and Alt.
+struct ExtendedKey {
+    uint8_t plain, shift, ctrl, alt;
+};
+constexpr ExtendedKey kUp{0x48, 0x48, 0x8D, 0x98}, kDown{0x50, 0x50, 0x91, 0xA0};
+constexpr ExtendedKey kLeft{0x4B, 0x4B, 0x73, 0x9B}, kRight{0x4D, 0x4D, 0x74, 0x9D};
+constexpr ExtendedKey kHome{0x47, 0x47, 0x77, 0x97}, kEnd{0x4F, 0x4F, 0x75, 0x9F};
+constexpr ExtendedKey kPgUp{0x49, 0x49, 0x84, 0x99}, kPgDn{0x51, 0x51, 0x76, 0xA1};
+constexpr ExtendedKey kIns{0x52, 0x52, 0x92, 0xA2}, kDel{0x53, 0x53, 0x93, 0xA3};
+
+ExtendedKey function_key(int n) {  // F1..F12
+    if (n <= 10) {
+        uint8_t i = uint8_t(n - 1);
+        return {uint8_t(0x3B + i), uint8_t(0x54 + i), uint8_t(0x5E + i), uint8_t(0x68 + i)};
+    }
+    return n == 11 ? ExtendedKey{0x85, 0x87, 0x89, 0x8B} : ExtendedKey{0x86, 0x88, 0x8A, 0x8C};
+}
+
+InputEvent extended(const ExtendedKey& k, Modifiers m) {
+    uint8_t scan = m.alt ? k.alt : m.ctrl ? k.ctrl : m.shift ? k.shift : k.plain;
+    return InputEvent::make_key(0, scan);
+}
+
+// A character as typed, control characters included.
+InputEvent plain_key(uint8_t ch) {
+    switch (ch) {
+        case 0x00: return InputEvent::make_key(0, 0x03);  // Ctrl+@ is Ctrl+2 on a PC
+        case 0x08:
+        case 0x7F: return InputEvent::make_key(0x08, scan::backspace);
+        case 0x0A: return InputEvent::make_key(0x0A, scan::enter);  // Ctrl+J, the terminal's Ctrl+Enter
+        case 0x1C: return InputEvent::make_key(0x1C, 0x2B);
+        case 0x1D: return InputEvent::make_key(0x1D, 0x1B);
+        case 0x1E: return InputEvent::make_key(0x1E, 0x07);
+        case 0x1F: return InputEvent::make_key(0x1F, 0x0C);
+        default: break;
+    }
+    pc::KeyCode k = key_for_char(ch);
+    return InputEvent::make_key(k.ch, k.scan);
+}
+
+// Alt plus a key of the main block: 0 and the key's scan code; the digit row
+// has scan codes of its own (Alt+1 78h .. Alt+= 83h).
+InputEvent alt_key_of(uint8_t ch) {
+    static const char kDigits[] = "1234567890-=";
+    static const char kShifted[] = "!@#$%^&*()_+";
+    for (int i = 0; kDigits[i]; ++i)
+        if (ch == uint8_t(kDigits[i]) || ch == uint8_t(kShifted[i])) return InputEvent::make_key(0, uint8_t(0x78 + i));
+    switch (ch) {
+        case 0x0D: return InputEvent::make_key(0, scan::enter);
+        case 0x09: return InputEvent::make_key(0, 0xA5);
+        case 0x08:
+        case 0x7F: return InputEvent::make_key(0, scan::backspace);
+        case kEsc: return InputEvent::make_key(0, scan::esc);
+        default: break;
+    }
+    pc::KeyCode k = key_for_char(ch);
+    if (ch > ' ' && ch < 0x7F && k.scan) return InputEvent::make_key(0, k.scan);
+    return plain_key(ch);
+}
+
+// A key given by its character code and modifiers (CSI-u and modifyOtherKeys).
+bool coded_key(long code, Modifiers m, InputEvent& out) {
+    switch (code) {
+        case 13:
+            out = m.alt ? InputEvent::make_key(0, scan::enter)
+                        : InputEvent::make_key(m.ctrl ? 0x0A : 0x0D, scan::enter);
+            return true;
+        case 9:
+            out = m.alt ? InputEvent::make_key(0, 0xA5)
+                : m.ctrl ? InputEvent::make_key(0, 0x94)
+                : m.shift ? InputEvent::make_key(0, scan::tab)
+                          : InputEvent::make_key(9, scan::tab);
+            return true;
+        case 27: out = m.alt ? InputEvent::make_key(0, scan::esc) : InputEvent::make_key(27, scan::esc); return true;
+        case 8:
+        case 127:
+            out = m.alt ? InputEvent::make_key(0, scan::backspace)
+                        : InputEvent::make_key(m.ctrl ? 0x7F : 0x08, scan::backspace);
+            return true;
+        default: break;
+    }
+    if (code >= 0x20 && code < 0x7F) {
+        uint8_t ch = uint8_t(code);
+        if (m.alt) {
+            out = alt_key_of(ch);
+        } else if (m.ctrl && std::isalpha(ch)) {
+            out = InputEvent::make_key(uint8_t(ch & 0x1F), key_for_char(uint8_t(std::tolower(ch))).scan);
+        } else if (m.ctrl && ch >= '@' && ch <= '_') {
+            out = plain_key(uint8_t(ch & 0x1F));
+        } else {
+            out = plain_key(m.shift && std::islower(ch) ? uint8_t(std::toupper(ch)) : ch);
+        }
+        return true;
+    }
+    if (code >= 0x80 && code < 0x110000) {
+        int cp = unicode_to_cp437(char32_t(code));
+        if (cp < 0) return false;
+        out = InputEvent::make_key(uint8_t(cp), 0);
+        return true;
+    }
+    return false;
+}
+
+// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
+size_t utf8_length(uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+struct CsiParams {
+    char marker = 0;  // a private marker such as '?' or '>'
+    long p[4] = {0, 0, 0, 0};
+    int count = 0;
+    bool sub = false;  // within a ':' sub-parameter, which is skipped
+};
+
+bool add_param_byte(CsiParams& c, char b) {
+    if (b >= '0' && b <= '9') {
+        if (c.sub) return true;
+        if (c.count == 0) c.count = 1;
+        if (c.count <= 4 && c.p[c.count - 1] < 1000000) c.p[c.count - 1] = c.p[c.count - 1] * 10 + (b - '0');
+        return true;
+    }
+    if (b == ';') {
+        if (c.count == 0) c.count = 1;
+        ++c.count;
+        c.sub = false;
+        return true;
+    }
+    if (b == ':') {
+        c.sub = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InputEvent InputEvent::make_key(uint8_t ch, uint8_t scan) {
+    InputEvent e;
+    e.code = pc::KeyCode{ch, scan};
+    return e;
+}
+
+InputEvent InputEvent::move(int row, int col) {
+    InputEvent e;
+    e.kind = mouse_move;
+    e.row = row;
+    e.col = col;
+    return e;
+}
+
+InputEvent InputEvent::press(pc::Button b) {
+    InputEvent e;
+    e.kind = mouse_press;
+    e.button = b;
+    return e;
+}
+
+InputEvent InputEvent::release(pc::Button b) {
+    InputEvent e;
+    e.kind = mouse_release;
+    e.button = b;
+    return e;
+}
+
+bool InputEvent::operator==(const InputEvent& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+        case key: return code.ch == o.code.ch && code.scan == o.code.scan;
+        case mouse_move: return row == o.row && col == o.col;
+        default: return button == o.button;
+    }
+}
+
+std::string describe(const InputEvent& e) {
+    static const char* kButtons[] = {"left", "right", "middle"};
+    char text[48];
+    switch (e.kind) {
+        case InputEvent::key: std::snprintf(text, sizeof text, "key %02X/%02X", e.code.ch, e.code.scan); break;
+        case InputEvent::mouse_move: std::snprintf(text, sizeof text, "move %d %d", e.row, e.col); break;
+        case InputEvent::mouse_press: std::snprintf(text, sizeof text, "press %s", kButtons[int(e.button)]); break;
+        case InputEvent::mouse_release: std::snprintf(text, sizeof text, "release %s", kButtons[int(e.button)]); break;
+    }
+    return text;
+}
+
+void InputDecoder::feed(const char* data, size_t n, std::vector<InputEvent>& out) {
+    buf_.append(data, n);
+    size_t at = 0;
+    while (at < buf_.size()) {
+        size_t used = 0;
+        if (parse_one(std::string_view(buf_).substr(at), out, used) == Parse::incomplete) break;
+        at += used;
+    }
+    buf_.erase(0, at);
+}
+
+void InputDecoder::timeout(std::vector<InputEvent>& out) {
+    // ESC alone is the Esc key; ESC and one more byte is an Alt key ("ESC [" and
+    // "ESC O" are Alt+[ and Alt+O when nothing follows). Longer broken sequences
+    // and cut-off UTF-8 are dropped.
+    if (buf_.size() == 1 && buf_[0] == kEsc) out.push_back(InputEvent::make_key(27, scan::esc));
+    else if (buf_.size() == 2 && buf_[0] == kEsc) out.push_back(alt_key_of(uint8_t(buf_[1])));
+    buf_.clear();
+}
+
+InputDecoder::Parse InputDecoder::parse_one(std::string_view s, std::vector<InputEvent>& out, size_t& used) {
+    uint8_t b = uint8_t(s[0]);
+    if (b == uint8_t(kEsc)) return parse_escape(s, out, used);
+    if (b < 0x80) {
+        out.push_back(plain_key(b));
+        used = 1;
+        return Parse::done;
+    }
+    size_t len = utf8_length(b);
+    if (len == 0) {  // not a lead byte: dropped
+        used = 1;
+        return Parse::done;
+    }
+    char32_t c = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (size_t i = 1; i < len; ++i) {
+        if (i >= s.size()) return Parse::incomplete;
+        uint8_t cont = uint8_t(s[i]);
+        if ((cont & 0xC0) != 0x80) {  // broken sequence: dropped, the byte is read anew
+            used = i;
+            return Parse::done;
+        }
+        c = (c << 6) | (cont & 0x3F);
+    }
+    int code = unicode_to_cp437(c);
+    if (code >= 0) out.push_back(InputEvent::make_key(uint8_t(code), 0));
+    used = len;
+    return Parse::done;
+}
+
+InputDecoder::Parse InputDecoder::parse_escape(std::string_view s, std::vector<InputEvent>& out, size_t& used) {
+    if (s.size() < 2) return Parse::incomplete;
+    uint8_t next = uint8_t(s[1]);
+    if (next == '[') return parse_csi(s, out, used);
+    if (next == 'O') {
+        if (s.size() < 3) return Parse::incomplete;
+        used = 3;
+        switch (s[2]) {
+            case 'A': out.push_back(extended(kUp, {})); break;
+            case 'B': out.push_back(extended(kDown, {})); break;
+            case 'C': out.push_back(extended(kRight, {})); break;
+            case 'D': out.push_back(extended(kLeft, {})); break;
+            case 'H': out.push_back(extended(kHome, {})); break;
+            case 'F': out.push_back(extended(kEnd, {})); break;
+            case 'P': case 'Q': case 'R': case 'S':
+                out.push_back(extended(function_key(s[2] - 'P' + 1), {}));
+                break;
+            case 'M': out.push_back(InputEvent::make_key(0x0D, scan::enter)); break;
+            default:
+                if (s[2] >= 'j' && s[2] <= 'y') out.push_back(plain_key(uint8_t(s[2] - 'j' + '*')));
+                break;
+        }
+        return Parse::done;
+    }
+    if (next == uint8_t(kEsc) || next >= 0x80) {  // Esc, then whatever follows on its own
+        out.push_back(InputEvent::make_key(27, scan::esc));
+        used = 1;
+        return Parse::done;
+    }
+    out.push_back(alt_key_of(next));
+    used = 2;
+    return Parse::done;
+}
+
+InputDecoder::Parse InputDecoder::parse_csi(std::string_view s, std::vector<InputEvent>& out, size_t& used) {
+    if (s.size() < 3) return Parse::incomplete;
+    if (s[2] == 'M') {  // X10 mouse: three bytes, each value + 32
+        if (s.size() < 6) return Parse::incomplete;
+        mouse_report(uint8_t(s[3]) - 32, uint8_t(s[4]) - 32, uint8_t(s[5]) - 32, false, out);
+        used = 6;
+        return Parse::done;
+    }
+    if (s[2] == '[') {  // the Linux console's F1..F5
+        if (s.size() < 4) return Parse::incomplete;
+        if (s[3] >= 'A' && s[3] <= 'E') out.push_back(extended(function_key(s[3] - 'A' + 1), {}));
+        used = 4;
+        return Parse::done;
+    }
+    CsiParams c;
+    size_t i = 2;
+    if (s[i] == '<' || s[i] == '?' || s[i] == '>' || s[i] == '=') c.marker = s[i++];
+    for (;; ++i) {
+        if (i >= kMaxSequence) break;
+        if (i >= s.size()) return Parse::incomplete;
+        char b = s[i];
+        if (add_param_byte(c, b)) continue;
+        if (b >= 0x20 && b <= 0x2F) continue;  // intermediate bytes: no key uses them
+        break;
+    }
+    used = i + 1;
+    char final_byte = i < kMaxSequence ? s[i] : 0;
+    if (final_byte < 0x40 || final_byte > 0x7E) {  // not a sequence: dropped up to the odd byte
+        used = i;
+        return Parse::done;
+    }
+    Modifiers m = modifiers_of(c.count >= 2 ? int(c.p[1]) : 1);
+    if (c.marker == '<') {
+        if ((final_byte == 'M' || final_byte == 'm') && c.count >= 3)
+            mouse_report(int(c.p[0]), int(c.p[1]), int(c.p[2]), final_byte == 'm', out);
+        return Parse::done;
+    }
+    if (c.marker) return Parse::done;  // replies to queries: no key
+    InputEvent e;
+    switch (final_byte) {
+        case 'A': out.push_back(extended(kUp, m)); break;
+        case 'B': out.push_back(extended(kDown, m)); break;
+        case 'C': out.push_back(extended(kRight, m)); break;
+        case 'D': out.push_back(extended(kLeft, m)); break;
+        case 'H': out.push_back(extended(kHome, m)); break;
+        case 'F': out.push_back(extended(kEnd, m)); break;
+        case 'P': case 'Q': case 'R': case 'S':
+            out.push_back(extended(function_key(final_byte - 'P' + 1), m));
+            break;
+        case 'Z': out.push_back(InputEvent::make_key(0, scan::tab)); break;
+        case 'M':  // urxvt mouse: button + 32; column; row
+            if (c.count >= 3) mouse_report(int(c.p[0]) - 32, int(c.p[1]), int(c.p[2]), false, out);
+            break;
+        case 'u':
+            if (coded_key(c.p[0], m, e)) out.push_back(e);
+            break;
+        case '~':
+            switch (c.p[0]) {
+                case 1: case 7: out.push_back(extended(kHome, m)); break;
+                case 2: out.push_back(extended(kIns, m)); break;
+                case 3: out.push_back(extended(kDel, m)); break;
+                case 4: case 8: out.push_back(extended(kEnd, m)); break;
+                case 5: out.push_back(extended(kPgUp, m)); break;
+                case 6: out.push_back(extended(kPgDn, m)); break;
+                case 11: case 12: case 13: case 14: case 15:
+                    out.push_back(extended(function_key(int(c.p[0]) - 10), m));
+                    break;
+                case 17: case 18: case 19: case 20: case 21:
+                    out.push_back(extended(function_key(int(c.p[0]) - 11), m));
+                    break;
+                case 23: case 24: out.push_back(extended(function_key(int(c.p[0]) - 12), m)); break;
+                case 27:  // modifyOtherKeys: 27; modifiers; character code
+                    if (c.count >= 3 && coded_key(c.p[2], m, e)) out.push_back(e);
+                    break;
+                default: break;
+            }
+            break;
+        default: break;  // focus reports and keys the PC has not
+    }
+    return Parse::done;
+}
+
+void InputDecoder::mouse_report(int cb, int x, int y, bool sgr_release, std::vector<InputEvent>& out) {
+    if (cb < 0 || (cb & (64 | 128))) return;  // the wheel and the extra buttons are ignored
+    out.push_back(InputEvent::move(y > 0 ? y - 1 : 0, x > 0 ? x - 1 : 0));
+    if (cb & 32) return;  // movement, with or without buttons held
+    static const pc::Button kByCode[] = {pc::Button::left, pc::Button::middle, pc::Button::right};
+    int code = cb & 3;
+    if (code == 3) {  // the older encodings release without naming the button
+        for (pc::Button b : kByCode) {
+            if (held_ & (1u << int(b))) out.push_back(InputEvent::release(b));
+        }
+        held_ = 0;
+        return;
+    }
+    pc::Button b = kByCode[code];
+    uint8_t bit = uint8_t(1u << int(b));
+    if (sgr_release) {
+        held_ = uint8_t(held_ & ~bit);
+        out.push_back(InputEvent::release(b));
+    } else {
+        held_ = uint8_t(held_ | bit);
+        out.push_back(InputEvent::press(b));
+    }
+}
+
+}  // namespace front

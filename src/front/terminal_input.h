@@ -1,0 +1,57 @@
+// What a terminal sends, turned into what the PC's keyboard and mouse deliver:
+// BIOS keys (character and scan code, extended keys as 0 and scan code) and
+// mouse moves, presses and releases in text cells.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace front {
+
+struct InputEvent {
+    enum Kind : uint8_t { key, mouse_move, mouse_press, mouse_release };
+    Kind kind = key;
+    pc::KeyCode code{};              // key
+    int row = 0, col = 0;            // mouse_move: the cell, from 0
+    pc::Button button = pc::Button::left;  // press and release
+
+    static InputEvent make_key(uint8_t ch, uint8_t scan);
+    static InputEvent move(int row, int col);
+    static InputEvent press(pc::Button b);
+    static InputEvent release(pc::Button b);
+    bool operator==(const InputEvent& o) const;
+};
+
+std::string describe(const InputEvent& e);
+
+// A lone ESC is the Esc key only once no further byte has come for this long:
+// a terminal sends the rest of an escape sequence at once.
+constexpr int kEscapeDelayMs = 50;
+
+// Understands the xterm family (xterm, VTE, tmux and screen, rxvt, the Linux
+// console): CSI and SS3 keys with modifiers, modifyOtherKeys and CSI-u forms,
+// ESC-prefixed Alt keys, UTF-8 text, and mouse reports in the SGR (1006),
+// urxvt (1015) and X10 encodings. Bytes may arrive split anywhere.
+class InputDecoder {
+public:
+    void feed(const char* data, size_t n, std::vector<InputEvent>& out);
+    // True while the bytes so far could still be the start of a longer sequence.
+    bool pending() const { return !buf_.empty(); }
+    // No byte came within the escape delay: take what is pending as it stands.
+    void timeout(std::vector<InputEvent>& out);
+
+private:
+    enum class Parse { done, incomplete };
+    Parse parse_one(std::string_view s, std::vector<InputEvent>& out, size_t& used);
+    Parse parse_escape(std::string_view s, std::vector<InputEvent>& out, size_t& used);
+    Parse parse_csi(std::string_view s, std::vector<InputEvent>& out, size_t& used);
+    void mouse_report(int cb, int x, int y, bool sgr_release, std::vector<InputEvent>& out);
+
+    std::string buf_;
+    uint8_t held_ = 0;  // buttons pressed according to the reports, bit per pc::Button
+};
+
+}  // namespace front

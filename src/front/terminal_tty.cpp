@@ -1,0 +1,198 @@
+#include "front/terminal_tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace front::tty {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+static_assert(sizeof(termios) <= sizeof(pc::TerminalState::saved_modes));
+
+int g_wake[2] = {-1, -1};
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+void (*g_give_back)() = nullptr;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous[NSIG];
+
+void wake() {
+    int saved = errno;
+    if (g_wake[1] >= 0) {
+        char b = 1;
+        ssize_t ignored = write(g_wake[1], &b, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+void on_resize(int) {
+    g_resized = 1;
+    wake();
+}
+
+void on_continue(int) {
+    g_continued = 1;
+    wake();
+}
+
+void on_ending_signal(int sig) {
+    if (g_give_back) g_give_back();
+    g_give_back = nullptr;
+    sigaction(sig, &g_previous[sig], nullptr);
+    raise(sig);  // delivered when this handler returns
+}
+
+void open_wake_pipe() {
+    if (g_wake[0] >= 0) return;
+    if (pipe(g_wake) != 0) {
+        g_wake[0] = g_wake[1] = -1;
+        return;
+    }
+    for (int fd : g_wake) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+void drain_wake_pipe() {
+    char buf[64];
+    while (g_wake[0] >= 0 && read(g_wake[0], buf, sizeof buf) > 0) {
+    }
+}
+
+}  // namespace
+
+bool is_terminal() { return isatty(kIn) && isatty(kOut); }
+
+TermSize size() {
+    winsize ws{};
+    if (ioctl(kOut, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {pc::kRows, pc::kCols};
+    return {ws.ws_row, ws.ws_col};
+}
+
+bool save_modes(pc::TerminalState& t) {
+    termios tio{};
+    if (tcgetattr(kIn, &tio) != 0) return false;
+    std::memcpy(t.saved_modes, &tio, sizeof tio);
+    t.saved_modes_size = sizeof tio;
+    return true;
+}
+
+bool in_raw_mode() {
+    termios tio{};
+    return tcgetattr(kIn, &tio) == 0 && !(tio.c_lflag & (ICANON | ECHO));
+}
+
+void enter_raw_mode() {
+    termios tio{};
+    if (tcgetattr(kIn, &tio) != 0) return;
+    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    tio.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    tio.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    tio.c_cflag |= CS8;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    tcsetattr(kIn, TCSADRAIN, &tio);
+}
+
+void restore_modes(const pc::TerminalState& t) {
+    if (t.saved_modes_size != sizeof(termios)) return;
+    termios tio;
+    std::memcpy(&tio, t.saved_modes, sizeof tio);
+    tcsetattr(kIn, TCSAFLUSH, &tio);
+}
+
+void write_all(const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(kOut, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd p{kOut, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            return;  // the terminal is gone; nothing more can be shown
+        }
+        data += w;
+        n -= size_t(w);
+    }
+}
+
+bool wait_for_input(int timeout_ms) {
+    pollfd fds[2] = {{kIn, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
+    if (n <= 0) return false;
+    if (fds[1].revents) drain_wake_pipe();
+    return fds[0].revents != 0;
+}
+
+long read_some(char* buf, size_t n) {
+    pollfd p{kIn, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return 0;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL) && !(p.revents & POLLIN)) return -1;
+    ssize_t r = read(kIn, buf, n);
+    if (r < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
+    return r == 0 ? -1 : r;
+}
+
+void drain_input(int quiet_ms, int max_ms) {
+    auto start = std::chrono::steady_clock::now();
+    char buf[256];
+    for (;;) {
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        int left = max_ms - int(spent.count());
+        if (left <= 0) return;
+        pollfd p{kIn, POLLIN, 0};
+        if (poll(&p, 1, quiet_ms < left ? quiet_ms : left) <= 0) return;
+        if (read(kIn, buf, sizeof buf) <= 0) return;
+    }
+}
+
+void install_signal_handlers(void (*give_back)()) {
+    open_wake_pipe();
+    g_give_back = give_back;
+    for (int sig : kEndingSignals) {
+        struct sigaction previous{};
+        sigaction(sig, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN) continue;
+        if (previous.sa_handler == on_ending_signal) continue;
+        g_previous[sig] = previous;
+        struct sigaction sa{};
+        sa.sa_handler = on_ending_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+    struct sigaction sa{};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sa.sa_handler = on_resize;
+    sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = on_continue;
+    sigaction(SIGCONT, &sa, nullptr);
+}
+
+bool take_resize() {
+    bool r = g_resized;
+    g_resized = 0;
+    return r;
+}
+
+bool take_continue() {
+    bool c = g_continued;
+    g_continued = 0;
+    return c;
+}
+
+}  // namespace front::tty

@@ -1,0 +1,44 @@
+// The terminal device: its modes, its size, writing to it, and the signals
+// that must not leave it behind in raw mode.
+#pragma once
+#include <cstddef>
+
+#include "front/terminal_frame.h"
+#include "pc/state.h"
+
+namespace front::tty {
+
+bool is_terminal();
+TermSize size();
+
+// Stores the device's modes as found into `t.saved_modes`.
+bool save_modes(pc::TerminalState& t);
+// True when the device is in the raw mode this front-end sets (not line by line).
+bool in_raw_mode();
+// Raw input: no echo, no line editing, no signals from keys (Ctrl+C is the key
+// 03h, as on the PC); output processing stays, so stray messages stay readable.
+void enter_raw_mode();
+// Gives the device back the modes in `t.saved_modes`, dropping unread input.
+// Safe in a signal handler.
+void restore_modes(const pc::TerminalState& t);
+
+// Writes all of it; safe in a signal handler.
+void write_all(const char* data, size_t n);
+// Waits up to `timeout_ms` for input or a wake-up; true when input is there.
+bool wait_for_input(int timeout_ms);
+// Reads what is there without waiting; 0 when nothing, -1 when the terminal is gone.
+long read_some(char* buf, size_t n);
+// Reads and drops input until none has come for `quiet_ms` (at most `max_ms`).
+void drain_input(int quiet_ms, int max_ms);
+
+// Signals. `give_back` runs in the handler of a signal that ends the program
+// (INT, TERM, HUP, QUIT and the crashes SEGV, ABRT, BUS, FPE, ILL); the signal
+// is then raised again with the action it had before. A signal that was
+// ignored when the program started stays ignored.
+void install_signal_handlers(void (*give_back)());
+// Window size changes and continuing after a stop wake up wait_for_input;
+// these say whether one came since the last call.
+bool take_resize();
+bool take_continue();
+
+}  // namespace front::tty
