@@ -29,6 +29,15 @@ bool adopt_current_dir(State& s) {
     return s.dos.current_dir[0] == '/' && chdir(s.dos.current_dir) == 0;
 }
 
+// The replay script and the dump file are named once for every program of the
+// PC, wherever each of them stands when it opens them.
+void anchor_relative(const char* variable) {
+    const char* v = std::getenv(variable);
+    char cwd[kHostPathMax];
+    if (!v || !*v || v[0] == '/' || !getcwd(cwd, sizeof cwd)) return;
+    setenv(variable, (std::string(cwd) + "/" + v).c_str(), 1);
+}
+
 void name_interpreter() {
     const char* comspec = std::getenv("COMSPEC");
     if (comspec && *comspec) return;
@@ -68,6 +77,9 @@ std::string program_dir() {
 }
 
 void start_session() {
+    anchor_relative("PC_SCRIPT");
+    anchor_relative("PC_DUMP");
+    anchor_relative("PC_SCREEN");
     Options opts = options_from_environment();
     State* s = map_shared_state(opts);
     attach_state(s, opts);

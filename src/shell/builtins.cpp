@@ -1,0 +1,249 @@
+#include "shell/builtins.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pc/machine.h"
+#include "shell/dos_files.h"
+
+namespace shell {
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string first_word(const std::string& text) {
+    std::string t = trim(text);
+    size_t end = 0;
+    while (end < t.size() && !is_blank(t[end])) ++end;
+    return t.substr(0, end);
+}
+
+// The file names of a command, its switches ("/p") left out.
+std::vector<std::string> file_names(const std::string& args) {
+    std::vector<std::string> names;
+    for (const std::string& w : split_words(args))
+        if (w[0] != '/') names.push_back(w);
+    return names;
+}
+
+// Copies the text of `fd` to `out` up to its end or a Ctrl-Z.
+void copy_text(int fd, Output& out) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        const char* end = static_cast<const char*>(std::memchr(buf, kCtrlZ, size_t(n)));
+        out.bytes(std::string_view(buf, end ? size_t(end - buf) : size_t(n)));
+        if (end) return;
+    }
+}
+
+int open_text(const std::string& dos_name) {
+    std::string path = pc::host_path(dos_name, false);
+    if (path.empty() || !is_regular_file(path)) return -1;
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void cd(Interpreter&, const std::string& args, Io& io) {
+    std::string target = first_word(args);
+    if (target.empty() || equals_nocase(target, "c:")) {
+        std::string dir;
+        io.out.text(current_dir_text(dir) ? dir + "\n" : "Current directory is outside drive C:\n");
+        return;
+    }
+    std::string path = pc::host_path(target, false);
+    if (path.empty() || !is_directory(path) || chdir(path.c_str()) != 0) io.screen.text("Invalid directory\n");
+}
+
+// "del *.*" and "del DIRECTORY" empty a whole directory: DOS asks first. No
+// answer (no input left) counts as no.
+bool confirmed(Io& io) {
+    io.screen.text("All files in directory will be deleted!\nAre you sure (Y/N)?");
+    int key = wait_for_key();
+    if (key > ' ' && key < 0x7F) io.screen.text(std::string(1, char(key)));
+    io.screen.text("\n");
+    return key == 'y' || key == 'Y';
+}
+
+void del(Interpreter&, const std::string& args, Io& io) {
+    std::vector<std::string> names = file_names(args);
+    if (names.empty()) io.screen.text("Required parameter missing\n");
+    for (std::string pattern : names) {
+        std::string host = pc::host_path(pattern, false);
+        if (!host.empty() && is_directory(host))
+            pattern += pattern.back() == '\\' || pattern.back() == '/' ? "*.*" : "\\*.*";
+        std::string dir, last;
+        split_dos_path(pattern, dir, last);
+        std::vector<std::string> files = matching_files(pattern);
+        if (files.empty()) {
+            io.screen.text("File not found\n");
+            continue;
+        }
+        if ((last == "*.*" || last == "*") && !confirmed(io)) continue;
+        for (const std::string& f : files)
+            if (unlink(f.c_str()) != 0) io.screen.text("Access denied\n");
+    }
+}
+
+void type(Interpreter&, const std::string& args, Io& io) {
+    std::vector<std::string> names = file_names(args);
+    if (names.empty()) io.screen.text("Required parameter missing\n");
+    for (const std::string& name : names) {
+        int fd = has_wildcards(name) ? -1 : open_text(name);
+        if (fd < 0) {
+            io.screen.text("File not found - " + name + "\n");
+            continue;
+        }
+        copy_text(fd, io.out);
+        close(fd);
+    }
+}
+
+// "more" pages its input on the screen; redirected elsewhere it copies it.
+void more(Interpreter&, const std::string& args, Io& io) {
+    std::vector<std::string> names = file_names(args);
+    int fd = io.in, own = -1;
+    if (!names.empty()) {
+        fd = own = open_text(names[0]);
+        if (own < 0) {
+            io.screen.text("File not found - " + names[0] + "\n");
+            return;
+        }
+    }
+    if (fd < 0) return;
+    if (io.out.is_screen()) {
+        PagedScreen pages(pc::kRows - 1);
+        copy_text(fd, pages);
+    } else {
+        copy_text(fd, io.out);
+    }
+    if (own >= 0) close(own);
+}
+
+void echo(Interpreter& sh, const std::string& args, Io& io) {
+    if (!args.empty() && !is_blank(args[0])) {  // "echo." and the like: the text as it is, even empty
+        io.out.text(args.substr(1) + "\n");
+        return;
+    }
+    std::string word = trim(args);
+    if (word.empty()) io.out.text(sh.echo() ? "ECHO is on\n" : "ECHO is off\n");
+    else if (equals_nocase(word, "off")) sh.set_echo(false);
+    else if (equals_nocase(word, "on")) sh.set_echo(true);
+    else io.out.text(args.substr(1) + "\n");
+}
+
+void rem(Interpreter&, const std::string&, Io&) {}
+
+void cls(Interpreter&, const std::string&, Io&) { pc::clear_screen(); }
+
+void pause(Interpreter&, const std::string&, Io& io) {
+    io.out.text("Press any key to continue . . .");
+    wait_for_key();
+    io.out.text("\n");
+}
+
+void exit_command(Interpreter& sh, const std::string& args, Io&) {
+    std::string word = first_word(args);
+    bool number = !word.empty() && word.size() <= 3 && word.find_first_not_of("0123456789") == std::string::npos;
+    sh.request_exit(number ? std::stoi(word) : sh.errorlevel());
+}
+
+// "if exist NAME": a file (wildcards allowed); NAME\NUL names a directory.
+bool exists(const std::string& name) {
+    std::string dir, last;
+    split_dos_path(name, dir, last);
+    if (equals_nocase(last, "nul")) return is_directory(pc::host_path(dir, false));
+    return !matching_files(name).empty();
+}
+
+void if_command(Interpreter& sh, const std::string& args, Io& io) {
+    std::string rest = trim(args);
+    bool negate = equals_nocase(first_word(rest), "not");
+    if (negate) rest = after_first_word(rest);
+    std::string kind = first_word(rest);
+    bool holds;
+    if (equals_nocase(kind, "exist") || equals_nocase(kind, "errorlevel")) {
+        rest = after_first_word(rest);
+        std::string operand = first_word(rest);
+        rest = after_first_word(rest);
+        if (equals_nocase(kind, "exist")) {
+            holds = !operand.empty() && exists(operand);
+        } else {
+            if (operand.empty() || operand.size() > 3 || operand.find_first_not_of("0123456789") != std::string::npos)
+                rest.clear();
+            holds = !rest.empty() && sh.errorlevel() >= std::stoi(operand);
+        }
+    } else {
+        size_t eq = rest.find("==");
+        if (eq == std::string::npos) {
+            rest.clear();
+            holds = false;
+        } else {
+            std::string left = trim(rest.substr(0, eq)), tail = trim(rest.substr(eq + 2));
+            std::string right = first_word(tail);
+            holds = left == right;
+            rest = after_first_word(tail);
+        }
+    }
+    if (trim(rest).empty()) {
+        io.screen.text("Syntax error\n");
+        return;
+    }
+    if (holds != negate) sh.run_command(trim(rest), io);
+}
+
+void call(Interpreter& sh, const std::string& args, Io& io) {
+    std::string text = trim(args);
+    std::string batch = find_batch(first_word(text));
+    if (batch.empty()) sh.run_command(text, io);
+    else sh.start_batch(batch, split_words(text), true);
+}
+
+struct Entry {
+    const char* name;
+    Builtin run;
+};
+
+constexpr Entry kBuiltins[] = {
+    {"cd", cd},     {"chdir", cd},   {"del", del},     {"erase", del},         {"type", type},
+    {"more", more}, {"echo", echo},  {"rem", rem},     {"cls", cls},           {"pause", pause},
+    {"exit", exit_command},          {"if", if_command}, {"call", call},
+};
+
+bool ends_name(char c) { return is_blank(c) || std::strchr("\\./,;=+:", c) != nullptr; }
+
+}  // namespace
+
+Builtin find_builtin(const std::string& text, std::string& args) {
+    size_t n = 0;
+    while (n < text.size() && ((text[n] | 0x20) >= 'a' && (text[n] | 0x20) <= 'z')) ++n;
+    if (n == 0 || (n < text.size() && !ends_name(text[n]))) return nullptr;
+    std::string name = text.substr(0, n);
+    for (const Entry& e : kBuiltins) {
+        if (equals_nocase(name, e.name)) {
+            args = text.substr(n);
+            return e.run;
+        }
+    }
+    return nullptr;
+}
+
+bool is_remark(const std::string& text) {
+    std::string args;
+    return find_builtin(text, args) == rem;
+}
+
+bool current_dir_text(std::string& out) {
+    std::string rest;
+    if (!pc::dos_current_dir(rest)) return false;
+    out = "C:\\" + rest;
+    return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,23 @@
+// The interpreter's internal commands: cd/chdir, del/erase, type, echo, rem,
+// cls, pause, exit, if, call and the filter more.
+#pragma once
+#include <string>
+
+#include "shell/interpreter.h"
+
+namespace shell {
+
+using Builtin = void (*)(Interpreter& sh, const std::string& args, Io& io);
+
+// The internal command a command text starts with, its name matched
+// regardless of case and ended by a blank or a character no file name holds
+// ("cd..", "cd\texte", "echo."); `args` gets the text behind the name.
+// Null when the text names no internal command.
+Builtin find_builtin(const std::string& text, std::string& args);
+bool is_remark(const std::string& text);
+
+// The current directory as DOS shows it ("C:\TEXTE"); false when it lies
+// outside the drive.
+bool current_dir_text(std::string& out);
+
+}  // namespace shell

@@ -1,0 +1,109 @@
+#include "shell/command_line.h"
+
+namespace shell {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_separator(char c) { return is_blank(c) || c == ',' || c == ';' || c == '='; }
+
+// Reads the file name of a redirection starting at `at`; false when there is none.
+bool take_name(const std::string& line, size_t& at, std::string& name) {
+    while (at < line.size() && is_blank(line[at])) ++at;
+    name.clear();
+    while (at < line.size() && !is_blank(line[at]) && line[at] != '<' && line[at] != '>' && line[at] != '|')
+        name += line[at++];
+    return !name.empty();
+}
+
+bool parse_stage(const std::string& part, Stage& stage) {
+    stage = Stage{};
+    bool quoted = false;
+    for (size_t i = 0; i < part.size();) {
+        char c = part[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted || (c != '<' && c != '>')) {
+            stage.text += c;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (c == '<') {
+            if (!take_name(part, i, stage.redirection.in)) return false;
+            continue;
+        }
+        stage.redirection.append = i < part.size() && part[i] == '>';
+        if (stage.redirection.append) ++i;
+        if (!take_name(part, i, stage.redirection.out)) return false;
+    }
+    stage.text = trim(stage.text);
+    return true;
+}
+
+}  // namespace
+
+std::string trim(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && is_blank(text[b])) ++b;
+    while (e > b && is_blank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+std::string after_first_word(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    return text.substr(i);
+}
+
+bool split_pipeline(const std::string& line, std::vector<Stage>& stages) {
+    stages.clear();
+    std::string part;
+    bool quoted = false;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        char c = i < line.size() ? line[i] : '|';
+        if (c == '"') quoted = !quoted;
+        if (c != '|' || (quoted && i < line.size())) {
+            part += c;
+            continue;
+        }
+        Stage stage;
+        if (!parse_stage(part, stage)) return false;
+        if (stage.text.empty() && (i < line.size() || !stages.empty())) return false;
+        stages.push_back(stage);
+        part.clear();
+    }
+    return true;
+}
+
+std::string substitute_parameters(const std::string& line, const std::vector<std::string>& params) {
+    std::string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char next = i + 1 < line.size() ? line[i + 1] : 0;
+        if (line[i] != '%' || !(next == '%' || (next >= '0' && next <= '9'))) {
+            out += line[i];
+            continue;
+        }
+        ++i;
+        if (next == '%') out += '%';
+        else if (size_t(next - '0') < params.size()) out += params[size_t(next - '0')];
+    }
+    return out;
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (!is_separator(c)) {
+            word += c;
+            continue;
+        }
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+}  // namespace shell

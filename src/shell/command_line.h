@@ -1,0 +1,38 @@
+// A command line taken apart as DOS's interpreter does: pipes, redirections,
+// the batch parameters %0-%9, and the words of a command.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct Redirection {
+    std::string in;   // "< name"
+    std::string out;  // "> name" or ">> name"
+    bool append = false;
+};
+
+// One command of a pipeline, its redirections taken out of its text.
+struct Stage {
+    std::string text;
+    Redirection redirection;
+};
+
+// Splits a line at its pipes and takes the redirections out of each part.
+// Characters between double quotes are plain text. False for a redirection
+// without a file name or an empty part of a pipeline.
+bool split_pipeline(const std::string& line, std::vector<Stage>& stages);
+
+// Replaces %0-%9 by the batch parameters (missing ones by nothing) and %% by
+// one %; any other % stays.
+std::string substitute_parameters(const std::string& line, const std::vector<std::string>& params);
+
+// The words of a command: separated by blanks, tabs, ',', ';' and '=', as
+// DOS separates a batch file's parameters.
+std::vector<std::string> split_words(const std::string& text);
+
+std::string trim(const std::string& text);
+// The text behind the first word (blanks before it removed).
+std::string after_first_word(const std::string& text);
+
+}  // namespace shell

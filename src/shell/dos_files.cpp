@@ -1,0 +1,150 @@
+#include "shell/dos_files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pc/machine.h"
+
+namespace shell {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool match_from(const char* p, const char* n) {
+    for (; *p; ++p, ++n) {
+        if (*p == '*') {
+            for (const char* rest = n;; ++rest) {
+                if (match_from(p + 1, rest)) return true;
+                if (!*rest) return false;
+            }
+        }
+        if (!*n || (*p != '?' && lower(*p) != lower(*n))) return false;
+    }
+    return !*n;
+}
+
+bool ends_with_bat(const std::string& name) {
+    return name.size() > 4 && equals_nocase(name.substr(name.size() - 4), ".bat");
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string current_dir() {
+    char buf[pc::kHostPathMax];
+    return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+std::string batch_in(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return "";
+    std::string found = find_nocase(dir, name);
+    if (found.empty()) return "";
+    std::string path = join(dir, found);
+    return is_regular_file(path) ? path : "";
+}
+
+}  // namespace
+
+bool equals_nocase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+bool wildcard_match(const std::string& pattern, const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name[0] == '.' && pattern[0] != '.') return false;
+    if (pattern == "*.*") return true;
+    return match_from(pattern.c_str(), name.c_str());
+}
+
+void split_dos_path(const std::string& path, std::string& dir, std::string& name) {
+    std::string p = path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
+    size_t sep = p.find_last_of("\\/");
+    if (sep == std::string::npos) {
+        dir.clear();
+        name = p;
+        return;
+    }
+    dir = sep == 0 ? p.substr(0, 1) : p.substr(0, sep);
+    name = p.substr(sep + 1);
+}
+
+bool is_regular_file(const std::string& host_path) {
+    struct stat st;
+    return stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_directory(const std::string& host_path) {
+    struct stat st;
+    return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string find_nocase(const std::string& dir, const std::string& name) {
+    struct stat st;
+    if (name.empty()) return "";
+    if (lstat(join(dir, name).c_str(), &st) == 0) return name;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return "";
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+std::vector<std::string> matching_files(const std::string& dos_pattern) {
+    std::string dir, pattern;
+    split_dos_path(dos_pattern, dir, pattern);
+    std::vector<std::string> out;
+    std::string host_dir = pc::host_path(dir, false);
+    if (host_dir.empty() || pattern.empty()) return out;
+    if (!has_wildcards(pattern)) {
+        std::string found = find_nocase(host_dir, pattern);
+        if (!found.empty() && is_regular_file(join(host_dir, found))) out.push_back(join(host_dir, found));
+        return out;
+    }
+    DIR* d = opendir(host_dir.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        std::string path = join(host_dir, e->d_name);
+        if (wildcard_match(pattern, e->d_name) && is_regular_file(path)) out.push_back(path);
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string find_batch(const std::string& word) {
+    std::string dir, name;
+    split_dos_path(word, dir, name);
+    if (name.empty() || has_wildcards(name)) return "";
+    if (!ends_with_bat(name)) {
+        if (name.find('.') != std::string::npos) return "";
+        name += ".bat";
+    }
+    if (dir != "" || word.find(':') != std::string::npos) return batch_in(pc::host_path(dir, false), name);
+    std::string found = batch_in(current_dir(), name);
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "";
+    for (size_t at = 0; found.empty() && at <= list.size();) {
+        size_t colon = list.find(':', at);
+        if (colon == std::string::npos) colon = list.size();
+        std::string entry = list.substr(at, colon - at);
+        found = batch_in(entry.empty() ? current_dir() : entry, name);
+        at = colon + 1;
+    }
+    return found;
+}
+
+}  // namespace shell

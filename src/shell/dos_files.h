@@ -1,0 +1,36 @@
+// DOS's view of file names inside the command interpreter: wildcards, names
+// matched regardless of case, and where a batch file named by a command is.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace shell {
+
+bool equals_nocase(const std::string& a, const std::string& b);
+bool has_wildcards(const std::string& name);
+// DOS wildcards: '*' any run of characters, '?' one character, letters
+// regardless of case; "*.*" matches every name. Names the host hides (a
+// leading '.') match only a pattern that names the dot itself.
+bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
+// "*.tmp", "\x" gives "\" and "x", "c:x" gives "" and "x".
+void split_dos_path(const std::string& path, std::string& dir, std::string& name);
+
+bool is_regular_file(const std::string& host_path);
+bool is_directory(const std::string& host_path);
+
+// The entry of host directory `dir` called `name` regardless of case (the
+// exact name first); empty when there is none.
+std::string find_nocase(const std::string& dir, const std::string& name);
+
+// The host paths of the regular files a DOS name or pattern names, sorted.
+std::vector<std::string> matching_files(const std::string& dos_pattern);
+
+// The batch file a command word names: NAME.BAT, or NAME itself when it ends
+// in ".BAT", regardless of case; a word with a directory is looked up there,
+// any other in the current directory and then in each directory of PATH.
+// Empty when the word names no batch file.
+std::string find_batch(const std::string& word);
+
+}  // namespace shell

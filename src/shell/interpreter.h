@@ -1,0 +1,66 @@
+// The PC's command interpreter: internal commands, batch files, redirection
+// and the pipe into "more"; every other command goes to the host shell.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/console.h"
+
+namespace shell {
+
+// What one command works with: its input (a host descriptor, -1 for none),
+// its output, and the screen, where messages go whatever the output is.
+struct Io {
+    int in;
+    Output& out;
+    Output& screen;
+};
+
+// Batch files started with "call" from one another, at most.
+constexpr size_t kMaxBatchNesting = 32;
+
+class Interpreter {
+public:
+    // Runs one command line and the batch files it starts to their end.
+    // Returns the exit code: the errorlevel, or what "exit" gave.
+    int run_line(const std::string& line);
+    // Reads command lines at the PC's keyboard until "exit".
+    int run_prompt();
+
+    // One command, its pipes and redirections already taken care of.
+    void run_command(const std::string& text, Io& io);
+    // A batch file named by a command: it replaces the running batch file,
+    // unless started with "call", which returns to the caller's next line.
+    void start_batch(const std::string& path, const std::vector<std::string>& params, bool call);
+    void request_exit(int code);
+    bool echo() const { return echo_; }
+    void set_echo(bool on) { echo_ = on; }
+    int errorlevel() const { return errorlevel_; }
+    Output& screen() { return screen_; }
+    // "C:\PATH>", the current directory in DOS form.
+    std::string prompt() const;
+
+private:
+    struct Frame {
+        std::string path;
+        std::vector<std::string> params;  // %0 .. %9
+        uint64_t offset;                  // where the next line starts
+    };
+    void execute(const std::string& line, bool from_batch);
+    void run_pipeline(const std::vector<Stage>& stages);
+    void run_batches();
+    void pop_batch();
+    std::string read_typed_line();
+
+    std::vector<Frame> frames_;
+    bool echo_ = true;
+    bool in_batch_line_ = false;
+    bool exit_ = false;
+    int exit_code_ = 0;
+    int errorlevel_ = 0;
+    ScreenOutput screen_;
+};
+
+}  // namespace shell

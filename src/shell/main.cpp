@@ -1,0 +1,19 @@
+// The PC's command interpreter, named by COMSPEC: "command /C line" runs one
+// line (and the batch files it starts), "command" alone reads command lines at
+// the PC's keyboard.
+#include <string>
+
+#include "pc/seam.h"
+#include "pc/session.h"
+#include "shell/host_command.h"
+#include "shell/interpreter.h"
+
+int dosmain(int argc, char** argv) {
+    shell::put_programs_on_path(pc::program_dir());
+    shell::Interpreter sh;
+    std::string first = argc > 1 ? argv[1] : "";
+    if (first.size() < 2 || first[0] != '/' || (first[1] != 'C' && first[1] != 'c')) return sh.run_prompt();
+    std::string line = first.substr(2);
+    for (int i = 2; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+    return sh.run_line(line);
+}

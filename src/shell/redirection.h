@@ -1,0 +1,25 @@
+// The files a command's redirections name, opened as DOS opens them.
+#pragma once
+#include <string>
+
+#include "shell/command_line.h"
+#include "shell/console.h"
+
+namespace shell {
+
+// The descriptors of one command's redirections (-1: none), closed with it.
+class OpenRedirections {
+public:
+    OpenRedirections() = default;
+    OpenRedirections(const OpenRedirections&) = delete;
+    OpenRedirections& operator=(const OpenRedirections&) = delete;
+    ~OpenRedirections();
+    // Opens what `r` names: "< name" must exist; "> name" is created (a new
+    // file gets the upper-case name) or emptied, ">> name" appended to; NUL
+    // is the null device. On failure the message goes to `screen`.
+    bool open(const Redirection& r, Output& screen);
+    int in = -1;
+    int out = -1;
+};
+
+}  // namespace shell
