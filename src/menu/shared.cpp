@@ -1,0 +1,81 @@
+#include "menu/shared.h"
+
+namespace {
+
+constexpr int16_t kBarCells = 18;  // the margin and the 17-character text field
+constexpr uint8_t kRight = 0x08, kMiddle = 0x20;
+
+void set_bar_attribute(int16_t row, int16_t col, BYTE farbe) {
+    for (int16_t i = 1; i <= kBarCells; ++i)
+        dos::pokeb(bildseg, uint16_t(row * 160 + (col + i) * 2 + 1), farbe);
+}
+
+}  // namespace
+
+void markrow(int16_t row, int16_t col) {
+    if (markzeile >= 0) set_bar_attribute(markzeile, markspalte, kAttrNormal);
+    if (row < 0) {
+        markzeile = -1;
+        return;
+    }
+    set_bar_attribute(row, col, kAttrBar);
+    markzeile = row;
+    markspalte = col;
+}
+
+int16_t getinput(void) {
+    int16_t now = mouevent, before = 0;
+    for (;;) {
+        if (!(now & kMouHeld) && (before & kMouHeld)) {
+            int16_t r = (before & kRight) ? 1 : 0, m = (before & kMiddle) ? 1 : 0;
+            return int16_t(-1 - r - 2 * m);
+        }
+        if (dos::kbhit()) {
+            int16_t k = keyb();
+            if (k >= 0) return k;
+        }
+        before = now;
+        now = mouevent;
+    }
+}
+
+void cursorform(int16_t form) {
+    dos::REGS r{};
+    r.h.ah = 0x01;
+    r.h.ch = form < 0 ? 1 : 6;
+    r.h.cl = form < 0 ? 0 : 7;
+    dos::int86(0x10, &r, &r);
+}
+
+char* entrytext(int16_t row, int16_t x1, char* text) {
+    text[kNameMax] = 0;
+    for (int16_t i = kNameMax - 1; i >= 0; --i) {
+        text[i] = char(cellchar(row, int16_t(x1 + 2 + i)));
+        if (text[i] == ' ' && text[i + 1] == 0) text[i] = 0;
+    }
+    return text;
+}
+
+bool submenuentry(const char* text) { return dos::strlen(text) > 15 && text[15] == '>'; }
+
+void menuend(void) {
+    if (menudat) dos::fclose(menudat);
+    menudat = nullptr;
+    cursorform(0);
+    if (!bildlassen) dos::clrscr();
+}
+
+BYTE cellchar(int16_t row, int16_t col) { return dos::peekb(bildseg, uint16_t(row * 160 + col * 2)); }
+
+int16_t findmarker(int16_t col, int16_t first, int16_t last) {
+    if (first < 0) first = 0;
+    if (last > kLastRow) last = kLastRow;
+    for (int16_t r = first; r <= last; ++r)
+        if (cellchar(r, col) == '>') return r;
+    return -1;
+}
+
+void markerfehler(void) {
+    ps(kMessageRow, 0, "Fehler bei > Suche");
+    getinput();
+}

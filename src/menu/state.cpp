@@ -1,0 +1,19 @@
+#include "menu/state.h"
+
+const char kRootName[] = "hauptmenu";
+const char kBackEntry[] = "<<<<<<<<";
+
+// The menu program's standard pointer before startup replaces it.
+PTRVIEW stdptr = 0x300000FFul;
+
+int16_t ebene = 0;
+char pfad[kMaxLevels][kNameSize];
+BEREICH menuber[kColumns + 1];
+int16_t startzeile[kHiddenRows];
+char heimverz[kHomeSize];
+dos::FILE* menudat = nullptr;
+int32_t datlaenge = 0;
+uint16_t bildseg = 0;
+int16_t markzeile = -1;
+int16_t markspalte = 0;
+uint8_t bildlassen = 0;
