@@ -1,0 +1,66 @@
+// Runs the DOS build's programs in DOSBox, headless: a fresh drive C: (the
+// scenario's files) and D: (the programs), the commands of a scenario in a
+// batch file, the keys of a replay script stuffed into the BIOS keyboard
+// buffer, and the screens the SCREEN helper wrote read back.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tests/support/pc_test.h"
+
+namespace dosbox {
+
+// The DOSBox binary, or "" when it is not installed.
+std::string executable();
+
+// The BIOS words (scan code * 256 + character) of a replay script's keys; its
+// "dump" steps become the SCREEN helper's marker. Only key, text and dump
+// steps have a meaning here.
+std::vector<uint16_t> key_words(const std::string& script);
+
+// A text screen as SCREEN writes it.
+struct Screen {
+    std::string cells;  // 4000 bytes of page 0
+    uint8_t cursor_col = 0, cursor_row = 0, cursor_end = 0, cursor_start = 0;
+    uint16_t pointer_x = 0, pointer_y = 0;
+    bool valid = false;
+};
+Screen parse_screen(const std::string& bytes);
+// The screen in the emulated PC's dump format, from the character lines to
+// the cursor line; the pointer is left out.
+std::string comparable(const Screen& s);
+// The same part of every screen in an emulated PC's dump text.
+std::vector<std::string> comparable_dumps(const std::string& dumps);
+
+class Machine {
+public:
+    Machine();
+    const std::string& drive_c() const { return c_.path(); }
+    void write(const std::string& name, const std::string& content) const { c_.write(name, content); }
+    // A file of drive C:, found regardless of case; "" when it is missing.
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    void mkdir(const std::string& name) const;
+    // Puts a program of the DOS build (or MENU.BAT) on drive D:, the PATH.
+    void install(const std::string& file) const;
+    // The keys of `script` go into KEYS.DAT; `keys keys.dat` stuffs them.
+    void keys(const std::string& script, const std::string& file = "KEYS.DAT") const;
+    // Runs the commands as a batch file on C:, then leaves DOSBox. False when
+    // DOSBox did not finish within the time limit.
+    bool run(const std::vector<std::string>& commands, int seconds = 60);
+    // The screens the resident SCREEN helper wrote, in order.
+    std::vector<Screen> screens() const;
+    const std::string& log() const { return log_; }
+
+private:
+    testing_pc::TempDir c_, d_, home_;
+    std::string log_;
+};
+
+}  // namespace dosbox
+
+// Skips the test where DOSBox is not installed.
+#define REQUIRE_DOSBOX()                                             \
+    do {                                                             \
+        if (dosbox::executable().empty()) GTEST_SKIP() << "no dosbox"; \
+    } while (0)
