@@ -21,14 +21,14 @@ constexpr int kSections = 10000;
 
 std::string section_name(int i) { return "Abschnitt " + std::to_string(i); }
 
-// Sections of six entries each, about 100 bytes a section.
+// Sections of eight entries each, about 107 bytes a section.
 std::string write_menu_dat() {
     std::string dir = std::filesystem::temp_directory_path() / ("bench-findsection-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream out(dir + "/MENU.DAT", std::ios::binary);
     for (int i = 1; i <= kSections; ++i) {
         out << section_name(i) << ":\r\n";
-        for (int k = 1; k <= 6; ++k) out << "Eintrag " << k << "\r\n";
+        for (int k = 1; k <= 8; ++k) out << "Eintrag " << k << "\r\n";
         out << "\r\n";
     }
     return dir;
@@ -78,14 +78,25 @@ void BM_PlainLineRead(benchmark::State& state) {
 BENCHMARK(BM_FindLastSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's time per iteration: the median when repetitions
+// are asked for (--benchmark_repetitions), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration) seconds[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    double time_of(const std::string& name) const {
+        auto m = medians.find(name);
+        if (m != medians.end()) return m->second;
+        auto s = seconds.find(name);
+        return s == seconds.end() ? 0 : s->second;
+    }
+    std::map<std::string, double> seconds, medians;
 };
 
 }  // namespace
@@ -94,9 +105,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto lookup = reporter.seconds.find("BM_FindLastSection");
-    auto plain = reporter.seconds.find("BM_PlainLineRead");
-    if (lookup != reporter.seconds.end() && plain != reporter.seconds.end())
-        std::printf("findsection / plain line read: %.2f (at most 2 wanted)\n", lookup->second / plain->second);
+    double lookup = reporter.time_of("BM_FindLastSection"), plain = reporter.time_of("BM_PlainLineRead");
+    if (lookup > 0 && plain > 0)
+        std::printf("MENU.DAT of %ld bytes; findsection / plain line read: %.2f (at most 2 wanted)\n",
+                    long(datlaenge), lookup / plain);
     benchmark::Shutdown();
 }
