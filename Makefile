@@ -2,7 +2,7 @@
 # example, `make test` builds everything and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize bench clean
+.PHONY: demo test build deps sanitize bench clean dos
 
 deps:
 	@tools/deps.sh
@@ -22,6 +22,11 @@ sanitize: deps
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The DOS build: the programs as .COM files and MENU.BAT in build/dos/bin.
+dos: deps
+	cmake -S src/dos -B build/dos >/dev/null
+	cmake --build build/dos -j $(JOBS)
 
 bench: build
 	@tools/bench.sh build/default
