@@ -52,6 +52,10 @@ void call_through_vector(CallFrame* f) {
         : "eax", "ebx", "ecx", "edx", "esi", "memory", "cc");
 }
 
+// DOS takes the buffer in DS:DX, except for the current directory (47h),
+// where DS:SI is the buffer and DL the drive: DX must then stay as given.
+bool buffer_in_si_only(int intno, const dos::REGS* in) { return intno == dos::rt::kDosInt && in->h.ah == 0x47; }
+
 uint16_t issue(int intno, const dos::REGS* in, dos::REGS* out, uint16_t es, uint32_t buffer,
                bool with_buffer) {
     CallFrame f;
@@ -61,7 +65,10 @@ uint16_t issue(int intno, const dos::REGS* in, dos::REGS* out, uint16_t es, uint
     f.edx = in->x.dx;
     f.esi = in->x.si;
     f.edi = in->x.di;
-    if (with_buffer) f.esi = f.edx = buffer;
+    if (with_buffer) {
+        f.esi = buffer;
+        if (!buffer_in_si_only(intno, in)) f.edx = buffer;
+    }
     f.es = es;
     f.flags = 0;
     uint16_t slot = uint16_t((intno & 0xFF) * 4);
@@ -80,6 +87,7 @@ uint16_t issue(int intno, const dos::REGS* in, dos::REGS* out, uint16_t es, uint
 }
 
 uint32_t near_offset(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)) & 0xFFFF; }
+
 
 }  // namespace
 

@@ -114,6 +114,35 @@ std::vector<std::string> comparable_dumps(const std::string& dumps) {
     return out;
 }
 
+// DOSBox opens the redirection of an "if" line even when the condition
+// fails, so the lines jump to one "echo" each instead. The labels carry the
+// file's name, so that several files can be recorded in one batch file.
+std::vector<std::string> record_exit(const std::string& file) {
+    std::string label;
+    for (char ch : file.substr(0, file.find('.')))
+        if (std::isalnum(static_cast<unsigned char>(ch))) label += ch;
+    std::vector<std::string> lines;
+    for (int n = 15; n >= 1; --n) lines.push_back("if errorlevel " + std::to_string(n) + " goto " + label + std::to_string(n));
+    for (int n = 0; n <= 15; ++n) {
+        lines.push_back(":" + label + std::to_string(n));
+        lines.push_back("echo " + std::to_string(n) + "> " + file);
+        lines.push_back("goto " + label + "_");
+    }
+    lines.push_back(":" + label + "_");
+    return lines;
+}
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string row_text(const Screen& s, int row) {
+    std::string out;
+    for (int c = 0; c < 80; ++c) out += s.cells[size_t(row * 160 + c * 2)];
+    return out;
+}
+
 Machine::Machine() {}
 
 std::string Machine::read(const std::string& name) const {

@@ -32,6 +32,14 @@ std::string comparable(const Screen& s);
 // The same part of every screen in an emulated PC's dump text.
 std::vector<std::string> comparable_dumps(const std::string& dumps);
 
+// Batch lines that leave the exit code of the program run before them in
+// FILE, as "N" and a line break (codes up to 15).
+std::vector<std::string> record_exit(const std::string& file);
+// The two lists of batch lines one after the other.
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b);
+// Row `row` of a screen as code page 437 characters.
+std::string row_text(const Screen& s, int row);
+
 class Machine {
 public:
     Machine();

@@ -14,26 +14,6 @@ using testing_pc::TempDir;
 const char kLines[] = "eins\r\nzwei\nlange Zeile\r\nlone\rcr\r\n\x1a" "nach";
 const char kKeys[] = "key a Down F1 Esc\n";
 
-// Batch lines that leave the exit code of the program before them in FILE
-// (up to 15). DOSBox opens a redirection of an "if" line even when the
-// condition fails, so the test jumps instead.
-std::vector<std::string> record_exit(const std::string& file) {
-    std::vector<std::string> lines;
-    for (int n = 15; n >= 1; --n) lines.push_back("if errorlevel " + std::to_string(n) + " goto code" + std::to_string(n));
-    for (int n = 0; n <= 15; ++n) {
-        lines.push_back(":code" + std::to_string(n));
-        lines.push_back("echo " + std::to_string(n) + "> " + file);
-        lines.push_back("goto coded");
-    }
-    lines.push_back(":coded");
-    return lines;
-}
-
-std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(DosRuntime, ReportsTheSameAsTheEmulatedPc) {
     REQUIRE_DOSBOX();
     TempDir pc;
@@ -45,7 +25,7 @@ TEST(DosRuntime, ReportsTheSameAsTheEmulatedPc) {
     dos.write("LINES.TXT", kLines);
     dos.install("RTCHECK.COM");
     dos.keys(kKeys);
-    ASSERT_TRUE(dos.run(with({"keys keys.dat", "rtcheck eins zwei"}, record_exit("CODE.TXT")))) << dos.log();
+    ASSERT_TRUE(dos.run(dosbox::with({"keys keys.dat", "rtcheck eins zwei"}, dosbox::record_exit("CODE.TXT")))) << dos.log();
     EXPECT_EQ(dos.read("CODE.TXT"), "7\r\n");
 
     std::string report = dos.read("REPORT.TXT");
