@@ -1,0 +1,17 @@
+// Keys from the PC's keyboard buffer as the bytes a terminal sends for them.
+#pragma once
+#include <vterm.h>
+
+#include <string>
+
+#include "pc/state.h"
+
+namespace vt {
+
+// Hands a BIOS key (character, scan code) to the terminal emulation, which
+// encodes it as an xterm does in its current modes (cursor keys in application
+// mode, for instance). Control characters that have no key of their own go to
+// `raw`. Keys no terminal sends anything for are dropped.
+void send_bios_key(VTerm* vt, pc::KeyCode key, std::string& raw);
+
+}  // namespace vt

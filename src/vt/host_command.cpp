@@ -1,0 +1,144 @@
+#include "vt/host_command.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pc/machine.h"
+#include "vt/pc_terminal.h"
+#include "vt/pty_child.h"
+
+extern char** environ;
+
+namespace vt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kFramePeriod{20};   // steady pacing: 50 screens a second
+constexpr milliseconds kQuiet{15};         // no output for this long before asking for input
+constexpr milliseconds kQuietUnknown{100}; // the same, when the process table does not tell
+constexpr milliseconds kDrainAfterEnd{50}; // output still on its way after the command ended
+constexpr int kPollStep = 5;               // ms between looks while pacing on input waits
+constexpr size_t kReadBudget = 256 * 1024; // bytes read before the front-end may have a turn
+
+std::vector<std::string> command_environment() {
+    std::vector<std::string> env;
+    bool has_locale = false;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        std::string name = v.substr(0, v.find('='));
+        if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM") continue;
+        if ((name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG") && v.size() > name.size() + 1)
+            has_locale = true;
+        env.push_back(v);
+    }
+    env.push_back("TERM=xterm");
+    if (!has_locale) env.push_back("LC_CTYPE=C.UTF-8");
+    return env;
+}
+
+class Session {
+public:
+    Session(PtyChild& child, Pacing pacing) : child_(child), pacing_(pacing) {}
+    int run();
+
+private:
+    bool read_output();
+    void give_frontend_a_turn();
+    bool ready_for_input(Clock::time_point now);
+    void drain_after_end();
+
+    PtyChild& child_;
+    Pacing pacing_;
+    PcTerminal term_;
+    std::string to_command_;
+    Clock::time_point last_activity_ = Clock::now();
+    Clock::time_point next_look_ = Clock::now();  // the process table is read this seldom
+    bool output_closed_ = false;
+    char buffer_[16384];
+};
+
+bool Session::read_output() {
+    size_t total = 0;
+    while (total < kReadBudget) {
+        long n = child_.read_some(buffer_, sizeof buffer_);
+        if (n < 0) output_closed_ = true;
+        if (n <= 0) break;
+        term_.feed(buffer_, size_t(n));
+        total += size_t(n);
+    }
+    return total > 0;
+}
+
+void Session::give_frontend_a_turn() {
+    pc::pump(false);
+    // Every queued mouse event reaches the driver, so a drag arrives whole.
+    for (int i = 0; i < 64 && pc::mouse_event_pending(); ++i) pc::pump(false);
+    while (pc::key_waiting()) term_.key(pc::key_pop());
+    term_.mouse(pc::mouse_cell_row(), pc::mouse_cell_col(), pc::state().pointer.buttons);
+    to_command_ += term_.take_input();
+}
+
+bool Session::ready_for_input(Clock::time_point now) {
+    if (!to_command_.empty() || now - last_activity_ < kQuiet || now < next_look_) return false;
+    next_look_ = now + kQuiet;
+    if (child_.input_unread()) return false;
+    bool known;
+    bool waits = child_.waits_for_input(known);
+    return known ? waits : now - last_activity_ >= kQuietUnknown;
+}
+
+void Session::drain_after_end() {
+    auto give_up = Clock::now() + kDrainAfterEnd;
+    while (!output_closed_ && Clock::now() < give_up) {
+        child_.wait(kPollStep, false);
+        if (read_output()) give_up = Clock::now() + kDrainAfterEnd;
+    }
+}
+
+int Session::run() {
+    // Keys typed ahead belong to the command, as on DOS.
+    while (pc::key_waiting()) term_.key(pc::key_pop());
+    to_command_ += term_.take_input();
+    auto next_frame = Clock::now();
+    while (!child_.ended()) {
+        int timeout = kPollStep;
+        if (pacing_ == Pacing::steady) {
+            auto left = std::chrono::duration_cast<milliseconds>(next_frame - Clock::now()).count();
+            timeout = left < 0 ? 0 : int(left);
+        }
+        child_.wait(timeout, !to_command_.empty());
+        if (read_output()) last_activity_ = Clock::now();
+        if (!to_command_.empty()) {
+            child_.write_some(to_command_);
+            last_activity_ = Clock::now();
+        }
+        auto now = Clock::now();
+        if (pacing_ == Pacing::steady ? now >= next_frame : ready_for_input(now)) {
+            give_frontend_a_turn();
+            next_frame = now + kFramePeriod;
+            last_activity_ = now;
+            child_.write_some(to_command_);
+        }
+    }
+    drain_after_end();
+    return child_.exit_code();
+}
+
+}  // namespace
+
+Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::steady : Pacing::on_input_wait; }
+
+int run_host_command(const std::string& line) { return run_host_command(line, pacing_for_frontend()); }
+
+int run_host_command(const std::string& line, Pacing pacing) {
+    PtyChild child(line, pc::kRows, pc::kCols, command_environment());
+    if (!child.started()) return -1;
+    Session session(child, pacing);
+    return session.run();
+}
+
+}  // namespace vt

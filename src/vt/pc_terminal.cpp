@@ -1,0 +1,223 @@
+#include "vt/pc_terminal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/machine.h"
+#include "vt/bios_keys.h"
+#include "vt/cp437_glyph.h"
+
+namespace vt {
+namespace {
+
+constexpr uint8_t kCursorHidden = 0x20;  // bit 5 of the start line
+
+struct CursorLines {
+    uint8_t start, end;
+};
+CursorLines normal_cursor(bool mono) { return mono ? CursorLines{11, 12} : CursorLines{6, 7}; }
+CursorLines block_cursor(bool mono) { return mono ? CursorLines{0, 13} : CursorLines{0, 7}; }
+
+PcTerminal& of(void* self) { return *static_cast<PcTerminal*>(self); }
+
+}  // namespace
+
+const VTermStateCallbacks PcTerminal::kCallbacks = {
+    .putglyph = on_putglyph,
+    .movecursor = on_movecursor,
+    .scrollrect = nullptr,  // libvterm scrolls through moverect and erase
+    .moverect = on_moverect,
+    .erase = on_erase,
+    .initpen = on_initpen,
+    .setpenattr = on_setpenattr,
+    .settermprop = on_settermprop,
+    .bell = on_bell,
+    .resize = nullptr,
+    .setlineinfo = nullptr,
+};
+
+PcTerminal::PcTerminal() : page_(pc::active_page()), mono_(pc::state().video.mode == pc::kModeMono) {
+    vt_ = vterm_new(pc::kRows, pc::kCols);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, on_output, this);
+    state_ = vterm_obtain_state(vt_);
+    // A hard reset erases the terminal's screen: done before the callbacks are
+    // set, it leaves the PC screen as it is.
+    vterm_state_reset(state_, 1);
+    vterm_state_set_callbacks(state_, &kCallbacks, this);
+    pen_ = default_pen();
+    pen_changed();
+
+    const pc::VideoState& v = pc::state().video;
+    int row = std::min<int>(v.cursor_row, pc::kRows - 1), col = std::min<int>(v.cursor_col, pc::kCols - 1);
+    char at[32];
+    int n = std::snprintf(at, sizeof at, "\033[%d;%dH%s", row + 1, col + 1, pc::cursor_visible() ? "" : "\033[?25l");
+    // The terminal learns where the cursor stands and whether it is shown; the
+    // BIOS bytes stay as they are.
+    starting_ = true;
+    feed(at, size_t(n));
+    starting_ = false;
+}
+
+PcTerminal::~PcTerminal() {
+    if (alternate_) switch_screen(false);
+    vterm_free(vt_);
+}
+
+void PcTerminal::feed(const char* bytes, size_t n) { vterm_input_write(vt_, bytes, n); }
+
+void PcTerminal::key(pc::KeyCode k) { send_bios_key(vt_, k, to_command_); }
+
+void PcTerminal::mouse(int row, int col, uint8_t buttons) {
+    if (!wants_mouse()) {
+        mouse_buttons_ = buttons;
+        return;
+    }
+    if (row != mouse_row_ || col != mouse_col_) vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+    mouse_row_ = row;
+    mouse_col_ = col;
+    // Driver bit 0 left, 1 right, 2 middle; terminal buttons 1 left, 2 middle, 3 right.
+    constexpr int kTerminalButton[3] = {1, 3, 2};
+    for (int b = 0; b < 3; ++b) {
+        bool now = buttons & (1u << b), before = mouse_buttons_ & (1u << b);
+        if (now != before) vterm_mouse_button(vt_, kTerminalButton[b], now, VTERM_MOD_NONE);
+    }
+    mouse_buttons_ = buttons;
+}
+
+std::string PcTerminal::take_input() {
+    std::string out;
+    out.swap(to_command_);
+    return out;
+}
+
+void PcTerminal::on_output(const char* s, size_t len, void* self) { of(self).to_command_.append(s, len); }
+
+int PcTerminal::on_putglyph(VTermGlyphInfo* info, VTermPos pos, void* self) {
+    PcTerminal& t = of(self);
+    size_t count = 0;
+    while (count < VTERM_MAX_CHARS_PER_CELL && info->chars[count]) ++count;
+    uint8_t* c = t.cell(pos.row, pos.col);
+    c[0] = cp437_for_glyph(info->chars, count);
+    c[1] = t.attr_;
+    // A wide character covers two cells; the second stays blank.
+    if (info->width == 2 && pos.col + 1 < pc::kCols) {
+        c[2] = ' ';
+        c[3] = t.attr_;
+    }
+    return 1;
+}
+
+int PcTerminal::on_movecursor(VTermPos pos, VTermPos, int, void*) {
+    pc::set_cursor(pos.row, pos.col);
+    return 1;
+}
+
+int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
+    PcTerminal& t = of(self);
+    int rows = dest.end_row - dest.start_row;
+    size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
+    if (dest.start_col == 0 && dest.end_col == pc::kCols) {  // whole rows lie one after the other
+        std::memmove(t.cell(dest.start_row, 0), t.cell(src.start_row, 0), size_t(rows) * bytes);
+        return 1;
+    }
+    // Rows are copied in the order that reads each source row before it is overwritten.
+    bool downward = dest.start_row > src.start_row;
+    for (int i = 0; i < rows; ++i) {
+        int r = downward ? rows - 1 - i : i;
+        std::memmove(t.cell(dest.start_row + r, dest.start_col), t.cell(src.start_row + r, src.start_col), bytes);
+    }
+    return 1;
+}
+
+int PcTerminal::on_erase(VTermRect rect, int, void* self) {
+    PcTerminal& t = of(self);
+    for (int r = rect.start_row; r < rect.end_row; ++r) {
+        for (int c = rect.start_col; c < rect.end_col; ++c) {
+            uint8_t* cell = t.cell(r, c);
+            cell[0] = ' ';
+            cell[1] = t.erase_attr_;
+        }
+    }
+    return 1;
+}
+
+int PcTerminal::on_initpen(void* self) {
+    PcTerminal& t = of(self);
+    t.pen_ = default_pen();
+    t.pen_changed();
+    return 1;
+}
+
+int PcTerminal::on_setpenattr(VTermAttr attr, VTermValue* val, void* self) {
+    PcTerminal& t = of(self);
+    switch (attr) {
+        case VTERM_ATTR_BOLD: t.pen_.bold = val->boolean; break;
+        case VTERM_ATTR_UNDERLINE: t.pen_.underline = val->number != 0; break;
+        case VTERM_ATTR_BLINK: t.pen_.blink = val->boolean; break;
+        case VTERM_ATTR_REVERSE: t.pen_.reverse = val->boolean; break;
+        case VTERM_ATTR_FOREGROUND: t.pen_.fg = val->color; break;
+        case VTERM_ATTR_BACKGROUND: t.pen_.bg = val->color; break;
+        default: return 1;  // italic, strike-through, fonts: the PC screen has none
+    }
+    t.pen_changed();
+    return 1;
+}
+
+int PcTerminal::on_settermprop(VTermProp prop, VTermValue* val, void* self) {
+    PcTerminal& t = of(self);
+    switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE:
+            if (!t.starting_) t.show_cursor(val->boolean);
+            break;
+        case VTERM_PROP_CURSORSHAPE: t.shape_cursor(val->number); break;
+        case VTERM_PROP_ALTSCREEN: t.switch_screen(val->boolean); break;
+        case VTERM_PROP_MOUSE: t.mouse_mode_ = val->number; break;
+        default: break;  // titles, blinking cursor, reverse screen
+    }
+    return 1;
+}
+
+void PcTerminal::pen_changed() {
+    attr_ = attribute_for(pen_, state_, mono_);
+    erase_attr_ = erase_attribute_for(pen_, state_, mono_);
+}
+
+void PcTerminal::switch_screen(bool alternate) {
+    if (alternate == alternate_) return;
+    alternate_ = alternate;
+    if (alternate) {
+        std::memcpy(saved_page_, page_, pc::kPageBytes);
+        for (int i = 0; i < pc::kPageBytes; i += 2) {
+            page_[i] = ' ';
+            page_[i + 1] = 0x07;
+        }
+    } else {
+        std::memcpy(page_, saved_page_, pc::kPageBytes);
+    }
+}
+
+void PcTerminal::show_cursor(bool visible) {
+    pc::VideoState& v = pc::state().video;
+    if (!visible) {
+        v.cursor_start |= kCursorHidden;
+        return;
+    }
+    v.cursor_start &= uint8_t(~kCursorHidden);
+    if (!pc::cursor_visible()) {  // hidden by lines that do not make a cursor
+        CursorLines n = normal_cursor(mono_);
+        v.cursor_start = n.start;
+        v.cursor_end = n.end;
+    }
+}
+
+void PcTerminal::shape_cursor(int shape) {
+    pc::VideoState& v = pc::state().video;
+    CursorLines lines = shape == VTERM_PROP_CURSORSHAPE_BLOCK ? block_cursor(mono_) : normal_cursor(mono_);
+    uint8_t hidden = v.cursor_start & kCursorHidden;
+    v.cursor_start = uint8_t(lines.start | hidden);
+    v.cursor_end = lines.end;
+}
+
+}  // namespace vt

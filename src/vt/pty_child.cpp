@@ -1,0 +1,159 @@
+#include "vt/pty_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "vt/input_wait.h"
+
+namespace vt {
+namespace {
+
+[[noreturn]] void exec_shell(const std::string& slave, int rows, int cols, const char* line, char** envp) {
+    setsid();
+    int fd = open(slave.c_str(), O_RDWR);  // the session's first terminal becomes its controlling one
+    if (fd < 0) _exit(127);
+    ioctl(fd, TIOCSCTTY, 0);
+    winsize ws{};
+    ws.ws_row = uint16_t(rows);
+    ws.ws_col = uint16_t(cols);
+    ioctl(fd, TIOCSWINSZ, &ws);
+    termios t;
+    if (tcgetattr(fd, &t) == 0) {
+        // No job control here: a command suspended by Ctrl+Z would wait for ever.
+        t.c_cc[VSUSP] = _POSIX_VDISABLE;
+        t.c_cc[VERASE] = 0x7F;
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    for (int i = 0; i < 3; ++i) dup2(fd, i);
+    if (fd > 2) close(fd);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
+    const char* argv[] = {"sh", "-c", line, nullptr};
+    execve("/bin/sh", const_cast<char**>(argv), envp);
+    _exit(127);
+}
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    long fd = syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+        return int(fd);
+    }
+#endif
+    (void)pid;
+    return -1;
+}
+
+int status_to_code(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0) return;
+    char name[128];
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) return;
+    slave_name_ = name;
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    std::vector<char*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) exec_shell(slave_name_, rows, cols, line.c_str(), envp.data());
+    if (pid_ > 0) pidfd_ = open_pidfd(pid_);
+}
+
+PtyChild::~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+        kill(-pid_, SIGHUP);
+        kill(pid_, SIGHUP);
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!ended() && std::chrono::steady_clock::now() < give_up) usleep(5000);
+        if (!reaped_) {
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    if (pidfd_ >= 0) close(pidfd_);
+    if (master_ >= 0) close(master_);
+}
+
+long PtyChild::read_some(char* buffer, size_t size) {
+    ssize_t n = read(master_, buffer, size);
+    if (n > 0) return long(n);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+    return -1;  // EIO: the last process that had the terminal open closed it
+}
+
+void PtyChild::write_some(std::string& bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN) bytes.clear();  // no one reads any more
+            return;
+        }
+        bytes.erase(0, size_t(n));
+    }
+}
+
+void PtyChild::wait(int timeout_ms, bool want_write) {
+    pollfd fds[2] = {{master_, short(POLLIN | (want_write ? POLLOUT : 0)), 0}, {pidfd_, POLLIN, 0}};
+    int count = pidfd_ >= 0 && !reaped_ ? 2 : 1;
+    // Without a process descriptor the end is noticed by looking again soon.
+    if (count == 1 && !reaped_ && timeout_ms > 10) timeout_ms = 10;
+    poll(fds, nfds_t(count), timeout_ms);
+}
+
+bool PtyChild::ended() {
+    if (reaped_ || pid_ <= 0) return true;
+    int status;
+    pid_t r = waitpid(pid_, &status, WNOHANG | WUNTRACED);
+    if (r != pid_) return false;
+    if (WIFSTOPPED(status)) {
+        kill(-pid_, SIGCONT);
+        return false;
+    }
+    reaped_ = true;
+    exit_code_ = status_to_code(status);
+    return true;
+}
+
+bool PtyChild::input_unread() const {
+    int fd = open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int queued = 0;
+    bool unread = ioctl(fd, FIONREAD, &queued) == 0 && queued > 0;
+    close(fd);
+    return unread;
+}
+
+bool PtyChild::waits_for_input(bool& known) const {
+    pid_t foreground = tcgetpgrp(master_);
+    JobState s = foreground > 0 ? foreground_job_state(pid_, foreground, slave_name_) : JobState::busy;
+    known = s != JobState::unknown;
+    return s == JobState::waiting_for_input;
+}
+
+}  // namespace vt

@@ -1,0 +1,56 @@
+// A host command line run by /bin/sh on a pseudo-terminal of its own.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace vt {
+
+class PtyChild {
+public:
+    // Starts `/bin/sh -c line` as the leader of a new session whose
+    // controlling terminal is a new pseudo-terminal of `rows` x `cols`, with
+    // `environment` ("NAME=value" texts) as its environment.
+    PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment);
+    // A command still running is hung up (and killed if it ignores that).
+    ~PtyChild();
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // Reads the command's output that is there now, without waiting: the
+    // number of bytes, 0 when none waits, -1 once no process has the terminal
+    // open any more and everything was read.
+    long read_some(char* buffer, size_t size);
+    // Writes as much of `bytes` as the terminal takes now and removes that part.
+    void write_some(std::string& bytes);
+    // Waits up to `timeout_ms` for output, the command's end or (with
+    // `want_write`) room for input.
+    void wait(int timeout_ms, bool want_write);
+
+    // Whether the command has ended; a command stopped by a signal is continued,
+    // as no one here could bring it back.
+    bool ended();
+    // Its exit code: the status it gave, or 128 + the signal that ended it.
+    int exit_code() const { return exit_code_; }
+
+    // Input written to the terminal that the command has not read yet.
+    bool input_unread() const;
+    // Whether every process of the command's foreground job waits for input
+    // from its terminal (or for such a process); false while any computes,
+    // sleeps or waits for something else. `known` is false when the system
+    // does not tell.
+    bool waits_for_input(bool& known) const;
+
+private:
+    int master_ = -1;
+    int pidfd_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int exit_code_ = -1;
+    std::string slave_name_;
+};
+
+}  // namespace vt

@@ -1,0 +1,159 @@
+// Host commands run on the PC screen inside the test process: their output in
+// video memory, their exit codes, keys and mouse reports reaching them, and
+// the front-end's turns while they run.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "front/keys.h"
+#include "tests/support/pc_test.h"
+#include "vt/host_command.h"
+
+namespace {
+
+using vt::Pacing;
+
+class HostCommand : public testing_pc::PcTest {
+protected:
+    int run(const std::string& line, Pacing pacing = Pacing::on_input_wait) {
+        return vt::run_host_command(line, pacing);
+    }
+    std::string trimmed(int row) const {
+        std::string s = row_text(row);
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+    void fill_screen(char c) {
+        for (int i = 0; i < pc::kPageBytes; i += 2) pc::active_page()[i] = uint8_t(c);
+    }
+    // The 20 cells the after-run pause looks at: five in each of rows 0-3,
+    // each group five columns right of the one above.
+    bool tested_cells_blank() const {
+        for (int row = 0; row < 4; ++row)
+            for (int col = row * 5; col < row * 5 + 5; ++col)
+                if (ch(row, col) != ' ') return false;
+        return true;
+    }
+};
+
+// Whether a process whose command line holds `marker` is still there.
+bool process_with(const std::string& marker) {
+    DIR* proc = opendir("/proc");
+    bool found = false;
+    while (dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline");
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(marker) != std::string::npos && std::atoi(e->d_name) != getpid()) found = true;
+    }
+    closedir(proc);
+    return found;
+}
+
+TEST_F(HostCommand, PrintfLandsInVideoMemoryWithItsColours) {
+    EXPECT_EQ(run("printf '\\033[31mrot\\033[0m normal\\n\\033[1;32mgruen\\033[0m'"), 0);
+    EXPECT_EQ(trimmed(0), "rot normal");
+    EXPECT_EQ(attr(0, 0), 0x04);
+    EXPECT_EQ(attr(0, 2), 0x04);
+    EXPECT_EQ(attr(0, 4), 0x07);
+    EXPECT_EQ(trimmed(1), "gruen");
+    EXPECT_EQ(attr(1, 0), 0x0A);
+    EXPECT_EQ(pc::state().video.cursor_row, 1);
+    EXPECT_EQ(pc::state().video.cursor_col, 5);
+}
+
+TEST_F(HostCommand, LsListsInColumnsAndColoursDirectories) {
+    testing_pc::TempDir dir;
+    dir.write("alpha", "");
+    dir.write("beta", "");
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+    EXPECT_EQ(run("cd " + dir.path() + " && unset LS_COLORS && ls --color=always"), 0);
+    std::string row = trimmed(0);
+    EXPECT_EQ(row.substr(0, 5), "alpha");
+    size_t sub = row.find("sub");
+    ASSERT_NE(sub, std::string::npos) << row;
+    EXPECT_NE(row.find("beta"), std::string::npos) << row;
+    EXPECT_EQ(attr(0, int(sub)), 0x09);  // bold blue
+    EXPECT_EQ(attr(0, 0), 0x07);
+}
+
+TEST_F(HostCommand, TheExitCodeIsTheCommandsOrTheSignalsThatEndedIt) {
+    const struct {
+        const char* line;
+        int code;
+    } cases[] = {{"true", 0}, {"exit 3", 3}, {"kill -TERM $$", 143}, {"kein_solches_programm_xyz 2>/dev/null", 127}};
+    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.code) << c.line;
+}
+
+TEST_F(HostCommand, ACommandThatClearsTheScreenAndPrintsNothingLeavesTheTestedCellsBlank) {
+    fill_screen('#');
+    EXPECT_EQ(run("clear"), 0);
+    EXPECT_TRUE(tested_cells_blank());
+    EXPECT_EQ(trimmed(24), "");
+}
+
+TEST_F(HostCommand, OutputStartsAtTheCursorBelowWhatIsThere) {
+    fill_screen(' ');
+    std::string prompt = "C:\\MENU>";
+    for (size_t i = 0; i < prompt.size(); ++i) pc::active_page()[(5 * 80 + int(i)) * 2] = uint8_t(prompt[i]);
+    pc::set_cursor(5, int(prompt.size()));
+    EXPECT_EQ(run("printf hallo"), 0);
+    EXPECT_EQ(trimmed(5), "C:\\MENU>hallo");
+    EXPECT_TRUE(tested_cells_blank());
+}
+
+TEST_F(HostCommand, MoreThan25LinesScrollThePcScreen) {
+    EXPECT_EQ(run("seq 1 30"), 0);
+    EXPECT_EQ(trimmed(0), "7");
+    EXPECT_EQ(trimmed(23), "30");
+    EXPECT_EQ(trimmed(24), "");
+}
+
+TEST_F(HostCommand, Utf8OutputIsShownInCodePage437) {
+    EXPECT_EQ(run("printf 'gr\\303\\274n \\342\\224\\200\\342\\225\\220 \\342\\224\\201 \\342\\202\\254'"), 0);
+    // grün ─═ ━ €
+    const uint8_t expected[] = {'g', 'r', 0x81, 'n', ' ', 0xC4, 0xCD, ' ', 0xC4, ' ', '?'};
+    for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(ch(0, int(i)), expected[i]) << i;
+}
+
+TEST_F(HostCommand, TypedKeysReachTheCommand) {
+    input.add("text hallo\nkey Enter");
+    EXPECT_EQ(run("read -r x; printf '<%s>' \"$x\""), 0);
+    EXPECT_EQ(trimmed(0), "hallo");  // echoed by the terminal
+    EXPECT_EQ(trimmed(1), "<hallo>");
+}
+
+TEST_F(HostCommand, KeysTypedAheadGoToTheCommand) {
+    pc::key_push('j', 0x24);
+    pc::key_push(13, front::scan::enter);
+    EXPECT_EQ(run("read -r x; printf '<%s>' \"$x\""), 0);
+    EXPECT_EQ(trimmed(1), "<j>");
+}
+
+TEST_F(HostCommand, ACommandWaitingForAKeyWhenTheInputHasRunOutIsStoppedNotWaitedFor) {
+    input.max_idle_pumps = 3;
+    EXPECT_THROW(run("read -r x # wartet-auf-taste-7f3a"), testing_pc::OutOfInput);
+    EXPECT_FALSE(process_with("wartet-auf-taste-7f3a"));
+}
+
+TEST_F(HostCommand, ACommandThatIsSilentForAWhileRunsToItsEndThoughNoInputIsLeft) {
+    input.max_idle_pumps = 3;
+    EXPECT_EQ(run("sleep 0.4; printf fertig"), 0);
+    EXPECT_EQ(trimmed(0), "fertig");
+}
+
+TEST_F(HostCommand, TheFrontEndHasTurnsAtASteadyPaceWhileACommandRuns) {
+    EXPECT_EQ(run("sleep 0.5", Pacing::steady), 0);
+    EXPECT_GE(input.pumps, 10);  // every 20 ms: the terminal shows the screen live
+}
+
+TEST_F(HostCommand, TheMouseReachesACommandThatAskedForIt) {
+    input.add("move 3 4\nclick left");
+    std::string line =
+        "printf '\\033[?1000h\\033[?1006h'; stty -icanon -echo; "
+        "s=$(dd bs=1 count=18 2>/dev/null | od -An -c | tr -d ' \\n'); printf '\\033[?1000l\\n%s' \"$s\"";
+    EXPECT_EQ(run(line), 0);
+    EXPECT_EQ(trimmed(1), "033[<0;5;4M033[<0;5;4m");
+}
+
+}  // namespace

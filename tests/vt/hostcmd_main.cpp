@@ -1,0 +1,5 @@
+// pc_hostcmd LINE: runs LINE as a host command on the PC screen and ends with
+// its exit code.
+#include "vt/host_command.h"
+
+int dosmain(int argc, char** argv) { return argc < 2 ? 2 : vt::run_host_command(argv[1]); }

@@ -1,0 +1,183 @@
+// The terminal drawn into video memory: where output lands, scrolling, the
+// cursor, the alternate screen, and the bytes keys and the mouse send.
+#include <cstring>
+
+#include "front/keys.h"
+#include "tests/support/pc_test.h"
+#include "vt/pc_terminal.h"
+
+namespace {
+
+class PcTerminalTest : public testing_pc::PcTest {
+protected:
+    void feed(vt::PcTerminal& t, const std::string& s) { t.feed(s.data(), s.size()); }
+    void write_row(int row, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) pc::active_page()[(row * 80 + int(i)) * 2] = uint8_t(text[i]);
+    }
+    std::string trimmed(int row) const {
+        std::string s = row_text(row);
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+};
+
+TEST_F(PcTerminalTest, OutputContinuesAtTheBiosCursorBelowWhatIsOnTheScreen) {
+    write_row(0, "frueher");
+    write_row(3, "C:\\>");
+    pc::state().video.cursor_row = 3;
+    pc::state().video.cursor_col = 4;
+    vt::PcTerminal term;
+    feed(term, "dir\r\nzwei");
+    EXPECT_EQ(trimmed(0), "frueher");
+    EXPECT_EQ(trimmed(3), "C:\\>dir");
+    EXPECT_EQ(trimmed(4), "zwei");
+    EXPECT_EQ(pc::state().video.cursor_row, 4);
+    EXPECT_EQ(pc::state().video.cursor_col, 4);
+}
+
+TEST_F(PcTerminalTest, ALineFeedOnTheLastRowScrollsThePcScreen) {
+    for (int r = 0; r < 25; ++r) write_row(r, "Zeile " + std::to_string(r));
+    pc::set_cursor(24, 8);
+    vt::PcTerminal term;
+    feed(term, "\r\nneu");
+    EXPECT_EQ(trimmed(0), "Zeile 1");
+    EXPECT_EQ(trimmed(23), "Zeile 24");
+    EXPECT_EQ(trimmed(24), "neu");
+    EXPECT_EQ(pc::state().video.cursor_row, 24);
+}
+
+TEST_F(PcTerminalTest, ScrollRegionsAndInsertedCharactersMoveOnlyTheirCells) {
+    for (int r = 0; r < 25; ++r) write_row(r, "Zeile " + std::to_string(r));
+    vt::PcTerminal term;
+    // Region rows 3-5 (1-based 4-6): a line feed at its bottom scrolls only it.
+    feed(term, "\033[4;6r\033[6;1H\n\033[r");
+    EXPECT_EQ(trimmed(2), "Zeile 2");
+    EXPECT_EQ(trimmed(3), "Zeile 4");
+    EXPECT_EQ(trimmed(4), "Zeile 5");
+    EXPECT_EQ(trimmed(5), "");
+    EXPECT_EQ(trimmed(6), "Zeile 6");
+    feed(term, "\033[8;1H\033[2@");  // two blanks inserted at the start of row 7
+    EXPECT_EQ(trimmed(7), "  Zeile 7");
+    feed(term, "\033[8;1H\033[4P");  // four characters deleted
+    EXPECT_EQ(trimmed(7), "ile 7");
+}
+
+TEST_F(PcTerminalTest, ClearingLeavesEveryCellBlankWithTheNormalAttribute) {
+    for (int r = 0; r < 25; ++r) write_row(r, "xxxxxxxxxxxxxxxxxxxxxxxx");
+    vt::PcTerminal term;
+    feed(term, "\033[H\033[2J");
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(trimmed(r), "") << r;
+    EXPECT_EQ(attr(10, 10), 0x07);
+    EXPECT_EQ(pc::state().video.cursor_row, 0);
+    EXPECT_EQ(pc::state().video.cursor_col, 0);
+}
+
+TEST_F(PcTerminalTest, TheAlternateScreenGivesBackTheMainScreenWhenLeft) {
+    write_row(0, "vorher");
+    vt::PcTerminal term;
+    feed(term, "\033[?1049h");
+    EXPECT_EQ(trimmed(0), "");
+    feed(term, "\033[HVOLLBILD");
+    EXPECT_EQ(trimmed(0), "VOLLBILD");
+    feed(term, "\033[?1049l");
+    EXPECT_EQ(trimmed(0), "vorher");
+}
+
+TEST_F(PcTerminalTest, WideCharactersTakeTwoCells) {
+    vt::PcTerminal term;
+    feed(term, "\xe6\x97\xa5x");  // 日 then x
+    EXPECT_EQ(ch(0, 0), '?');
+    EXPECT_EQ(ch(0, 1), ' ');
+    EXPECT_EQ(ch(0, 2), 'x');
+}
+
+TEST_F(PcTerminalTest, CursorVisibilityAndShapeGoToTheBiosCursor) {
+    vt::PcTerminal term;
+    ASSERT_TRUE(pc::cursor_visible());
+    feed(term, "\033[?25l");
+    EXPECT_FALSE(pc::cursor_visible());
+    feed(term, "\033[?25h");
+    EXPECT_TRUE(pc::cursor_visible());
+    EXPECT_EQ(pc::state().video.cursor_start, 6);
+    EXPECT_EQ(pc::state().video.cursor_end, 7);
+    feed(term, "\033[2 q");  // a block cursor
+    EXPECT_EQ(pc::state().video.cursor_start, 0);
+    EXPECT_EQ(pc::state().video.cursor_end, 7);
+}
+
+TEST_F(PcTerminalTest, AHiddenBiosCursorStaysHiddenAndUnchangedWhenTheCommandLeavesIt) {
+    pc::state().video.cursor_start = 0x20;
+    pc::state().video.cursor_end = 0x00;
+    {
+        vt::PcTerminal term;
+        feed(term, "text");
+    }
+    EXPECT_EQ(pc::state().video.cursor_start, 0x20);
+    EXPECT_EQ(pc::state().video.cursor_end, 0x00);
+}
+
+struct KeyCase {
+    const char* modes;  // what the command wrote first
+    pc::KeyCode key;
+    const char* bytes;
+};
+
+TEST_F(PcTerminalTest, BiosKeysAreSentAsAnXtermSendsThem) {
+    namespace s = front::scan;
+    const KeyCase cases[] = {
+        {"", {0, s::up}, "\033[A"},
+        {"\033[?1h", {0, s::up}, "\033OA"},  // cursor keys in application mode
+        {"", {0, s::left}, "\033[D"},
+        {"", {0, s::home}, "\033[H"},
+        {"", {0, s::pgdn}, "\033[6~"},
+        {"", {0, s::del}, "\033[3~"},
+        {"", {0xE0, s::right}, "\033[C"},  // the grey cursor block
+        {"", {0, s::f1}, "\033OP"},
+        {"", {0, 0x3F}, "\033[15~"},  // F5
+        {"", {0, s::f12}, "\033[24~"},
+        {"", {0, 0x73}, "\033[1;5D"},  // Ctrl+Left
+        {"", {0, s::tab}, "\033[Z"},   // Shift+Tab
+        {"", {0, 0x2D}, "\033x"},      // Alt+X
+        {"", {13, s::enter}, "\r"},
+        {"", {27, s::esc}, "\033"},
+        {"", {8, s::backspace}, "\x7f"},
+        {"", {8, 0x23}, "\b"},  // Ctrl+H
+        {"", {3, 0x2E}, "\x03"},  // Ctrl+C
+        {"", {9, s::tab}, "\t"},
+        {"", {'a', 0x1E}, "a"},
+        {"", {0x84, 0}, "\xc3\xa4"},  // ä as UTF-8
+        {"", {0xE0, 0}, "\xce\xb1"},  // α: E0h without a scan code is a character
+        {"", {0, 0x01}, "\033\033"},    // Alt+Esc
+        {"", {0, 0xF0}, ""},          // no terminal key: nothing
+    };
+    for (const KeyCase& c : cases) {
+        vt::PcTerminal term;
+        feed(term, c.modes);
+        term.take_input();
+        term.key(c.key);
+        EXPECT_EQ(term.take_input(), c.bytes) << int(c.key.ch) << "/" << std::hex << int(c.key.scan);
+    }
+}
+
+TEST_F(PcTerminalTest, MouseReportsOnlyWhileTheCommandAsksForThem) {
+    vt::PcTerminal term;
+    term.mouse(3, 4, 1);
+    term.mouse(3, 4, 0);
+    EXPECT_EQ(term.take_input(), "");
+    feed(term, "\033[?1000h\033[?1006h");
+    EXPECT_TRUE(term.wants_mouse());
+    term.mouse(3, 4, 1);  // left pressed at row 3, column 4
+    term.mouse(3, 4, 0);
+    term.mouse(3, 4, 2);  // right
+    EXPECT_EQ(term.take_input(), "\033[<0;5;4M\033[<0;5;4m\033[<2;5;4M");
+    feed(term, "\033[?1000l");
+    term.mouse(3, 4, 0);
+    EXPECT_EQ(term.take_input(), "");
+}
+
+TEST_F(PcTerminalTest, QueriesOfTheCommandAreAnswered) {
+    vt::PcTerminal term;
+    feed(term, "\033[5;10H\033[6n");
+    EXPECT_EQ(term.take_input(), "\033[5;10R");
+}
+
+}  // namespace
