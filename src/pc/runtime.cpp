@@ -21,10 +21,13 @@ bool g_pumping = false;
 
 void pump(bool may_idle) {
     if (g_pumping) return;  // an event routine that polls does not nest pumps
-    g_pumping = true;
+    // Cleared however the pump ends: a test's front-end throws when its input runs out.
+    struct Pumping {
+        Pumping() { g_pumping = true; }
+        ~Pumping() { g_pumping = false; }
+    } pumping;
     if (!mouse_event_pending()) front::current().pump(may_idle && !key_waiting());
     mouse_deliver_one();
-    g_pumping = false;
 }
 
 void run_exit_routines() {
