@@ -72,8 +72,11 @@ BYTE mouinit(BYTE zeilen, BYTE spalten) {
     tline = zeilen;
     tcol = spalten;
     dos::atexit(mouend);
-    blen = int16_t(tline * tcol);
-    bpuf = static_cast<BYTE*>(dos::malloc(size_t(blen)));
+    uint16_t bytes = uint16_t(unsigned(tline) * unsigned(tcol));
+    blen = int16_t(bytes);
+    // A map too large for its 16-bit size is not allocated: without a map the
+    // library neither marks nor looks up cells, and every cell is no area.
+    bpuf = bytes <= 0x7FFF ? static_cast<BYTE*>(dos::malloc(bytes)) : nullptr;
     fillmoubuf(0, 0, BYTE(tline - 1), BYTE(tcol - 1), kNoArea);
     if (driver(kReset) != kDriverPresent) return 0;
     reset_and_limit();
