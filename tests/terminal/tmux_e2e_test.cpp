@@ -1,0 +1,201 @@
+// The terminal front-end end to end: a program of the PC started from a shell
+// in tmux at 80 x 25, driven with keys and raw SGR mouse reports, read back
+// with capture-pane.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "front/cp437.h"
+#include "tests/terminal/pty_session.h"
+#include "tests/terminal/tmux_session.h"
+
+using terminal_test::bin_program;
+using terminal_test::PaneCell;
+using terminal_test::parse_pane_row;
+using terminal_test::TmuxSession;
+
+namespace {
+
+// SGR mouse report: button code, 1-based column and row; release with 'm'.
+std::string sgr(int code, int row, int col, bool release = false) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
+           (release ? "m" : "M");
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AtTheTerminal : public ::testing::Test {
+protected:
+    // Starts the test program from the shell, keeping the terminal's modes
+    // before and after it in files.
+    void start(const std::string& args = "", const std::string& env = "") {
+        tmux.run("stty -g > " + tmux.dir() + "/before; " + env + " " + bin_program("pc_termtest") + " " + args +
+                 "; echo \"rc=$?\"; stty -g > " + tmux.dir() + "/after");
+        ASSERT_TRUE(tmux.wait_for_text("Terminal-Test")) << tmux.dump();
+    }
+    // Waits for the program to end and the shell to be back.
+    void expect_shell_back(const std::string& rc) {
+        ASSERT_TRUE(tmux.wait_for_text("rc=" + rc)) << tmux.dump();
+        ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& rows) {
+            for (size_t i = 0; i + 1 < rows.size(); ++i)
+                if (rows[i].find("rc=" + rc) != std::string::npos && rows[i + 1].find("PROMPT$") == 0) return true;
+            return false;
+        })) << tmux.dump();
+        EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "0000")
+            << "mouse reporting left on";
+        EXPECT_EQ(tmux.format("#{cursor_flag}"), "1") << "cursor left hidden";
+        EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+        EXPECT_EQ(read_file(tmux.dir() + "/before"), read_file(tmux.dir() + "/after")) << "terminal modes changed";
+        EXPECT_FALSE(read_file(tmux.dir() + "/after").empty());
+    }
+    PaneCell cell(int row, int col) {
+        std::vector<PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(size_t(row)));
+        return size_t(col) < cells.size() ? cells[size_t(col)] : PaneCell{" "};
+    }
+    std::string row(int r) {
+        std::string text = tmux.screen().at(size_t(r));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    TmuxSession tmux;
+};
+
+}  // namespace
+
+TEST_F(AtTheTerminal, StartupPictureShowsFrameColoursAndEveryCodePage437Character) {
+    start();
+    EXPECT_EQ(tmux.screen().at(0).substr(0, 15), " Terminal-Test ");
+    EXPECT_EQ(row(2).find("\u2554\u2550\u2550"), 0u) << row(2);
+    EXPECT_NE(row(3).find("\u2551 Eins"), std::string::npos) << row(3);
+    EXPECT_NE(row(7).find("F\u00fcnf"), std::string::npos) << row(7);
+    for (int line = 0; line < 4; ++line) {
+        std::string want;
+        for (int i = 0; i < 64; ++i) want += front::cp437_to_utf8(uint8_t(line * 64 + i));
+        std::vector<PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(size_t(14 + line)));
+        std::string got;
+        for (size_t c = 8; c < 72 && c < cells.size(); ++c) got += cells[c].text;
+        EXPECT_EQ(got, want) << "code page 437 row " << line;
+    }
+    PaneCell title = cell(0, 1);
+    EXPECT_EQ(title.fg, 11);  // yellow on blue, attribute 1Eh
+    EXPECT_EQ(title.bg, 4);
+    EXPECT_EQ(cell(3, 5).bg, 2) << "the highlight bar, attribute 20h";
+    EXPECT_EQ(cell(2, 0).fg, 3) << "the frame, brown";
+    const int cga_to_terminal[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(cell(10, 8 + i).fg, cga_to_terminal[i]) << "colour " << i;
+    EXPECT_TRUE(cell(12, 8).blink);
+    EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
+    EXPECT_EQ(tmux.format("#{cursor_flag}"), "0") << "the program hides the cursor";
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "0") << "no alternate screen";
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+TEST_F(AtTheTerminal, AClickOpensTheBoxBesideTheEntry) {
+    start();
+    tmux.bytes(sgr(35, 5, 6));  // move onto "Drei"
+    tmux.bytes(sgr(0, 5, 6));
+    tmux.bytes(sgr(0, 5, 6, true));
+    ASSERT_TRUE(tmux.wait_for_text("Untermen\u00fc 3")) << tmux.dump();
+    EXPECT_NE(row(6).find("Untermen\u00fc 3"), std::string::npos) << row(6);
+    EXPECT_EQ(cell(5, 5).bg, 2) << "the bar went to the clicked entry";
+    EXPECT_NE(cell(3, 5).bg, 2);
+    tmux.bytes(sgr(2, 9, 9));  // right button: press and release with held buttons moving
+    tmux.bytes(sgr(34, 9, 10));
+    tmux.bytes(sgr(2, 9, 10, true));
+    ASSERT_TRUE(tmux.wait_for_text("Maus 0014 9 10")) << tmux.dump();
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+TEST_F(AtTheTerminal, ThePointerCellKeepsItsCharacterInTheMasksAttribute) {
+    start();
+    tmux.bytes(sgr(35, 12, 40));
+    ASSERT_TRUE(tmux.wait_for_text("Maus 0015 12 40")) << tmux.dump();
+    PaneCell under = cell(12, 40);
+    EXPECT_EQ(under.fg, 0) << "black";
+    EXPECT_EQ(under.bg, 5) << "on magenta, attribute 50h";
+    tmux.bytes(sgr(35, 3, 2));  // onto the 'E' of "Eins", in the bar
+    ASSERT_TRUE(tmux.wait_for_text("Maus 0015 3 2")) << tmux.dump();
+    EXPECT_EQ(cell(3, 2).text, "E");
+    EXPECT_EQ(cell(3, 2).fg, 0);
+    EXPECT_EQ(cell(3, 2).bg, 5);
+    EXPECT_EQ(cell(12, 40).fg, 7) << "the cell the pointer left is back to normal";
+    EXPECT_EQ(cell(12, 40).bg, 0);
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+TEST_F(AtTheTerminal, KeysArriveAsTheBiosDeliversThem) {
+    start();
+    struct Key {
+        std::vector<std::string> tmux_keys;
+        std::string literal;
+        const char* echo;
+    } table[] = {
+        {{"Down"}, "", "Taste 5000"}, {{"Up"}, "", "Taste 4800"},   {{"F1"}, "", "Taste 3B00"},
+        {{"F12"}, "", "Taste 8600"},  {{"Home"}, "", "Taste 4700"}, {{"PPage"}, "", "Taste 4900"},
+        {{"DC"}, "", "Taste 5300"},   {{"Enter"}, "", "Taste 000D"}, {{"C-j"}, "", "Taste 000A"},
+        {{"BSpace"}, "", "Taste 0008"}, {{"Tab"}, "", "Taste 0009"}, {{"M-x"}, "", "Taste 2D00"},
+        {{}, "\u00e4", "Taste 0084"}, {{}, "\u00df", "Taste 00E1"}, {{}, "q", "Taste 0071"},
+    };
+    for (const Key& k : table) {
+        if (!k.literal.empty()) tmux.literal(k.literal);
+        else tmux.keys(k.tmux_keys);
+        EXPECT_TRUE(tmux.wait_for_text(k.echo)) << k.echo << "\n" << tmux.dump();
+    }
+    EXPECT_EQ(cell(4, 5).bg, -1) << "Down then Up leaves the bar on the first entry";
+    EXPECT_EQ(cell(3, 5).bg, 2);
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+TEST_F(AtTheTerminal, EscEndsTheProgramAndTheShellPromptComesBackOnTheClearedScreen) {
+    start();
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+    EXPECT_EQ(row(0), "rc=0") << tmux.dump();
+}
+
+TEST_F(AtTheTerminal, AFatalMessageStaysReadableAboveThePrompt) {
+    tmux.run(bin_program("pc_termtest") + " fatal; echo \"rc=$?\"");
+    ASSERT_TRUE(tmux.wait_for_text("rc=1")) << tmux.dump();
+    EXPECT_EQ(row(0), "MENU.DAT fehlt!");
+    EXPECT_EQ(row(1), "rc=1");
+}
+
+TEST_F(AtTheTerminal, ASmallerTerminalShowsANoticeUntilItIsLargeEnough) {
+    start();
+    tmux.resize(60, 20);
+    ASSERT_TRUE(tmux.wait_for_text("80 x 25")) << tmux.dump();
+    tmux.keys({"Down"});  // the program goes on behind the notice
+    tmux.resize(80, 25);
+    ASSERT_TRUE(tmux.wait_for_text("Terminal-Test")) << tmux.dump();
+    EXPECT_EQ(tmux.screen().at(24).find("Taste 5000"), 0u) << tmux.dump();
+    EXPECT_EQ(cell(4, 5).bg, 2);
+    for (const std::string& r : tmux.screen()) EXPECT_EQ(r.find("80 x 25"), std::string::npos) << "notice left over";
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+TEST_F(AtTheTerminal, SigtermGivesTheTerminalBack) {
+    start();
+    int pid = tmux.foreground_child();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    expect_shell_back("143");
+}
+
+TEST_F(AtTheTerminal, AMonochromeAdapterShowsItsOwnAttributes) {
+    start("", "PC_MONO=1");
+    EXPECT_EQ(cell(0, 1).fg, 15) << "1Eh is bright on a monochrome adapter";
+    EXPECT_EQ(cell(0, 1).bg, 0);
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
