@@ -1,0 +1,3 @@
+#include "menu/edition.h"
+
+const Edition edition = Edition::restarting;

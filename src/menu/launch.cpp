@@ -1,0 +1,275 @@
+#include "menu/launch.h"
+
+#include "menu/datfile.h"
+#include "menu/edition.h"
+#include "menu/levels.h"
+#include "menu/redraw.h"
+#include "menu/shared.h"
+#include "menu/state.h"
+
+namespace {
+
+const char kBatchName[] = "menu2.bat";
+const char kSavedName[] = "menu_opt.dat";
+constexpr int16_t kSavedNumbers = 14;  // row, ebene, column, five y1, six startzeile
+constexpr int16_t kLineLimit = 80;
+
+const char kPause[] =
+    "\n\rWenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"
+    "\n\rnur eine (Maus-)Taste zu dr\x81" "cken, und Dein Men\x81 ist wieder f\x81r Dich da.";
+
+[[noreturn]] void file_error(const char* message) {
+    dos::clrscr();
+    psyx(message);
+    psyx("\n\rProgramm beendet.");
+    keyb();
+    dos::exit(1);
+}
+
+[[noreturn]] void no_mouse_driver() {
+    psyx("Kein Maustreiber!");
+    bildlassen = 1;
+    dos::exit(1);
+}
+
+// The back entry stands only in column 0, on its last entry row, while levels
+// are hidden; an entry of MENU.DAT with the same text anywhere else is an
+// ordinary leaf entry.
+bool is_back_entry(const char* text, int16_t row, int16_t col) {
+    return dos::strcmp(text, kBackEntry) == 0 && ebene >= 4 && col == 0 && row == menuber[0].y2 - 1;
+}
+
+// Closes the levels below level 3, so that hauptmenu and levels 1 to 3 are
+// shown, and puts the bar on hauptmenu's first entry.
+void back_entry() {
+    // With ebene 7 to 9 level 3 has no column; the row is overridden at once.
+    int16_t r = ebene <= 6 ? int16_t(menuber[6 - ebene].y1 + 1) : 1;
+    closelevels(int16_t(ebene - 3), r);
+    markrow(1, 0);
+    movemouse(1, 10);
+}
+
+void write_number(int16_t value, dos::FILE* f, char* buffer) {
+    dos::itoa(value, buffer, 10);
+    writeline(buffer, f);
+}
+
+void write_saved_path(int16_t row, int16_t col) {
+    dos::FILE* f = dos::fopen(kSavedName, "w");
+    if (!f) file_error("Die Datei MENU_OPT.DAT konnte nicht ge\x94" "ffnet werden.");
+    char buffer[kLineSize];
+    write_number(row, f, buffer);
+    write_number(ebene, f, buffer);
+    write_number(col, f, buffer);
+    for (int16_t i = 0; i <= kColumns; ++i) write_number(menuber[i].y1, f, buffer);
+    for (int16_t i = 0; i < kHiddenRows; ++i) write_number(startzeile[i], f, buffer);
+    for (int16_t i = 0; i <= ebene; ++i) writeline(pfad[i], f);
+    dos::fclose(f);
+}
+
+bool output_at_top_left() {
+    uint16_t at = 0;
+    for (int16_t group = 0; group < 4; ++group, at = uint16_t(at + 160))
+        for (int16_t j = 0; j < 5; ++j, at = uint16_t(at + 2))
+            if (dos::peekb(bildseg, at) != ' ') return true;
+    return false;
+}
+
+void run_commands(int16_t count, const char* optionen) {
+    char line[kLineSize];
+    for (int16_t i = 0; i < count; ++i) {
+        readline(line, kLineRead, menudat);
+        optionsrule(line, optionen);
+        dos::system(line);
+    }
+}
+
+// A saved path as read from MENU_OPT.DAT, checked before anything is changed.
+struct SavedPath {
+    int16_t row, level, col;
+    int16_t tops[kColumns + 1];
+    int16_t anchors[kHiddenRows];
+    char names[kMaxLevels][kNameSize];
+};
+
+// Decimal as the C library reads it: leading blanks, a sign, digits up to the
+// first other character; no digits give 0. Values beyond any screen row are
+// kept out of range instead of wrapping round.
+int16_t decimal(const char* s) {
+    while (*s == ' ' || *s == '\t') ++s;
+    bool minus = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    int32_t v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v < 10000) v = v * 10 + (*s - '0');
+    return int16_t(minus ? -v : v);
+}
+
+bool screen_row(int16_t v) { return v >= 0 && v <= kLastRow; }
+bool anchor_row(int16_t v) { return v >= 0 && v <= 23; }
+
+class SavedReader {
+public:
+    explicit SavedReader(dos::FILE* f) : f_(f), size_(filesize(f)) {}
+    // The next line, false when the file has ended before it.
+    bool next(char* line) {
+        if (dos::ftell(f_) >= size_) return false;
+        readline(line, kLineRead, f_);
+        return true;
+    }
+
+private:
+    dos::FILE* f_;
+    int32_t size_;
+};
+
+// A file written by startbatch always passes; anything else that would put a
+// value outside pfad, menuber or startzeile, or off the screen, fails.
+bool read_saved_path(dos::FILE* f, SavedPath& s) {
+    SavedReader in(f);
+    char line[kLineSize];
+    int16_t numbers[kSavedNumbers];
+    for (int16_t i = 0; i < kSavedNumbers; ++i) {
+        if (!in.next(line)) return false;
+        numbers[i] = decimal(line);
+    }
+    s.row = numbers[0];
+    s.level = numbers[1];
+    s.col = numbers[2];
+    if (!screen_row(s.row) || s.level < 0 || s.level >= kMaxLevels) return false;
+    if (s.col < 0 || s.col > (s.level < 3 ? s.level : 3)) return false;
+    for (int16_t i = 0; i <= kColumns; ++i)
+        if (!anchor_row(s.tops[i] = numbers[3 + i])) return false;
+    for (int16_t i = 0; i < kHiddenRows; ++i)
+        if (!anchor_row(s.anchors[i] = numbers[8 + i])) return false;
+    for (int16_t i = 0; i <= s.level; ++i) {
+        if (!in.next(line)) return false;
+        size_t len = dos::strlen(line);
+        if (len == 0 || len > size_t(kNameMax)) return false;
+        dos::strcpy(s.names[i], line);
+    }
+    return dos::strcmp(s.names[0], kRootName) == 0;
+}
+
+void take_saved_path(const SavedPath& s) {
+    for (int16_t i = 0; i <= kColumns; ++i) menuber[i].y1 = BYTE(s.tops[i]);
+    for (int16_t i = 0; i < kHiddenRows; ++i) startzeile[i] = s.anchors[i];
+    for (int16_t i = 0; i <= s.level; ++i) dos::strcpy(pfad[i], s.names[i]);
+    ebene = s.level;
+}
+
+void bar_on(int16_t row, int16_t col) {
+    markrow(row, menuber[col].x1);
+    movemouse(row, int16_t(menuber[col].x1 + 10));
+}
+
+}  // namespace
+
+int writeline(const char* text, dos::FILE* stream) {
+    int result = dos::fputs(text, stream);
+    dos::fputs("\n", stream);
+    return result;
+}
+
+void optionsrule(char* line, const char* optionen) {
+    if (line[0] == 'c' && line[1] == 'd' && (line[2] == ' ' || line[2] == '\\')) return;
+    size_t len = dos::strlen(line), extra = dos::strlen(optionen);
+    if (len + extra >= size_t(kLineLimit)) return;
+    line[len] = ' ';
+    dos::strcpy(line + len + 1, optionen);
+}
+
+void recoveranchors(void) {
+    int16_t last = deepestcolumn();
+    for (int16_t i = 1; i <= last; ++i) {
+        if (menuber[i].y2 <= 22) continue;
+        const BEREICH& parent = menuber[i - 1];
+        int16_t r = findmarker(parent.x2, int16_t(parent.y1 + 1), int16_t(parent.y2 - 1));
+        if (r >= 0) menuber[i].y1 = BYTE(r - 1);
+        else markerfehler();
+    }
+}
+
+void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
+    setpath(heimverz);
+    dos::FILE* f = dos::fopen(kBatchName, "w");
+    if (!f) file_error("Die Datei MENU2.BAT konnte nicht ge\x94" "ffnet werden.");
+    writeline("@echo off", f);
+    markrow(-1, 0);
+    cursorform(0);
+    char line[kLineSize];
+    for (int16_t i = 0; i < n; ++i) {
+        readline(line, kLineRead, menudat);
+        optionsrule(line, optionen);
+        writeline(line, f);
+    }
+    dos::strcpy(line, "cd");
+    dos::strcat(line, heimverz);
+    writeline(line, f);
+    writeline("halteda", f);
+    writeline(edition == Edition::restarting ? "menu option" : "menu", f);
+    if (dos::fclose(f) != 0) file_error("Die Datei MENU2.BAT konnte nicht geschlossen werden.");
+    if (edition == Edition::restarting) write_saved_path(row, col);
+    dos::exit(0);
+}
+
+void runentry(const char* text, int16_t row, int16_t col, const char* optionen) {
+    if (is_back_entry(text, row, col)) {
+        back_entry();
+        return;
+    }
+    recoveranchors();
+    int16_t n = findsection(text);
+    startbatch(row, col, optionen, n < 0 ? int16_t(-n) : n);
+}
+
+void runresident(const char* text, int16_t row, int16_t col, const char* optionen) {
+    int16_t e = ebene;
+    if (is_back_entry(text, row, col)) {
+        back_entry();
+        return;
+    }
+    int16_t c = findsection(text);
+    if (c < 0) startbatch(row, col, optionen, int16_t(-c));
+    recoveranchors();
+    markrow(-1, 0);
+    ebene = 0;
+    cursorform(0);
+    dos::clrscr();
+    run_commands(c, optionen);
+    if (!mounewinit()) no_mouse_driver();
+    if (output_at_top_left()) {
+        psyx(kPause);
+        getinput();
+    }
+    dos::fclose(menudat);
+    menudat = nullptr;
+    cursorform(-1);
+    opendat();
+    dos::clrscr();
+    ebene = e;
+    redrawpath();
+    bar_on(row, col);
+}
+
+void runchosen(const char* text, int16_t row, int16_t col, const char* optionen) {
+    if (edition == Edition::resident) runresident(text, row, col, optionen);
+    else runentry(text, row, col, optionen);
+}
+
+int16_t restorestate(int16_t* row, int16_t* col) {
+    dos::FILE* f = dos::fopen(kSavedName, "r");
+    if (!f) return 1;
+    SavedPath s;
+    bool sound = read_saved_path(f, s);
+    dos::fclose(f);
+    dos::system("del menu_opt.dat");
+    if (!sound) return 1;
+    take_saved_path(s);
+    *row = s.row;
+    *col = s.col;
+    dos::clrscr();
+    redrawpath();
+    bar_on(s.row, s.col);
+    return 0;
+}
