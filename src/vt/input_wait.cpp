@@ -1,17 +1,26 @@
 #include "vt/input_wait.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace vt {
 namespace {
+
+// The start of a file under /proc; empty when the process has gone meanwhile
+// (a read then fails rather than ending the text).
+std::string read_proc(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    char buf[1024];
+    ssize_t n = read(fd, buf, sizeof buf);
+    close(fd);
+    return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
 
 enum class Blocked { on_input, on_others, busy, unreadable };
 
@@ -67,7 +76,7 @@ std::string link_target(const std::string& path) {
 
 Blocked blocked_in(pid_t pid, const std::string& tty_name) {
     std::string dir = "/proc/" + std::to_string(pid);
-    std::ifstream in(dir + "/syscall");
+    std::istringstream in(read_proc(dir + "/syscall"));
     std::string first;
     if (!(in >> first)) return Blocked::unreadable;
     if (first == "running") return Blocked::busy;
@@ -90,8 +99,7 @@ struct ProcStat {
 };
 
 bool read_stat(pid_t pid, ProcStat& st) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = read_proc("/proc/" + std::to_string(pid) + "/stat");
     size_t paren = text.rfind(')');
     if (paren == std::string::npos) return false;
     std::istringstream fields(text.substr(paren + 1));

@@ -2,9 +2,8 @@
 // video memory, their exit codes, keys and mouse reports reaching them, and
 // the front-end's turns while they run.
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
-
-#include <fstream>
 
 #include "front/keys.h"
 #include "tests/support/pc_test.h"
@@ -42,8 +41,12 @@ bool process_with(const std::string& marker) {
     bool found = false;
     while (dirent* e = readdir(proc)) {
         if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline");
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int fd = open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        char buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        close(fd);
+        std::string cmdline(buf, n > 0 ? size_t(n) : 0);
         if (cmdline.find(marker) != std::string::npos && std::atoi(e->d_name) != getpid()) found = true;
     }
     closedir(proc);
@@ -132,8 +135,9 @@ TEST_F(HostCommand, KeysTypedAheadGoToTheCommand) {
 
 TEST_F(HostCommand, ACommandWaitingForAKeyWhenTheInputHasRunOutIsStoppedNotWaitedFor) {
     input.max_idle_pumps = 3;
-    EXPECT_THROW(run("read -r x # wartet-auf-taste-7f3a"), testing_pc::OutOfInput);
-    EXPECT_FALSE(process_with("wartet-auf-taste-7f3a"));
+    std::string marker = "wartet-auf-taste-" + std::to_string(getpid());
+    EXPECT_THROW(run("read -r x # " + marker), testing_pc::OutOfInput);
+    EXPECT_FALSE(process_with(marker));
 }
 
 TEST_F(HostCommand, ACommandThatIsSilentForAWhileRunsToItsEndThoughNoInputIsLeft) {
