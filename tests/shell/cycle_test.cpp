@@ -1,0 +1,143 @@
+// The run cycle across programs, through the start procedure: the host
+// command `menu` starts MENU.BAT, which starts the menu (here its stand-in),
+// runs the MENU2.BAT the hand-over wrote, `halteda` pauses on the commands'
+// output, and "menu option" starts the next cycle by chaining.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/shell/shell_runner.h"
+
+using namespace shell_test;
+
+namespace {
+
+struct LogLine {
+    int run = 0;
+    std::string arg, restored, depth, batches, ancestors;
+};
+
+class RunCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_symlink(testing_pc::program_path("standin_menuneu"), standins.file("menuneu"));
+    }
+
+    Ran start(const std::string& script, std::map<std::string, std::string> env = {},
+              std::vector<std::string> args = {}) {
+        env["PATH"] = standins.path() + ":" + std::string(MENU_BIN_DIR) + ":/usr/bin:/bin";
+        env["STANDIN_LOG"] = log_path();
+        return launch({"menu", args, script, home.path(), env});
+    }
+
+    std::string log_path() const { return standins.file("log"); }
+
+    std::vector<LogLine> log() const {
+        std::vector<LogLine> lines;
+        std::ifstream in(log_path());
+        for (std::string text; std::getline(in, text);) {
+            std::istringstream words(text);
+            LogLine l;
+            std::string key;
+            while (words >> key) {
+                std::string value;
+                words >> value;
+                if (key == "run") l.run = std::stoi(value);
+                else if (key == "arg") l.arg = value;
+                else if (key == "restored") l.restored = value;
+                else if (key == "depth") l.depth = value;
+                else if (key == "batches") l.batches = value;
+                else if (key == "ancestors") l.ancestors = value;
+            }
+            lines.push_back(l);
+        }
+        return lines;
+    }
+
+    bool in_home(const std::string& name) const { return std::filesystem::exists(home.file(name)); }
+
+    testing_pc::TempDir home, standins;
+};
+
+const std::string kCycle =
+    "dump menu 1\n"
+    "key Enter\n"    // the menu hands over
+    "wait 20\n"      // halteda sets the mouse up, then waits
+    "dump halteda\n"
+    "key Space\n";   // halteda's pause ends; "menu option" restarts the menu
+
+TEST_F(RunCycle, OneReplayedCycleAcrossPrograms) {
+    Ran r = start(kCycle + "dump menu 2\nkey Esc\n", {{"STANDIN_WAIT", "1"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.dumps;
+    EXPECT_EQ(rows_of(screen_labelled(r.dumps, "menu 1"))[0], "MENUE Lauf 1");
+    std::vector<std::string> halteda = rows_of(screen_labelled(r.dumps, "halteda"));
+    ASSERT_EQ(halteda.size(), 25u) << r.dumps;
+    EXPECT_EQ(halteda[0], "Befehl von Lauf 1") << "the command's output, left for halteda";
+    EXPECT_EQ(halteda[2], "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du");
+    EXPECT_EQ(rows_of(screen_labelled(r.dumps, "menu 2"))[0], "MENUE Lauf 2 option");
+    EXPECT_EQ(rows_of(screen_labelled(r.dumps, "exit 0"))[0], "") << "the menu cleared the screen as it left";
+    EXPECT_EQ(count_screens(r.dumps), 4);
+    std::vector<LogLine> runs = log();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].arg, "option");
+    EXPECT_EQ(runs[1].restored, "1") << "the restart read MENU_OPT.DAT";
+    EXPECT_FALSE(in_home("MENU_OPT.DAT")) << "\"del menu_opt.dat\" removed it";
+    EXPECT_FALSE(in_home("MENU2.BAT")) << "deleted before the menu started again";
+}
+
+TEST_F(RunCycle, TheLastDumpShowsTheRestartedMenuWhenTheScriptEnds) {
+    Ran r = start(kCycle, {{"STANDIN_WAIT", "1"}});
+    EXPECT_EQ(r.exit_code, 86) << "every program of the cycle stopped" << r.err;
+    std::string last = testing_pc::last_screen(r.dumps);
+    EXPECT_NE(last.find("script end"), std::string::npos) << last;
+    EXPECT_EQ(rows_of(last)[0], "MENUE Lauf 2 option");
+    EXPECT_EQ(count_screens(r.dumps), 3);
+}
+
+TEST_F(RunCycle, FiftyCyclesNeitherNestNorRunAStaleBatch) {
+    Ran r = start("", {{"STANDIN_RUNS", "50"}, {"STANDIN_COMMAND", "rem"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<LogLine> runs = log();
+    ASSERT_EQ(runs.size(), 51u) << "50 hand-overs, then the menu was left and nothing more ran";
+    for (const LogLine& l : runs) {
+        EXPECT_EQ(l.depth, "2") << "run " << l.run << ": the interpreter and the menu";
+        EXPECT_EQ(l.batches, "1") << "run " << l.run << ": MENU.BAT and MENU2.BAT chain, never nest";
+        EXPECT_EQ(l.ancestors, runs[0].ancestors) << "run " << l.run << ": processes above the menu";
+    }
+    EXPECT_EQ(runs.back().restored, "50");
+    EXPECT_FALSE(in_home("MENU2.BAT"));
+    EXPECT_EQ(count_screens(r.dumps), 1);
+}
+
+TEST_F(RunCycle, LeavingAtOnceRunsNoMenu2BatFromEarlier) {
+    home.write("MENU2.BAT", "@echo off\r\necho alt > stale.txt\r\nmenu option\r\n");
+    Ran r = start("", {}, {"eins"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<LogLine> runs = log();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arg, "eins") << "the launcher passes its arguments on";
+    EXPECT_FALSE(in_home("STALE.TXT"));
+    EXPECT_FALSE(in_home("MENU2.BAT"));
+}
+
+TEST(StartProcedure, IsABatchFileADosInterpreterReadsToo) {
+    std::ifstream in(std::string(MENU_BIN_DIR) + "/MENU.BAT", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    ASSERT_FALSE(text.empty());
+    size_t lines = 0;
+    for (size_t at = 0; at < text.size(); ++lines) {
+        size_t lf = text.find('\n', at);
+        ASSERT_NE(lf, std::string::npos) << "the last line ends with a line break";
+        EXPECT_TRUE(lf > at && text[lf - 1] == '\r') << "line " << lines + 1 << " ends with CR LF";
+        EXPECT_LE(lf - at, 128u) << "line " << lines + 1 << " fits DOS's 127 characters";
+        at = lf + 1;
+    }
+    EXPECT_TRUE(text.find("\r\nmenuneu %1") != std::string::npos || text.find("\r\nmenures %1") != std::string::npos);
+}
+
+}  // namespace

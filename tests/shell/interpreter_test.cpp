@@ -1,0 +1,299 @@
+// The command interpreter as programs and users meet it: "command /C line"
+// (and the prompt) in a directory that is the PC's drive, screens taken from
+// the replay front-end.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/dos_files.h"
+#include "tests/shell/shell_runner.h"
+
+using namespace shell_test;
+
+namespace {
+
+struct File {
+    std::string name;  // host name below the drive's root, '/' between folders
+    std::string content;
+};
+
+struct Case {
+    const char* title = "";
+    std::vector<File> files = {};
+    std::vector<std::string> args = {};  // of `command`
+    std::string script = "";
+    std::vector<std::string> rows = {};  // the final screen's first rows, exactly
+    std::vector<std::string> shows = {};  // somewhere on the final screen
+    std::vector<std::string> hides = {};  // nowhere on it
+    std::vector<File> after = {};        // files and their contents afterwards
+    std::vector<std::string> gone = {};  // names that no file has afterwards, in any case
+    int exit_code = 0;
+    std::map<std::string, std::string> env = {};  // "$ROOT" stands for the drive's root
+    std::vector<std::string> at_wait = {};  // first rows of the screen dumped as "waiting"
+};
+
+std::string bat(std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+}
+
+std::vector<std::string> slash_c(const std::string& line) { return {"/C", line}; }
+
+std::string numbered(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "Zeile " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// X.BAT replaces itself by NEU.TXT; the next line is read at the same offset
+// in the new text, behind filler of the length of the lines already run.
+const std::string kSelfRewriting = bat({"@echo off", "type neu.txt > x.bat", "echo alt"});
+const std::string kRewritten = bat({"@echo off", "rem ----------------", "echo neu"});
+
+std::string replace_root(std::string s, const std::string& root) {
+    for (size_t at; (at = s.find("$ROOT")) != std::string::npos;) s.replace(at, 5, root);
+    return s;
+}
+
+void create(const std::string& root, const File& f) {
+    std::filesystem::path p = std::filesystem::path(root) / f.name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << f.content;
+}
+
+bool exists_in_any_case(const std::string& root, const std::string& name) {
+    std::filesystem::path p(name);
+    std::string dir = root + "/" + p.parent_path().string();
+    return !shell::find_nocase(dir, p.filename().string()).empty();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return in ? s.str() : "<missing>";
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
+
+class Interpreter : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Interpreter, Runs) {
+    const Case& c = GetParam();
+    testing_pc::TempDir root;
+    for (const File& f : c.files) create(root.path(), f);
+    Launch l{"command", c.args, c.script, root.path(), {{"PC_ROOT", root.path()}}};
+    for (const auto& [name, value] : c.env) l.env[name] = replace_root(value, root.path());
+    Ran r = launch(l);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    std::string screen = testing_pc::last_screen(r.dumps);
+    std::vector<std::string> rows = rows_of(screen);
+    ASSERT_EQ(rows.size(), 25u) << r.dumps << r.err;
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i], c.rows[i]) << "row " << i << "\n" << screen;
+    for (const std::string& s : c.shows) EXPECT_NE(screen.find(s), std::string::npos) << s << "\n" << screen;
+    for (const std::string& s : c.hides) EXPECT_EQ(screen.find(s), std::string::npos) << s << "\n" << screen;
+    for (const File& f : c.after)
+        EXPECT_EQ(read_file(root.file(f.name)), replace_root(f.content, root.path())) << f.name;
+    for (const std::string& g : c.gone) EXPECT_FALSE(exists_in_any_case(root.path(), g)) << g;
+    if (!c.at_wait.empty()) {
+        std::vector<std::string> waiting = rows_of(screen_labelled(r.dumps, "waiting"));
+        ASSERT_GE(waiting.size(), c.at_wait.size()) << r.dumps;
+        for (size_t i = 0; i < c.at_wait.size(); ++i) EXPECT_EQ(waiting[i], c.at_wait[i]) << "row " << i;
+    }
+}
+
+const Case kInternalCommands[] = {
+    {.title = "EchoWritesOnThePcScreen", .args = slash_c("echo Hallo Welt"), .rows = {"Hallo Welt", ""}},
+    {.title = "NamesRegardlessOfCase", .args = slash_c("EcHo Gross und klein"), .rows = {"Gross und klein"}},
+    {.title = "EchoForms",
+     .files = {{"T.BAT", bat({"@echo off", "echo", "echo.", "echo on", "echo", "@echo off", "echo,Komma"})}},
+     .args = slash_c("t"),
+     .rows = {"ECHO is off", "", "C:\\>echo", "ECHO is on", "Komma", ""}},
+    {.title = "AtSignHidesOneLine",
+     .files = {{"T.BAT", bat({"@echo eins", "echo zwei"})}},
+     .args = slash_c("t"),
+     .rows = {"eins", "C:\\>echo zwei", "zwei", ""}},
+    {.title = "RemDoesNothingNotEvenRedirect", .args = slash_c("rem nichts > made.txt"), .rows = {""}, .gone = {"made.txt"}},
+    {.title = "ClsClearsTheScreen",
+     .files = {{"T.BAT", bat({"@echo off", "echo vorher", "cls", "echo nachher"})}},
+     .args = slash_c("t"),
+     .rows = {"nachher", ""}},
+    {.title = "CdForms",
+     .files = {{"Texte/Briefe/a.txt", ""},
+               {"T.BAT", bat({"@echo off", "cd\\texte", "cd", "cd..", "cd", "CD TEXTE\\BRIEFE", "cd", "chdir \\",
+                              "cd", "cd ..\\texte", "cd", "cd nirgends", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Texte", "C:\\", "C:\\Texte\\Briefe", "C:\\", "C:\\Texte", "Invalid directory", "C:\\Texte", ""}},
+    {.title = "DirectoryNamesNeverReachTheHostShell",
+     .files = {{"x;touch${IFS}pwned/a.txt", "inhalt"},
+               {"T.BAT", bat({"@echo off", "cd x;touch${IFS}pwned", "cd", "type a.txt", "echo.",
+                              "if exist ..\\x;touch${IFS}pwned\\a.txt echo da", "del $(touch${IFS}pwned2)"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\x;touch${IFS}pwned", "inhalt", "da", "File not found", ""},
+     .gone = {"pwned", "pwned2", "x;touch${IFS}pwned/pwned", "x;touch${IFS}pwned/pwned2"}},
+    {.title = "DelWildcardsAndCase",
+     .files = {{"a.bak", ""}, {"B.BAK", ""}, {"c.txt", ""}, {"menu1.dat", ""}, {"menu2.dat", ""},
+               {"menu10.dat", "bleibt"}, {"menu_opt.dat", ""},
+               {"T.BAT", bat({"@echo off", "del *.bak", "del MENU?.DAT", "DEL Menu_Opt.Dat", "erase c.TXT"})}},
+     .args = slash_c("t"),
+     .rows = {""},
+     .after = {{"menu10.dat", "bleibt"}},
+     .gone = {"a.bak", "b.bak", "menu1.dat", "menu2.dat", "menu_opt.dat", "c.txt"}},
+    {.title = "DelInADosPath",
+     .files = {{"Sub/x.tmp", ""}, {"Sub/y.tmp", ""}, {"Sub/z.txt", "z"}},
+     .args = slash_c("del \\sub\\*.tmp"),
+     .after = {{"Sub/z.txt", "z"}},
+     .gone = {"Sub/x.tmp", "Sub/y.tmp"}},
+    {.title = "DelOfAMissingFile", .args = slash_c("del fehlt.txt"), .rows = {"File not found", ""}},
+    {.title = "DelAllAsksAndYesDeletes",
+     .files = {{"a.txt", ""}, {"b.txt", ""}},
+     .args = slash_c("del *.*"),
+     .script = "key y\n",
+     .rows = {"All files in directory will be deleted!", "Are you sure (Y/N)?y", ""},
+     .gone = {"a.txt", "b.txt"}},
+    {.title = "DelAllAsksAndNoKeeps",
+     .files = {{"a.txt", "a"}, {"b.txt", "b"}},
+     .args = slash_c("del *.*"),
+     .script = "key n\n",
+     .after = {{"a.txt", "a"}, {"b.txt", "b"}}},
+    {.title = "DelAllWithoutAnAnswerKeeps",
+     .files = {{"a.txt", "a"}},
+     .args = slash_c("del *.*"),
+     .rows = {"All files in directory will be deleted!", "Are you sure (Y/N)?", ""},
+     .after = {{"a.txt", "a"}}},
+    {.title = "DelOfADirectoryMeansItsFiles",
+     .files = {{"Sub/a.txt", ""}, {"Sub/b.txt", ""}},
+     .args = slash_c("del sub"),
+     .script = "key Y\n",
+     .gone = {"Sub/a.txt", "Sub/b.txt"}},
+    {.title = "TypeShowsTextAsDosDoes",
+     .files = {{"HALLO.TXT", "Zeile 1\r\nZeile 2\nA\tB\r\nvorher\x1Anachher"}},
+     .args = slash_c("type hallo.txt"),
+     .rows = {"Zeile 1", "Zeile 2", "A       B", "vorher"},
+     .hides = {"nachher"}},
+    {.title = "TypeOfAMissingFile", .args = slash_c("type fehlt.txt"), .rows = {"File not found - fehlt.txt", ""}},
+    {.title = "PauseWaitsForAKey",
+     .files = {{"T.BAT", bat({"@echo off", "pause", "echo weiter"})}},
+     .args = slash_c("t"),
+     .script = "dump waiting\nkey x\n",
+     .rows = {"Press any key to continue . . .", "weiter", ""},
+     .at_wait = {"Press any key to continue . . .", ""}},
+    {.title = "PauseWithoutInputLeftGoesOn",
+     .files = {{"T.BAT", bat({"@echo off", "pause", "echo weiter"})}},
+     .args = slash_c("t"),
+     .rows = {"Press any key to continue . . .", "weiter", ""}},
+    {.title = "IfConditions",
+     .files = {{"da.txt", ""}, {"Sub/x", ""},
+               {"T.BAT", bat({"@echo off", "if exist DA.TXT echo 1", "if exist fehlt.txt echo 2",
+                              "if not exist fehlt.txt echo 3", "if exist *.txt echo 4", "if exist sub\\nul echo 5",
+                              "if exist sub echo 6", "if \"%1\"==\"\" echo 7", "if a==b echo 8",
+                              "IF NOT a==b echo 9"})}},
+     .args = slash_c("t"),
+     .rows = {"1", "3", "4", "5", "7", "9", ""}},
+    {.title = "IfErrorlevel",
+     .files = {{"T.BAT", bat({"@echo off", "sh -c \"exit 3\"", "if errorlevel 3 echo mindestens 3",
+                              "if errorlevel 4 echo mindestens 4", "if not errorlevel 4 echo unter 4"})}},
+     .args = slash_c("t"),
+     .rows = {"mindestens 3", "unter 4", ""},
+     .exit_code = 3},
+    {.title = "SyntaxError", .args = slash_c("echo >"), .rows = {"Syntax error", ""}},
+    {.title = "ThePromptReadsLinesAtTheKeyboard",
+     .script = "text echo hi\nkey Enter\ntext cd\\nirgends\nkey Enter\ntext exit\nkey Enter\n",
+     .rows = {"C:\\>echo hi", "hi", "C:\\>cd\\nirgends", "Invalid directory", "C:\\>exit", ""}},
+};
+
+const Case kRedirection[] = {
+    {.title = "NewFileGetsTheUpperCaseNameAndCrLf",
+     .args = slash_c("echo abc > out.txt"),
+     .rows = {""},
+     .after = {{"OUT.TXT", "abc\r\n"}}},
+    {.title = "AppendToAFileOfAnyCase",
+     .files = {{"log.txt", "eins\r\n"}},
+     .args = slash_c("echo zwei >> LOG.TXT"),
+     .after = {{"log.txt", "eins\r\nzwei\r\n"}}},
+    {.title = "TypeCopiesTheBytesAsTheyAre",
+     .files = {{"a.txt", "x\ny\r\n\tz"}},
+     .args = slash_c("type a.txt > b.txt"),
+     .after = {{"B.TXT", "x\ny\r\n\tz"}}},
+    {.title = "NulSwallows", .args = slash_c("echo weg > nul"), .rows = {""}, .gone = {"nul"}},
+    {.title = "OutputIntoAMissingFolder", .args = slash_c("echo x > \\fehlt\\a.txt"), .rows = {"File creation error", ""}},
+    {.title = "InputFromAMissingFile", .args = slash_c("more < fehlt.txt"), .rows = {"File not found - fehlt.txt", ""}},
+    {.title = "MessagesStayOnTheScreen",
+     .args = slash_c("type fehlt.txt > out.txt"),
+     .rows = {"File not found - fehlt.txt", ""},
+     .after = {{"OUT.TXT", ""}}},
+    {.title = "MoreWithoutInputLeftDoesNotWait",
+     .files = {{"lang.txt", numbered(30)}},
+     .args = slash_c("more < lang.txt"),
+     .shows = {"Zeile 30"},
+     .hides = {"-- More --"}},
+    {.title = "EchoIntoAHostCommand",
+     .args = slash_c("echo klein | tr a-z A-Z > gross.txt"),
+     .after = {{"GROSS.TXT", "KLEIN\r\n"}}},
+    {.title = "HostOutputIntoMore", .args = slash_c("printf 'a\\nb\\n' |more"), .rows = {"a", "b", ""}},
+    {.title = "HostCommandsRunInTheCurrentDirectory",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub", "pwd > where.txt"})}},
+     .args = slash_c("t"),
+     .after = {{"Sub/WHERE.TXT", "$ROOT/Sub\n"}}},
+    {.title = "TheProgramsAreOnThePath", .args = slash_c("pc_probe write vom Programm"), .rows = {"vom Programm", ""}},
+    {.title = "ExitCodeOfAHostCommand", .args = slash_c("false"), .exit_code = 1},
+    {.title = "UnknownCommand", .args = slash_c("gibtsnicht"), .exit_code = 127},
+};
+
+const Case kBatchFiles[] = {
+    {.title = "Parameters",
+     .files = {{"T.BAT", bat({"@echo off", "echo [%0] [%1] [%2] [%3] 100%%"})}},
+     .args = slash_c("t eins zwei"),
+     .rows = {"[t] [eins] [zwei] [] 100%", ""}},
+    {.title = "NamesRegardlessOfCase",
+     .files = {{"Go.Bat", bat({"@echo gefunden"})}, {"T.BAT", bat({"@echo off", "call GO", "call go.bat", "call gO"})}},
+     .args = slash_c("t"),
+     .rows = {"gefunden", "gefunden", "gefunden", ""}},
+    {.title = "BatchBeforeHostCommand", .files = {{"ls.bat", bat({"@echo kein host-ls"})}}, .args = slash_c("ls"),
+     .rows = {"kein host-ls", ""}},
+    {.title = "FoundOnThePath",
+     .files = {{"Werkzeug/TOOL.BAT", bat({"@echo vom PATH"})}},
+     .args = slash_c("tool"),
+     .rows = {"vom PATH", ""},
+     .env = {{"PATH", "$ROOT/Werkzeug:/usr/bin:/bin"}}},
+    {.title = "InADosPath", .files = {{"Sub/B.BAT", bat({"@echo im Unterverzeichnis"})}}, .args = slash_c("sub\\b"),
+     .rows = {"im Unterverzeichnis", ""}},
+    {.title = "ChainingReplacesTheBatch",
+     .files = {{"A.BAT", bat({"@echo off", "echo A1", "b", "echo A2"})}, {"B.BAT", bat({"@echo B"})}},
+     .args = slash_c("a"),
+     .rows = {"A1", "B", ""}},
+    {.title = "CallReturns",
+     .files = {{"A.BAT", bat({"@echo off", "echo A1", "call b eins", "echo A2"})}, {"B.BAT", bat({"@echo B %1"})}},
+     .args = slash_c("a"),
+     .rows = {"A1", "B eins", "A2", ""}},
+    {.title = "RewrittenWhileItRuns",
+     .files = {{"X.BAT", kSelfRewriting}, {"NEU.TXT", kRewritten}},
+     .args = slash_c("x"),
+     .rows = {"neu", ""}},
+    {.title = "ChainedFileIsReadFromItsStart",
+     .files = {{"menu2.bat", bat({"@echo off", "echo ALT"})},
+               {"next.txt", bat({"@echo off", "echo NEU ERSTE", "echo NEU ZWEITE"})},
+               {"A.BAT", bat({"@echo off", "type next.txt > menu2.bat", "menu2"})}},
+     .args = slash_c("a"),
+     .rows = {"NEU ERSTE", "NEU ZWEITE", ""}},
+    {.title = "ExitEndsEverything",
+     .files = {{"A.BAT", bat({"@echo off", "echo eins", "call b", "echo nie"})}, {"B.BAT", bat({"@echo off", "exit 3", "echo nie"})}},
+     .args = slash_c("a"),
+     .rows = {"eins", ""},
+     .exit_code = 3},
+    {.title = "ABatchThatDeletesItself",
+     .files = {{"A.BAT", bat({"@echo off", "del a.bat", "echo nie"})}},
+     .args = slash_c("a"),
+     .rows = {"Batch file missing", ""}},
+    {.title = "RunawayCallsStop", .files = {{"A.BAT", bat({"@call a"})}}, .args = slash_c("a"),
+     .shows = {"Batch files nested too deeply"}},
+};
+
+std::string title(const ::testing::TestParamInfo<Case>& info) { return info.param.title; }
+
+INSTANTIATE_TEST_SUITE_P(InternalCommands, Interpreter, ::testing::ValuesIn(kInternalCommands), title);
+INSTANTIATE_TEST_SUITE_P(Redirection, Interpreter, ::testing::ValuesIn(kRedirection), title);
+INSTANTIATE_TEST_SUITE_P(BatchFiles, Interpreter, ::testing::ValuesIn(kBatchFiles), title);
+
+}  // namespace

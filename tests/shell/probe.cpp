@@ -1,0 +1,63 @@
+// A small program of the PC for the interpreter's and the shared state's
+// tests: "probe VERB ARGS".
+//   write TEXT    writes TEXT and a line break at the cursor
+//   seen          writes what row 0 shows: "seen:" and its first 20 cells
+//   system LINE   runs LINE through the command interpreter, then writes
+//                 "system=CODE" and the current directory
+//   state FILE [wait|signal]  writes PC_STATE's value, the file's mode and
+//                 the depth to the host file FILE, then waits for a key or
+//                 ends by SIGTERM if asked
+//   key           waits for a key and writes its code
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "h/h.h"
+#include "pc/machine.h"
+
+namespace {
+
+void line(const std::string& text) { psyx((text + "\r\n").c_str()); }
+
+std::string rest_of(int argc, char** argv, int from) {
+    std::string s;
+    for (int i = from; i < argc; ++i) s += (i > from ? " " : "") + std::string(argv[i]);
+    return s;
+}
+
+}  // namespace
+
+int dosmain(int argc, char** argv) {
+    std::string verb = argc > 1 ? argv[1] : "";
+    if (verb == "write") {
+        line(rest_of(argc, argv, 2));
+    } else if (verb == "seen") {
+        std::string row;
+        for (int c = 0; c < 20; ++c) row += char(dos::peekb(videoseg(), uint16_t(c * 2)));
+        line("seen:" + row);
+    } else if (verb == "system") {
+        int code = dos::system(rest_of(argc, argv, 2).c_str());
+        std::string dir;
+        pc::dos_current_dir(dir);
+        line("system=" + std::to_string(code) + " dir=\\" + dir);
+    } else if (verb == "state" && argc > 2) {
+        std::FILE* f = std::fopen(argv[2], "w");
+        if (!f) return 2;
+        const char* path = std::getenv("PC_STATE");
+        struct stat st {};
+        if (path) stat(path, &st);
+        std::fprintf(f, "%s\n%o\n%d\n", path ? path : "", unsigned(st.st_mode & 07777), int(pc::state().depth));
+        std::fclose(f);
+        std::string then = argc > 3 ? argv[3] : "";
+        if (then == "wait") keyb();
+        if (then == "signal") raise(SIGTERM);
+    } else if (verb == "key") {
+        line("key=" + std::to_string(keyb()));
+    } else {
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,243 @@
+// One PC for the programs of a terminal: the state file they share, the
+// replay script they consume in turn, and system() as the menu uses it.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "pc/shared_state.h"
+#include "tests/shell/shell_runner.h"
+
+using namespace shell_test;
+
+namespace {
+
+std::string bat(std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+}
+
+std::string numbered(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "Zeile " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+Ran command(const testing_pc::TempDir& dir, const std::string& line, const std::string& script = "") {
+    return launch({"command", {"/C", line}, script, dir.path(), {{"PC_ROOT", dir.path()}}});
+}
+
+std::vector<std::string> final_rows(const Ran& r) { return rows_of(testing_pc::last_screen(r.dumps)); }
+
+TEST(SharedState, ProgramsInTurnSeeEachOthersScreen) {
+    testing_pc::TempDir dir;
+    dir.write("T.BAT", bat({"@echo off", "pc_probe write Hallo vom ersten", "pc_probe seen"}));
+    Ran r = command(dir, "t");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> rows = final_rows(r);
+    EXPECT_EQ(rows[0], "Hallo vom ersten");
+    EXPECT_EQ(rows[1], "seen:Hallo vom ersten");  // and the cursor, left on row 1 by the first
+    EXPECT_EQ(count_screens(r.dumps), 1) << "only the outermost program writes its end";
+}
+
+TEST(SharedState, OneScriptIsConsumedInTurn) {
+    testing_pc::TempDir dir;
+    dir.write("T.BAT", bat({"@echo off", "pc_probe key", "pc_probe key"}));
+    Ran r = command(dir, "t", "key a\nkey b\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> rows = final_rows(r);
+    EXPECT_EQ(rows[0], "key=97");
+    EXPECT_EQ(rows[1], "key=98");
+}
+
+TEST(SharedState, TheScriptRunningOutStopsEveryProgram) {
+    testing_pc::TempDir dir;
+    dir.write("T.BAT", bat({"@echo off", "echo vorher", "pc_probe key", "pc_probe key", "echo nie"}));
+    Ran r = command(dir, "t", "key a\n");
+    EXPECT_EQ(r.exit_code, pc::kExitScriptEnd) << r.err;
+    EXPECT_EQ(count_screens(r.dumps), 1);
+    std::string last = testing_pc::last_screen(r.dumps);
+    EXPECT_NE(last.find("script end"), std::string::npos);
+    std::vector<std::string> rows = rows_of(last);
+    EXPECT_EQ(rows[0], "vorher");
+    EXPECT_EQ(rows[1], "key=97");
+    EXPECT_EQ(last.find("nie"), std::string::npos);
+}
+
+// A state file made as the machine makes one, then spoilt by `spoil`.
+std::string valid_state() {
+    auto s = std::make_unique<pc::State>();
+    pc::power_on(*s, pc::Options{});
+    return std::string(reinterpret_cast<const char*>(s.get()), sizeof(pc::State));
+}
+
+void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct BadFile {
+    const char* title;
+    std::function<void(const std::string& path)> make;
+    const char* why;
+};
+
+const BadFile kBadFiles[] = {
+    {"Missing", [](const std::string&) {}, "it cannot be opened"},
+    {"Empty", [](const std::string& p) { put(p, ""); }, "it holds 0 bytes"},
+    {"Truncated", [](const std::string& p) { put(p, valid_state().substr(0, sizeof(pc::State) / 2)); }, "it holds"},
+    {"Foreign", [](const std::string& p) { put(p, std::string(sizeof(pc::State), 'x')); },
+     "it is not a machine state file"},
+    {"OtherVersion",
+     [](const std::string& p) {
+         std::string s = valid_state();
+         s[4] = char(s[4] + 1);
+         put(p, s);
+     },
+     "it was written by another version of the machine"},
+    {"WrongSizeInItsHeader",
+     [](const std::string& p) {
+         std::string s = valid_state();
+         s[8] = char(s[8] + 1);
+         put(p, s);
+     },
+     "its header gives a different size"},
+    {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it cannot be opened"},
+    {"Symlink",
+     [](const std::string& p) {
+         put(p + ".real", valid_state());
+         std::filesystem::create_symlink(p + ".real", p);
+     },
+     "it cannot be opened"},
+};
+
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.title; }
+
+class BadStateFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadStateFile, IsRefusedCleanly) {
+    testing_pc::TempDir dir;
+    std::string path = dir.file("state");
+    GetParam().make(path);
+    std::string before = get(path);
+    Ran r = launch({"pc_probe", {"write", "x"}, "", dir.path(), {{"PC_STATE", path}}});
+    EXPECT_EQ(r.exit_code, pc::kExitBadState);
+    EXPECT_NE(r.err.find("the machine state file " + path + " cannot be used: " + GetParam().why), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.dumps, "") << "the program never ran";
+    EXPECT_EQ(get(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedState, BadStateFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+struct Lines {
+    std::string path, mode, depth;
+};
+
+Lines read_lines(const std::string& file) {
+    std::istringstream in(get(file));
+    Lines l;
+    std::getline(in, l.path);
+    std::getline(in, l.mode);
+    std::getline(in, l.depth);
+    return l;
+}
+
+TEST(SharedState, TheFirstProgramMakesAPrivateFileAndRemovesItOnEveryWayOut) {
+    struct Case {
+        const char* how;
+        std::string program;
+        std::vector<std::string> args;
+        int exit_code;
+        const char* depth;
+    } cases[] = {
+        {"ends", "pc_probe", {"state", "OUT"}, 0, "1"},
+        {"stops at the script's end", "pc_probe", {"state", "OUT", "wait"}, pc::kExitScriptEnd, "1"},
+        {"is ended by a signal", "pc_probe", {"state", "OUT", "signal"}, 128 + SIGTERM, "1"},
+        {"starts another", "command", {"/C", "pc_probe state OUT"}, 0, "2"},
+    };
+    for (const Case& c : cases) {
+        testing_pc::TempDir dir, runtime;
+        chmod(runtime.path().c_str(), 0700);
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            for (size_t at; (at = a.find("OUT")) != std::string::npos;) a.replace(at, 3, dir.file("out"));
+        Ran r = launch({c.program, args, "", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.how << r.err;
+        Lines l = read_lines(dir.file("out"));
+        EXPECT_EQ(l.path.rfind(runtime.path() + "/pc-state-", 0), 0u) << c.how << ": " << l.path;
+        EXPECT_EQ(l.mode, "600") << c.how;
+        EXPECT_EQ(l.depth, c.depth) << c.how;
+        EXPECT_FALSE(std::filesystem::exists(l.path)) << c.how << ": the state file is left behind";
+    }
+}
+
+// What the menu asks of the interpreter: "del menu_opt.dat" on the restart
+// and "type menu.hlp |more" for the help, with DOS's case rules.
+Ran probe_system(const testing_pc::TempDir& dir, const std::string& line, const std::string& script,
+                 std::map<std::string, std::string> env = {}) {
+    env["PC_ROOT"] = dir.path();
+    return launch({"pc_probe", {"system", line}, script, dir.path(), env});
+}
+
+TEST(SystemCall, DelMenuOptDat) {
+    testing_pc::TempDir dir;
+    dir.write("MENU_OPT.DAT", "1\r\n");
+    Ran r = probe_system(dir, "del menu_opt.dat", "");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(final_rows(r)[0], "system=0 dir=\\");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("MENU_OPT.DAT")));
+}
+
+TEST(SystemCall, TypeMenuHlpPagesOneScreenAtATime) {
+    testing_pc::TempDir dir;
+    dir.write("MENU.HLP", numbered(50));
+    Ran r = probe_system(dir, "type menu.hlp |more", "dump page 1\nkey Space\ndump page 2\nkey Enter\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    for (int page = 1; page <= 2; ++page) {
+        std::vector<std::string> rows = rows_of(screen_labelled(r.dumps, "page " + std::to_string(page)));
+        ASSERT_EQ(rows.size(), 25u) << r.dumps;
+        for (int i = 0; i < 24; ++i) EXPECT_EQ(rows[size_t(i)], "Zeile " + std::to_string((page - 1) * 24 + i + 1));
+        EXPECT_EQ(rows[24], "-- More --");
+    }
+    std::vector<std::string> rows = final_rows(r);
+    EXPECT_EQ(rows[21], "Zeile 49");
+    EXPECT_EQ(rows[22], "Zeile 50");
+    EXPECT_EQ(rows[23], "system=0 dir=\\");
+}
+
+TEST(SystemCall, TypeMenuHlpWithoutKeysLeftDoesNotWait) {
+    testing_pc::TempDir dir;
+    dir.write("menu.hlp", numbered(50));
+    Ran r = probe_system(dir, "TYPE MENU.HLP |MORE", "");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> rows = final_rows(r);
+    EXPECT_EQ(rows[22], "Zeile 50");
+    EXPECT_EQ(rows[23], "system=0 dir=\\");
+}
+
+TEST(SystemCall, TheCurrentDirectoryIsTheMachines) {
+    testing_pc::TempDir dir;
+    std::filesystem::create_directory(dir.file("Sub"));
+    Ran r = probe_system(dir, "cd sub", "");
+    EXPECT_EQ(final_rows(r)[0], "system=0 dir=\\Sub");
+}
+
+TEST(SystemCall, WithoutAnInterpreter) {
+    testing_pc::TempDir dir;
+    Ran r = probe_system(dir, "del x", "", {{"COMSPEC", dir.file("fehlt")}});
+    EXPECT_EQ(final_rows(r)[0], "system=-1 dir=\\");
+}
+
+}  // namespace

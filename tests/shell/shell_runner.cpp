@@ -1,0 +1,77 @@
+#include "tests/shell/shell_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+namespace shell_test {
+namespace {
+
+void clean_environment(const std::map<std::string, std::string>& env) {
+    for (const char* name : {"PC_STATE", "PC_SCRIPT", "PC_DUMP", "PC_ROOT", "PC_MONO", "PC_NOMOUSE",
+                             "PC_SCREEN", "COMSPEC", "XDG_RUNTIME_DIR"})
+        unsetenv(name);
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+}
+
+}  // namespace
+
+Ran launch(const Launch& l) {
+    testing_pc::TempDir io;
+    io.write("script", l.script);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(l.cwd.c_str()) != 0) std::_Exit(125);
+        clean_environment(l.env);
+        setenv("PC_SCRIPT", io.file("script").c_str(), 1);
+        if (!l.env.count("PC_DUMP")) setenv("PC_DUMP", io.file("dump").c_str(), 1);
+        if (!freopen(io.file("err").c_str(), "w", stderr)) std::_Exit(125);
+        std::string path = l.program.find('/') == std::string::npos ? testing_pc::program_path(l.program) : l.program;
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Ran r;
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.dumps = io.read("dump");
+    r.err = io.read("err");
+    return r;
+}
+
+std::vector<std::string> rows_of(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    std::string line;
+    std::getline(in, line);  // the label
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string screen_labelled(const std::string& dumps, const std::string& label) {
+    for (size_t at = dumps.find("=== screen "); at != std::string::npos; at = dumps.find("=== screen ", at + 1)) {
+        size_t eol = dumps.find('\n', at);
+        std::string head = dumps.substr(at, eol - at);
+        if (head.size() >= label.size() + 4 && head.compare(head.size() - label.size() - 4, label.size(), label) == 0) {
+            size_t next = dumps.find("=== screen ", eol);
+            return dumps.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        }
+    }
+    return "";
+}
+
+int count_screens(const std::string& dumps) {
+    int n = 0;
+    for (size_t at = dumps.find("=== screen "); at != std::string::npos; at = dumps.find("=== screen ", at + 1)) ++n;
+    return n;
+}
+
+}  // namespace shell_test

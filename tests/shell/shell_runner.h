@@ -1,0 +1,36 @@
+// Runs programs of the PC as a terminal would start them, with a replay
+// script, and takes their screens, standard error and exit code.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/pc_test.h"
+
+namespace shell_test {
+
+struct Launch {
+    std::string program;  // a name in the build's bin folder, or a path
+    std::vector<std::string> args;
+    std::string script;
+    std::string cwd;
+    // Added to a clean environment: PATH=/usr/bin:/bin and no PC_ or
+    // COMSPEC variables unless given here.
+    std::map<std::string, std::string> env;
+};
+
+struct Ran {
+    int exit_code = -1;
+    std::string dumps;
+    std::string err;
+};
+
+Ran launch(const Launch& l);
+
+// The rows of a dump's screen, trailing blanks removed.
+std::vector<std::string> rows_of(const std::string& screen);
+// The screen of a dump whose label is `label` ("=== screen N label ===").
+std::string screen_labelled(const std::string& dumps, const std::string& label);
+int count_screens(const std::string& dumps);
+
+}  // namespace shell_test

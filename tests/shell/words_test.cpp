@@ -1,0 +1,102 @@
+// How the interpreter takes a command line apart: wildcards, pipes and
+// redirections, batch parameters, and where an internal command's name ends.
+#include <gtest/gtest.h>
+
+#include "shell/builtins.h"
+#include "shell/command_line.h"
+#include "shell/dos_files.h"
+
+namespace {
+
+TEST(DosWildcards, MatchAsDosMatchesNames) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.bak", "a.bak", true},        {"*.bak", "A.BAK", true},       {"*.BAK", "x.bak", true},
+        {"*.bak", "a.bak.txt", false},   {"menu?.dat", "menu1.dat", true}, {"menu?.dat", "menu10.dat", false},
+        {"menu?.dat", "menu.dat", false}, {"*.*", "README", true},        {"*.*", "a.b", true},
+        {"*", "anything.txt", true},     {"*.*", ".hidden", false},      {".*", ".hidden", true},
+        {"m*t", "menu_opt", true},       {"menu*", "menu_opt.dat", true}, {"menu_opt.dat", "MENU_OPT.DAT", true},
+        {"[ab].txt", "a.txt", false},    {"[ab].txt", "[ab].txt", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shell::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(DosPaths, SplitAtTheLastSeparator) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* name;
+    } cases[] = {
+        {"\\texte\\*.tmp", "\\texte", "*.tmp"}, {"*.tmp", "", "*.tmp"}, {"\\x", "\\", "x"},
+        {"c:x.bat", "", "x.bat"},               {"C:\\a\\b", "\\a", "b"}, {"..\\x", "..", "x"},
+    };
+    for (const Case& c : cases) {
+        std::string dir, name;
+        shell::split_dos_path(c.path, dir, name);
+        EXPECT_EQ(dir, c.dir) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+    }
+}
+
+TEST(CommandLine, PipesAndRedirections) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> texts;
+        const char* in;
+        const char* out;
+        bool append;
+    } cases[] = {
+        {"type menu.hlp |more", {"type menu.hlp", "more"}, "", "", false},
+        {"echo abc > out.txt", {"echo abc"}, "", "out.txt", false},
+        {"echo abc>>out.txt", {"echo abc"}, "", "out.txt", true},
+        {"more < in.txt", {"more"}, "in.txt", "", false},
+        {"sort<in.txt>out.txt", {"sort"}, "in.txt", "out.txt", false},
+        {"echo \"a > b | c\"", {"echo \"a > b | c\""}, "", "", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<shell::Stage> stages;
+        ASSERT_TRUE(shell::split_pipeline(c.line, stages)) << c.line;
+        ASSERT_EQ(stages.size(), c.texts.size()) << c.line;
+        for (size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(stages[i].text, c.texts[i]) << c.line;
+        EXPECT_EQ(stages[0].redirection.in, c.in) << c.line;
+        EXPECT_EQ(stages.back().redirection.out, c.out) << c.line;
+        EXPECT_EQ(stages.back().redirection.append, c.append) << c.line;
+    }
+    for (const char* bad : {"echo >", "type x |", "| more", "echo < "}) {
+        std::vector<shell::Stage> stages;
+        EXPECT_FALSE(shell::split_pipeline(bad, stages)) << bad;
+    }
+}
+
+TEST(CommandLine, BatchParameters) {
+    std::vector<std::string> params{"menu", "option", "zwei"};
+    EXPECT_EQ(shell::substitute_parameters("[%0] [%1] [%2] [%3] [%9]", params), "[menu] [option] [zwei] [] []");
+    EXPECT_EQ(shell::substitute_parameters("100%% %x %", params), "100% %x %");
+    EXPECT_EQ(shell::split_words("menu option,zwei;drei=vier\tfuenf"),
+              (std::vector<std::string>{"menu", "option", "zwei", "drei", "vier", "fuenf"}));
+}
+
+TEST(InternalCommands, TheNameEndsWhereDosEndsIt) {
+    struct Case {
+        const char* text;
+        bool internal;
+        const char* args;
+    } cases[] = {
+        {"cd..", true, ".."},         {"cd\\texte", true, "\\texte"}, {"CD texte", true, " texte"},
+        {"echo.", true, "."},         {"ChDir x", true, " x"},        {"del", true, ""},
+        {"menu2", false, ""},         {"cdx", false, ""},             {"echo1", false, ""},
+        {"halteda", false, ""},       {"Type MENU.HLP", true, " MENU.HLP"}, {"IF exist a b", true, " exist a b"},
+    };
+    for (const Case& c : cases) {
+        std::string args;
+        EXPECT_EQ(shell::find_builtin(c.text, args) != nullptr, c.internal) << c.text;
+        if (c.internal) {
+            EXPECT_EQ(args, c.args) << c.text;
+        }
+    }
+}
+
+}  // namespace
