@@ -38,12 +38,14 @@ std::string expand(const std::string& format, int a, int b = 0) {
 bool load(const char* term, TermCaps& c, std::string& error) {
     int status = 0;
     if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) {
+        if (cur_term) del_curterm(cur_term);
         error = status == 0 ? "no terminfo entry for this terminal (TERM=" + std::string(term ? term : "") + ")"
                             : "the terminal's terminfo entry cannot be read";
         return false;
     }
     c.cup_format = cap("cup");
     if (c.cup_format.empty()) {
+        del_curterm(cur_term);
         error = "the terminal cannot place its cursor";
         return false;
     }
@@ -64,6 +66,8 @@ bool load(const char* term, TermCaps& c, std::string& error) {
     c.cursor_style_format = cap("Ss");
     c.cursor_style_reset = cap("Se");
     if (c.cursor_style_reset.empty()) c.cursor_style_format.clear();
+    // Everything needed is copied out; the entry itself is not kept.
+    del_curterm(cur_term);
     return true;
 }
 
