@@ -54,7 +54,6 @@ uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine) {
         case 0x10: pc::video_int10(r); break;
         case 0x21: pc::dos_int21(r, nullptr); break;
         case 0x33:
-            if (r.x.ax == 0x03) pc::pump(false);  // a mouse query lets pending events in
             pc::mouse_int33(r, routine);
             break;
         default: pc::fault("INT %02Xh is not emulated", intno);
