@@ -116,6 +116,29 @@ TEST(Halteda, TestsTwentyCellsAndPausesOnlyOnOutputThere) {
     }
 }
 
+TEST(Halteda, PausesAfterTheCommandsOfABatchFileOnlyWhenTheyLeftOutput) {
+    struct Case {
+        const char* commands;
+        bool waits;
+    } cases[] = {
+        {"echo Hallo Welt\r\n", true},
+        {"cls\r\n", false},
+        {"echo Hallo Welt\r\ncls\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands);
+        TempDir dir;
+        dir.write("LAUF.BAT", std::string("@echo off\r\n") + c.commands + "halteda\r\n");
+        RunResult r = run_program("command", {"/C", "LAUF"}, kWaitThenKey, dir.path(),
+                                  {"PC_ROOT=" + dir.path()});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.dumps.find("=== screen 1 waiting ===") != std::string::npos, c.waits);
+        Screen end = parse(last_screen(r.dumps));
+        EXPECT_EQ(end.rows[0], c.waits ? "Hallo Welt" : "");
+        EXPECT_EQ(end.rows[2], c.waits ? kLine1 : "");
+    }
+}
+
 TEST(Halteda, PauseMessageExactly) {
     HaltedaRun run = run_halteda("C:\\>type liesmich\nHallo!\n", kWaitThenKey);
     ASSERT_TRUE(run.waited);

@@ -76,3 +76,17 @@ TEST(Zeigpfad, DirectoryOutsideTheDriveWritesNothing) {
     EXPECT_EQ(s.row0, "C:\\>");
     EXPECT_EQ(s.cursor, "0 4");
 }
+
+TEST(Zeigpfad, OutputRedirectedByTheInterpreterStillGoesToTheScreen) {
+    TempDir root;
+    std::filesystem::create_directories(root.file("MENU/SPIEL"));
+    root.write("screen.txt", "C:\\>");
+    RunResult r = run_program("command", {"/C", "zeigpfad >PFAD.TXT"}, "", root.file("MENU/SPIEL"),
+                              {"PC_ROOT=" + root.path(), "PC_SCREEN=" + root.file("screen.txt")});
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_TRUE(std::filesystem::exists(root.file("MENU/SPIEL/PFAD.TXT")));
+    EXPECT_EQ(std::filesystem::file_size(root.file("MENU/SPIEL/PFAD.TXT")), 0u);
+    Shown s = shown(r.dumps);
+    EXPECT_EQ(s.row0, "C:\\>MENU\\SPIEL");
+    EXPECT_EQ(s.cursor, "0 14");
+}
