@@ -46,11 +46,17 @@ void on_continue(int) {
     wake();
 }
 
-void on_ending_signal(int sig) {
+bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// A real fault returns, so that the faulting instruction meets the handler
+// that was there before (a sanitizer's, say); any other signal is raised
+// again, to be delivered when this handler returns.
+void on_ending_signal(int sig, siginfo_t* info, void*) {
     if (g_give_back) g_give_back();
     g_give_back = nullptr;
     sigaction(sig, &g_previous[sig], nullptr);
-    raise(sig);  // delivered when this handler returns
+    if (is_fault(sig) && info && info->si_code > 0) return;
+    raise(sig);
 }
 
 void open_wake_pipe() {
@@ -166,11 +172,12 @@ void install_signal_handlers(void (*give_back)()) {
     for (int sig : kEndingSignals) {
         struct sigaction previous{};
         sigaction(sig, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;
-        if (previous.sa_handler == on_ending_signal) continue;
+        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+        if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction == on_ending_signal) continue;
         g_previous[sig] = previous;
         struct sigaction sa{};
-        sa.sa_handler = on_ending_signal;
+        sa.sa_sigaction = on_ending_signal;
+        sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, nullptr);
     }
