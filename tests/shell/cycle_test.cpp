@@ -122,6 +122,37 @@ TEST_F(RunCycle, LeavingAtOnceRunsNoMenu2BatFromEarlier) {
     EXPECT_FALSE(in_home("MENU2.BAT"));
 }
 
+// The same cycle with the real restarting edition: the entry's commands run
+// in \texte, halteda pauses on their output, and the restarted menu stands on
+// the chosen entry when the script runs out.
+TEST(RunCycleOfTheMenu, TheRestartedMenuIsTheLastScreen) {
+    testing_pc::TempDir root;
+    std::filesystem::create_directories(root.file("MENU"));
+    std::filesystem::create_directories(root.file("texte"));
+    std::ofstream(root.file("MENU/MENU.DAT"), std::ios::binary)
+        << "hauptmenu:\r\nSpiele         >\r\nTexte\r\n\r\nSpiele         >:\r\nSchach\r\n\r\n"
+           "Texte:\r\ncd \\texte\r\npc_probe write Ausgabe des Befehls\r\n";
+    std::string script = "wait 10\nkey Down Down Enter\nwait 20\ndump halteda\nkey Space\nwait 20\n";
+    Ran r = launch({"menu", {}, script, root.file("MENU"),
+                    {{"PC_ROOT", root.path()}, {"PATH", std::string(MENU_BIN_DIR) + ":/usr/bin:/bin"}}});
+    EXPECT_EQ(r.exit_code, 86) << r.err;
+    std::vector<std::string> halteda = rows_of(screen_labelled(r.dumps, "halteda"));
+    ASSERT_EQ(halteda.size(), 25u) << r.dumps << r.err;
+    EXPECT_EQ(halteda[0], "Ausgabe des Befehls");
+    EXPECT_EQ(halteda[2], "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du");
+    std::string last = testing_pc::last_screen(r.dumps);
+    EXPECT_NE(last.find("script end"), std::string::npos);
+    std::vector<std::string> rows = rows_of(last);
+    EXPECT_NE(rows[2].find("Texte"), std::string::npos) << last;
+    size_t attributes = last.find("--- attributes ---\n");
+    ASSERT_NE(attributes, std::string::npos);
+    std::string row2 = last.substr(attributes + 19 + 2 * 161, 160);
+    std::string bar;
+    for (int cell = 0; cell < 18; ++cell) bar += "20";
+    EXPECT_EQ(row2.substr(2, bar.size()), bar) << "the bar on the chosen entry";
+    EXPECT_FALSE(std::filesystem::exists(root.file("MENU/MENU_OPT.DAT")));
+}
+
 TEST(StartProcedure, IsABatchFileADosInterpreterReadsToo) {
     std::ifstream in(std::string(MENU_BIN_DIR) + "/MENU.BAT", std::ios::binary);
     ASSERT_TRUE(in);
