@@ -61,7 +61,7 @@ TEST_F(MouseDriver, ResetAnswersPresentAndRestoresTheDefaults) {
     mouse(0x04, 639, 199);
     EXPECT_EQ(position(), std::make_pair(639, 199)) << "limits back to the whole screen";
     input.add("move 1 1\n");
-    mouse(0x03);
+    dos::kbhit();
     EXPECT_TRUE(g_calls.empty()) << "the reset removed the event routine";
     EXPECT_EQ(position(), std::make_pair(8, 8)) << "the pointer still moves";
 }
@@ -105,7 +105,7 @@ TEST_F(MouseDriver, NewLimitsPullThePointerInAndHoldHostMoves) {
     mouse(0x08, 0, 39);
     EXPECT_EQ(position(), std::make_pair(79, 39));
     input.add("move 24 79\n");
-    mouse(0x03);
+    dos::kbhit();
     EXPECT_EQ(position(), std::make_pair(79, 39));
     EXPECT_EQ(pc::mouse_cell_row(), 4);
     EXPECT_EQ(pc::mouse_cell_col(), 9);
@@ -124,7 +124,7 @@ TEST_F(MouseDriver, EventRoutineGetsOnlyItsConditionsWithTheDriversRegisters) {
         mouse(0x00);
         mouse(0x0C, c.mask, 0, 0, record_call);
         input.add("move 3 4\nclick left\nclick right\nclick middle\n");
-        for (int i = 0; i < 7; ++i) mouse(0x03);
+        for (int i = 0; i < 7; ++i) dos::kbhit();
         ASSERT_EQ(g_calls.size(), c.want_ax.size()) << "mask " << c.mask;
         for (size_t i = 0; i < g_calls.size(); ++i) EXPECT_EQ(g_calls[i].ax, c.want_ax[i]) << i;
     }
@@ -136,7 +136,7 @@ TEST_F(MouseDriver, EventRoutineGetsOnlyItsConditionsWithTheDriversRegisters) {
     mouse(0x00);
     mouse(0x0C, 0x7F, 0, 0, record_call);
     input.add("move 3 4\nclick left\nclick right\nclick middle\n");
-    for (int i = 0; i < 7; ++i) mouse(0x03);
+    for (int i = 0; i < 7; ++i) dos::kbhit();
     ASSERT_EQ(g_calls.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(g_calls[i].ax, want[i].ax) << i;
