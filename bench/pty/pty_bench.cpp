@@ -50,7 +50,7 @@ double on_pc_screen(const std::string& command, ComposingFrontend& fe) {
     pc::reset_machine(pc::Options{});
     front::set_current(&fe);
     auto start = Clock::now();
-    int code = vt::run_host_command(command, vt::Pacing::steady);
+    int code = vt::run_host_command(command, {}, vt::Pacing::steady);
     double t = seconds_since(start);
     if (code != 0) std::fprintf(stderr, "the command ended with %d on the PC screen\n", code);
     return t;

@@ -31,6 +31,8 @@ std::vector<std::string> command_environment() {
         std::string v = *e;
         std::string name = v.substr(0, v.find('='));
         if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM") continue;
+        // What ties a program to this PC: its state file, its replay script and screen.
+        if (name == "PC_STATE" || name == "PC_SCRIPT" || name == "PC_DUMP" || name == "PC_SCREEN") continue;
         if ((name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG") && v.size() > name.size() + 1)
             has_locale = true;
         env.push_back(v);
@@ -132,10 +134,8 @@ int Session::run() {
 
 Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::steady : Pacing::on_input_wait; }
 
-int run_host_command(const std::string& line) { return run_host_command(line, pacing_for_frontend()); }
-
-int run_host_command(const std::string& line, Pacing pacing) {
-    PtyChild child(line, pc::kRows, pc::kCols, command_environment());
+int run_host_command(const std::string& line, const StdIo& io, Pacing pacing) {
+    PtyChild child(line, pc::kRows, pc::kCols, command_environment(), io.in, io.out);
     if (!child.started()) return -1;
     Session session(child, pacing);
     return session.run();

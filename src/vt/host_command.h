@@ -21,10 +21,19 @@ enum class Pacing {
 // The pacing that suits the machine's front-end.
 Pacing pacing_for_frontend();
 
+// Standard input and output of the command when they are not the terminal
+// (redirections, pipes); -1 keeps the terminal.
+struct StdIo {
+    int in = -1;
+    int out = -1;
+};
+
 // Runs `/bin/sh -c line` and returns its exit code (128 + the signal when a
 // signal ended it), or -1 when no command could be started. TERM is "xterm";
-// without a locale the command gets C.UTF-8, so that it writes UTF-8.
-int run_host_command(const std::string& line);
-int run_host_command(const std::string& line, Pacing pacing);
+// without a locale the command gets C.UTF-8, so that it writes UTF-8. The
+// command is not one of this PC's programs: a program of the emulated PC that
+// it starts finds no PC to join and switches on one of its own, shown inside
+// this screen like any full-screen program.
+int run_host_command(const std::string& line, const StdIo& io = {}, Pacing pacing = pacing_for_frontend());
 
 }  // namespace vt

@@ -19,7 +19,8 @@
 namespace vt {
 namespace {
 
-[[noreturn]] void exec_shell(const std::string& slave, int rows, int cols, const char* line, char** envp) {
+[[noreturn]] void exec_shell(const std::string& slave, int rows, int cols, const char* line, char** envp,
+                             int in, int out) {
     setsid();
     int fd = open(slave.c_str(), O_RDWR);  // the session's first terminal becomes its controlling one
     if (fd < 0) _exit(127);
@@ -35,7 +36,10 @@ namespace {
         t.c_cc[VERASE] = 0x7F;
         tcsetattr(fd, TCSANOW, &t);
     }
-    for (int i = 0; i < 3; ++i) dup2(fd, i);
+    if (in >= 0) dup2(in, 0);
+    if (out >= 0) dup2(out, 1);
+    for (int i = 0; i < 3; ++i)
+        if ((i != 0 || in < 0) && (i != 1 || out < 0)) dup2(fd, i);
     if (fd > 2) close(fd);
     sigset_t none;
     sigemptyset(&none);
@@ -66,7 +70,8 @@ int status_to_code(int status) {
 
 }  // namespace
 
-PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment) {
+PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment,
+                   int in, int out) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0) return;
     char name[128];
@@ -78,7 +83,7 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_ = fork();
-    if (pid_ == 0) exec_shell(slave_name_, rows, cols, line.c_str(), envp.data());
+    if (pid_ == 0) exec_shell(slave_name_, rows, cols, line.c_str(), envp.data(), in, out);
     if (pid_ > 0) pidfd_ = open_pidfd(pid_);
 }
 

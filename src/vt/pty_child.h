@@ -11,8 +11,11 @@ class PtyChild {
 public:
     // Starts `/bin/sh -c line` as the leader of a new session whose
     // controlling terminal is a new pseudo-terminal of `rows` x `cols`, with
-    // `environment` ("NAME=value" texts) as its environment.
-    PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment);
+    // `environment` ("NAME=value" texts) as its environment. `in` and `out`
+    // replace its standard input and output when they are not -1; its errors
+    // always go to the terminal.
+    PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment,
+             int in = -1, int out = -1);
     // A command still running is hung up (and killed if it ignores that).
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;

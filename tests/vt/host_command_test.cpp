@@ -16,7 +16,7 @@ using vt::Pacing;
 class HostCommand : public testing_pc::PcTest {
 protected:
     int run(const std::string& line, Pacing pacing = Pacing::on_input_wait) {
-        return vt::run_host_command(line, pacing);
+        return vt::run_host_command(line, {}, pacing);
     }
     std::string trimmed(int row) const {
         std::string s = row_text(row);
@@ -117,6 +117,28 @@ TEST_F(HostCommand, Utf8OutputIsShownInCodePage437) {
     // grün ─═ ━ €
     const uint8_t expected[] = {'g', 'r', 0x81, 'n', ' ', 0xC4, 0xCD, ' ', 0xC4, ' ', '?'};
     for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(ch(0, int(i)), expected[i]) << i;
+}
+
+TEST_F(HostCommand, RedirectedOutputGoesToItsFileAndErrorsStillToTheScreen) {
+    testing_pc::TempDir dir;
+    int out = open(dir.file("aus.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(vt::run_host_command("cat; printf datei; printf fehler >&2", {in, out}, Pacing::on_input_wait), 0);
+    close(out);
+    close(in);
+    EXPECT_EQ(dir.read("aus.txt"), "datei");
+    EXPECT_EQ(trimmed(0), "fehler");
+}
+
+TEST_F(HostCommand, TheCommandDoesNotInheritWhatTiesAProgramToThisPc) {
+    setenv("PC_STATE", "/tmp/state-of-this-pc", 1);
+    setenv("PC_SCRIPT", "/tmp/script-of-this-pc", 1);
+    int code = run("printf '%s %s %s' \"${PC_STATE-frei}\" \"${PC_SCRIPT-frei}\" \"$TERM\"");
+    unsetenv("PC_STATE");
+    unsetenv("PC_SCRIPT");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(trimmed(0), "frei frei xterm");
 }
 
 TEST_F(HostCommand, TypedKeysReachTheCommand) {
