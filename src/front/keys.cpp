@@ -39,8 +39,14 @@ const Named kNamed[] = {
 }  // namespace
 
 bool alt_key(char letter, pc::KeyCode& key) {
+    unsigned char c = static_cast<unsigned char>(letter);
+    // Alt with a digit of the top row has scan codes of its own: 78h for 1 up to 81h for 0.
+    if (std::isdigit(c)) {
+        key = pc::KeyCode{0, uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1'))};
+        return true;
+    }
     uint8_t s = scan_of(letter);
-    if (!s || !std::isalnum(static_cast<unsigned char>(letter))) return false;
+    if (!s || !std::isalpha(c)) return false;
     key = pc::KeyCode{0, s};
     return true;
 }

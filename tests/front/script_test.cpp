@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "front/keys.h"
 #include "front/replay.h"
 
 using front::Step;
@@ -43,4 +44,22 @@ TEST(ReplayScript, ErrorsNameTheLine) {
         EXPECT_FALSE(front::parse_script(c.script, steps, error)) << c.script;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(ReplayScript, KeysAsTheBiosDeliversThem) {
+    struct Case { const char* name; uint8_t ch, scan; } cases[] = {
+        {"Alt+X", 0, 0x2D}, {"alt+q", 0, 0x10}, {"Alt+1", 0, 0x78}, {"Alt+9", 0, 0x80}, {"Alt+0", 0, 0x81},
+        {"CtrlPgUp", 0, 0x84}, {"CtrlPgDn", 0, 0x76}, {"F10", 0, 0x44}, {"F11", 0, 0x85},
+        {"Backspace", 8, 0x0E}, {"Tab", 9, 0x0F}, {"A", 'A', 0x1E}, {"?", '?', 0x35}, {"|", '|', 0x2B},
+    };
+    for (const Case& c : cases) {
+        pc::KeyCode k{};
+        ASSERT_TRUE(front::key_by_name(c.name, k)) << c.name;
+        EXPECT_EQ(k.ch, c.ch) << c.name;
+        EXPECT_EQ(k.scan, c.scan) << c.name;
+    }
+    pc::KeyCode k{};
+    EXPECT_FALSE(front::key_by_name("Alt+-", k));
+    EXPECT_FALSE(front::key_by_name("F13", k));
+    EXPECT_FALSE(front::key_by_name("", k));
 }
