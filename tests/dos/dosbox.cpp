@@ -25,12 +25,20 @@ std::string upper(std::string s) {
     return s;
 }
 
-// DOSBox keeps a file's name as DOS wrote it; look for it regardless of case.
+// DOSBox keeps a file's name as DOS wrote it; look for each part of a path
+// ("MENU/MENU2.BAT") regardless of case.
 std::string find_file(const std::string& dir, const std::string& name) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (upper(e.path().filename().string()) == upper(name)) return e.path().string();
-    return "";
+    std::string at = dir;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');) {
+        std::string found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(at, ec))
+            if (upper(e.path().filename().string()) == upper(part)) found = e.path().string();
+        if (found.empty()) return "";
+        at = found;
+    }
+    return at;
 }
 
 std::string slurp(const std::string& path) {

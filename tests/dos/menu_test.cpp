@@ -3,6 +3,7 @@
 // the same on both machines. The home directory is \MENU on both.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,5 +127,131 @@ INSTANTIATE_TEST_SUITE_P(
         // The options dialog typed by keys, then cancelled.
         ScreenCase{"options", "menuneu", {}, "key Right Down CtrlEnter\ndump\ntext /a /b\ndump\nkey Esc\ndump\nkey Esc\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HandOverCase {
+    const char* name;
+    const char* program;
+    const char* keys;
+    bool saves_path;  // MENU_OPT.DAT is written
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuHandOver : public ::testing::TestWithParam<HandOverCase> {};
+
+// The files of a hand-over, byte for byte as the emulated PC writes them.
+TEST_P(MenuHandOver, WritesTheFilesAsTheEmulatedPcDoes) {
+    REQUIRE_DOSBOX();
+    const HandOverCase& c = GetParam();
+    EmulatedDrive pc;
+    EXPECT_EQ(pc.run(c.program, {}, c.keys).exit_code, 0);
+    std::string want_bat = slurp(pc.home("MENU2.BAT")), want_opt = slurp(pc.home("MENU_OPT.DAT"));
+    ASSERT_FALSE(want_bat.empty());
+    EXPECT_EQ(!want_opt.empty(), c.saves_path);
+
+    DosDrive d;
+    std::string com = c.program;
+    ASSERT_TRUE(d.run(c.keys, with({com}, record_exit("\\CODE.TXT")))) << d.dos.log();
+    EXPECT_EQ(d.dos.read("CODE.TXT"), "0\r\n");
+    EXPECT_EQ(d.home("MENU2.BAT"), want_bat);
+    EXPECT_EQ(d.home("MENU_OPT.DAT"), want_opt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuHandOver,
+    ::testing::Values(
+        // A leaf of level 4: the hidden level's anchor row and five names saved.
+        HandOverCase{"level4_leaf", "menuneu", "key Right Right Right Right Down Right Down Enter\n", true},
+        // A "cd" line stays as it is, the others get a blank.
+        HandOverCase{"cd_line", "menuneu", "key Right Right Right Right Down Right Enter\n", true},
+        HandOverCase{"options", "menuneu", "key Right Down CtrlEnter\ntext welt\nkey Enter\n", true},
+        // The resident edition hands over a batch section only, without the path.
+        HandOverCase{"resident_batch", "menures", "key Space Down Down Down Down Down Enter\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuHandOver, OptionsTextLandsInMenu2Bat) {
+    REQUIRE_DOSBOX();
+    DosDrive d;
+    ASSERT_TRUE(d.run("key Right Down CtrlEnter\ntext welt\nkey Enter\n", {"menuneu"})) << d.dos.log();
+    EXPECT_EQ(d.home("MENU2.BAT"), "@echo off\r\necho Hallo welt\r\ncd\\MENU\r\nhalteda\r\nmenu option\r\n");
+    EXPECT_EQ(d.home("MENU_OPT.DAT"), "2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nhauptmenu\r\n");
+}
+
+// "menuneu option" after a hand-over from level 4: the same columns, the bar
+// on the chosen entry, MENU_OPT.DAT deleted through the command interpreter.
+TEST(MenuRestart, OptionRestoresTheSameEntry) {
+    REQUIRE_DOSBOX();
+    const char hand_over[] = "key Right Right Right Right Down Right Down Enter\n";
+    EmulatedDrive pc;
+    EXPECT_EQ(pc.run("menuneu", {}, hand_over).exit_code, 0);
+    std::vector<std::string> want = dosbox::comparable_dumps(pc.run("menuneu", {"option"}, "").dumps);
+    ASSERT_FALSE(want.empty());
+    EXPECT_FALSE(fs::exists(pc.home("MENU_OPT.DAT")));
+
+    DosDrive d;
+    ASSERT_TRUE(d.run(std::string(hand_over) + "dump\nkey Esc\n", {"menuneu", "menuneu option"})) << d.dos.log();
+    EXPECT_FALSE(d.dos.exists("MENU/MENU_OPT.DAT"));
+    std::vector<dosbox::Screen> got = d.dos.screens();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(dosbox::comparable(got[0]), want.back());
+}
+
+// The restarting cycle through the start procedure: MENU.BAT runs the menu,
+// the menu hands over, MENU2.BAT runs "echo Hallo", halteda pauses, "menu
+// option" comes back on the same entry, Esc leaves and nothing runs again.
+TEST(MenuCycle, RunsThroughTheStartProcedure) {
+    REQUIRE_DOSBOX();
+    const char script[] = "key Right Down Enter\ndump\nkey x\ndump\nkey Esc\n";
+    std::vector<std::string> want = emulated_screens("menu", {}, script);
+
+    DosDrive d;
+    ASSERT_TRUE(d.run(script, with({"call menu"}, record_exit("\\CODE.TXT")))) << d.dos.log();
+    EXPECT_EQ(d.dos.read("CODE.TXT"), "0\r\n");
+    std::vector<dosbox::Screen> got = d.dos.screens();
+    expect_same_screens(want, got);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(dosbox::row_text(got[0], 0).substr(0, 6), "Hallo ");
+    // The start procedure deletes the MENU2.BAT that ran before it starts the
+    // menu again; the restart deleted MENU_OPT.DAT.
+    EXPECT_FALSE(d.dos.exists("MENU/MENU2.BAT"));
+    EXPECT_FALSE(d.dos.exists("MENU/MENU_OPT.DAT"));
+}
+
+// The resident edition runs "echo Hallo" itself, pauses on its output and
+// comes back on the same entry.
+TEST(MenuResident, RunsTheCommandItselfAndPauses) {
+    REQUIRE_DOSBOX();
+    const char script[] = "key Space Down Enter\ndump\nkey x\ndump\nkey Esc\n";
+    std::vector<std::string> want = emulated_screens("menures", {}, script);
+    DosDrive d;
+    ASSERT_TRUE(d.run(script, with({"menures"}, record_exit("\\CODE.TXT")))) << d.dos.log();
+    EXPECT_EQ(d.dos.read("CODE.TXT"), "0\r\n");
+    expect_same_screens(want, d.dos.screens());
+    EXPECT_FALSE(d.dos.exists("MENU/MENU2.BAT"));
+}
+
+// MEM run by the resident edition: what a command has left while the menu
+// stays in memory, against what it has without the menu.
+TEST(MenuResident, LeavesConventionalMemoryToTheCommand) {
+    REQUIRE_DOSBOX();
+    DosDrive d;
+    ASSERT_TRUE(d.run("key Space Down Down Down Down Enter Esc\n", {"mem >\\menu\\base.txt", "menures"}))
+        << d.dos.log();
+    auto free_kb = [](const std::string& mem) {
+        size_t at = mem.find(" Kb free conventional memory");
+        if (at == std::string::npos) return -1;
+        size_t start = mem.rfind(' ', at - 1);
+        return std::stoi(mem.substr(start + 1, at - start - 1));
+    };
+    int base = free_kb(d.home("BASE.TXT")), during = free_kb(d.home("MEM.TXT"));
+    ASSERT_GT(base, 0) << d.home("BASE.TXT");
+    ASSERT_GT(during, 0) << d.home("MEM.TXT");
+    std::printf("free conventional memory: %d KB without the menu, %d KB while menures runs a command\n", base,
+                during);
+    ::testing::Test::RecordProperty("free_kb_during_command", during);
+    // The menu keeps its own segment only, never all of memory.
+    EXPECT_LT(during, base);
+    EXPECT_GE(during, base - 64);
+}
 
 }  // namespace
