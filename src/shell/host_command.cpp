@@ -1,10 +1,46 @@
 #include "shell/host_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 
 #include "pc/session.h"
+#include "vt/host_command.h"
 
 namespace shell {
+namespace {
+
+std::string real_path(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+bool is_executable_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The file the host shell would run for the line's first word, or "".
+std::string resolve_command(const std::string& line) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return "";
+    std::string word = line.substr(start, line.find_first_of(" \t", start) - start);
+    if (word.find('/') != std::string::npos) return is_executable_file(word) ? word : "";
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = end > at ? dirs.substr(at, end - at) : ".";
+        if (is_executable_file(dir + "/" + word)) return dir + "/" + word;
+        at = end + 1;
+    }
+    return "";
+}
+
+}  // namespace
 
 void put_programs_on_path(const std::string& bin_dir) {
     if (bin_dir.empty()) return;
@@ -14,8 +50,17 @@ void put_programs_on_path(const std::string& bin_dir) {
     setenv("PATH", (path.empty() ? bin_dir : bin_dir + ":" + path).c_str(), 1);
 }
 
+bool names_pc_program(const std::string& line) {
+    std::string file = resolve_command(line);
+    if (file.empty()) return false;
+    std::string dir = real_path(file);
+    dir = dir.substr(0, dir.rfind('/'));
+    return !dir.empty() && dir == real_path(pc::program_dir());
+}
+
 int run_host_command(const std::string& line, int in, int out) {
-    return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
+    if (names_pc_program(line)) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
+    return vt::run_host_command(line, vt::StdIo{in, out});
 }
 
 }  // namespace shell

@@ -8,9 +8,16 @@ namespace shell {
 // already holds it, so that host commands and batch lookups find them.
 void put_programs_on_path(const std::string& bin_dir);
 
+// Whether the line's first word names one of the PC's own programs (an
+// executable in the folder of this program's executable).
+bool names_pc_program(const std::string& line);
+
 // Runs `line` through the host shell (/bin/sh -c) in the current directory,
-// with `in` and `out` as its standard input and output (-1: this program's).
-// Returns its exit status, or -1 when it could not be started.
+// with `in` and `out` as its standard input and output (-1: the screen and
+// keyboard). A program of the PC runs on the PC directly; any other command
+// runs inside the PC screen (a pseudo-terminal whose output lands in video
+// memory), so that a later program sees what it printed. Returns its exit
+// status, or -1 when it could not be started.
 int run_host_command(const std::string& line, int in, int out);
 
 }  // namespace shell
