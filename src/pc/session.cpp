@@ -115,6 +115,9 @@ void start_session() {
     State* s = map_shared_state(opts);
     attach_state(s, opts);
     if (created_shared_state()) remove_state_on_ending_signals();
+    // A program started after the script ran out (by a host shell that went
+    // on) stops before it does anything.
+    if (s->replay.exhausted) stop_program(kExitScriptEnd);
     ++s->depth;
     g_joined = true;
     name_interpreter();

@@ -35,6 +35,25 @@ bool usable_dir(const char* dir) {
            st.st_uid == geteuid() && access(dir, W_OK | X_OK) == 0;
 }
 
+// Why the open file `fd` is not a state file of this machine; empty when it is.
+std::string state_file_fault(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return std::string("it cannot be examined (") + std::strerror(errno) + ")";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (st.st_uid != geteuid()) return "it belongs to another user";
+    if (st.st_size != off_t(sizeof(State)))
+        return "it holds " + std::to_string(st.st_size) + " bytes, a machine state has " +
+               std::to_string(sizeof(State));
+    uint32_t head[3];
+    if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
+    if (head[0] != kStateMagic) return "it is not a machine state file";
+    if (head[1] != kStateVersion)
+        return "it was written by another version of the machine (version " + std::to_string(head[1]) +
+               ", this machine has " + std::to_string(kStateVersion) + ")";
+    if (head[2] != sizeof(State)) return "its header gives a different size";
+    return "";
+}
+
 State* join(const char* path) {
     int fd = open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) refuse(path, std::string("it cannot be opened (") + std::strerror(errno) + ")");
@@ -75,24 +94,6 @@ State* create(const Options& opts) {
 }
 
 }  // namespace
-
-std::string state_file_fault(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return std::string("it cannot be examined (") + std::strerror(errno) + ")";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (st.st_uid != geteuid()) return "it belongs to another user";
-    if (st.st_size != off_t(sizeof(State)))
-        return "it holds " + std::to_string(st.st_size) + " bytes, a machine state has " +
-               std::to_string(sizeof(State));
-    uint32_t head[3];
-    if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
-    if (head[0] != kStateMagic) return "it is not a machine state file";
-    if (head[1] != kStateVersion)
-        return "it was written by another version of the machine (version " + std::to_string(head[1]) +
-               ", this machine has " + std::to_string(kStateVersion) + ")";
-    if (head[2] != sizeof(State)) return "its header gives a different size";
-    return "";
-}
 
 State* map_shared_state(const Options& opts) {
     const char* named = std::getenv(kStateVariable);

@@ -13,9 +13,6 @@ constexpr int kExitBadState = 71;
 
 constexpr const char* kStateVariable = "PC_STATE";
 
-// Why the open file `fd` is not a state file of this machine; empty when it is.
-std::string state_file_fault(int fd);
-
 // Maps the state file named by PC_STATE or, without one, creates a file
 // powered on with `opts` and names it in PC_STATE for the children. A file
 // that cannot be used ends the program with kExitBadState and a message.

@@ -70,6 +70,14 @@ TEST(SharedState, TheScriptRunningOutStopsEveryProgram) {
     EXPECT_EQ(last.find("nie"), std::string::npos);
 }
 
+TEST(SharedState, AProgramStartedAfterTheScriptRanOutStopsAtOnce) {
+    testing_pc::TempDir dir;
+    Ran r = command(dir, "pc_probe key; pc_probe state " + dir.file("out"), "");  // the host shell goes on
+    EXPECT_EQ(r.exit_code, pc::kExitScriptEnd) << r.err;
+    EXPECT_EQ(count_screens(r.dumps), 1) << r.dumps;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out"))) << "the second program ran";
+}
+
 // A state file made as the machine makes one, then spoilt by `spoil`.
 std::string valid_state() {
     auto s = std::make_unique<pc::State>();
