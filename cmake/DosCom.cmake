@@ -80,7 +80,7 @@ function(add_com name)
   set(com ${DOS_BIN_DIR}/${name}.COM)
   add_custom_command(OUTPUT ${com}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/elf
-    COMMAND ${DOS_LD} -m elf_i386 -T ${DOS_RUNTIME_DIR}/com.ld ${defs} --gc-sections
+    COMMAND ${DOS_LD} -m elf_i386 ${defs} -T ${DOS_RUNTIME_DIR}/com.ld --gc-sections
             --no-warn-rwx-segments -Map=${elf}.map -o ${elf} ${objects}
     COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${com}
     DEPENDS ${objects} ${DOS_RUNTIME_DIR}/com.ld

@@ -3,8 +3,8 @@
    start-up code shrinks the program's memory block to their end. */
 ENTRY(_start)
 
-HEAP_SIZE = DEFINED(HEAP_SIZE) ? HEAP_SIZE : 0x1000;
-STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x1800;
+__heap_size = DEFINED(HEAP_SIZE) ? HEAP_SIZE : 0x1000;
+__stack_size = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x1800;
 
 SECTIONS
 {
@@ -36,8 +36,8 @@ SECTIONS
     __bss_end = .;
   }
   __heap_start = .;
-  __heap_end = __heap_start + HEAP_SIZE;
-  __stack_top = ALIGN(__heap_end + STACK_SIZE, 16);
+  __heap_end = __heap_start + __heap_size;
+  __stack_top = ALIGN(__heap_end + __stack_size, 16);
   __program_paragraphs = __stack_top / 16;
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.gnu.*) }
 }

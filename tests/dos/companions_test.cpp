@@ -27,10 +27,10 @@ struct PauseCase {
 
 void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
-class HaltedaInDosbox : public ::testing::TestWithParam<PauseCase> {};
+class DosHalteda : public ::testing::TestWithParam<PauseCase> {};
 
 // After halteda, KEYLOG reads what halteda left of the keys: "q" and Esc.
-TEST_P(HaltedaInDosbox, PausesOnlyAfterOutputAtTheTopLeft) {
+TEST_P(DosHalteda, PausesOnlyAfterOutputAtTheTopLeft) {
     REQUIRE_DOSBOX();
     const PauseCase& c = GetParam();
     dosbox::Machine dos;
@@ -55,13 +55,13 @@ TEST_P(HaltedaInDosbox, PausesOnlyAfterOutputAtTheTopLeft) {
     EXPECT_EQ(dosbox::row_text(s, 3), padded(kPauseLine2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HaltedaInDosbox,
+INSTANTIATE_TEST_SUITE_P(Cases, DosHalteda,
                          ::testing::Values(PauseCase{"printed", {"echo Hallo"}, true},
                                            PauseCase{"nothing", {"rem"}, false},
                                            PauseCase{"cleared", {"echo Hallo", "cls"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HaltedaInDosbox, PauseScreenMatchesTheEmulatedPc) {
+TEST(DosHalteda, PauseScreenMatchesTheEmulatedPc) {
     REQUIRE_DOSBOX();
     // The emulated PC starts with what "echo Hallo" leaves on DOSBox's screen;
     // both screens are taken after halteda has ended.
@@ -82,7 +82,7 @@ TEST(HaltedaInDosbox, PauseScreenMatchesTheEmulatedPc) {
     EXPECT_EQ(dosbox::comparable(got), want.back());
 }
 
-TEST(ZeigpfadInDosbox, WritesTheDirectoryAtTheCursorAndNothingAtTheRoot) {
+TEST(DosZeigpfad, WritesTheDirectoryAtTheCursorAndNothingAtTheRoot) {
     REQUIRE_DOSBOX();
     dosbox::Machine dos;
     dos.mkdir("TEXTE/BRIEFE");

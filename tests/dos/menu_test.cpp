@@ -102,9 +102,9 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
-class MenuScreens : public ::testing::TestWithParam<ScreenCase> {};
+class DosMenuScreens : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(MenuScreens, MatchTheEmulatedPc) {
+TEST_P(DosMenuScreens, MatchTheEmulatedPc) {
     REQUIRE_DOSBOX();
     const ScreenCase& c = GetParam();
     std::vector<std::string> want = emulated_screens(c.program, c.args, c.script);
@@ -117,7 +117,7 @@ TEST_P(MenuScreens, MatchTheEmulatedPc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scenarios, MenuScreens,
+    Scenarios, DosMenuScreens,
     ::testing::Values(
         ScreenCase{"startup", "menuneu", {}, "dump\nkey Esc\n"},
         ScreenCase{"startup_resident", "menures", {}, "dump\nkey Esc\n"},
@@ -137,10 +137,10 @@ struct HandOverCase {
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
 
-class MenuHandOver : public ::testing::TestWithParam<HandOverCase> {};
+class DosMenuHandOver : public ::testing::TestWithParam<HandOverCase> {};
 
 // The files of a hand-over, byte for byte as the emulated PC writes them.
-TEST_P(MenuHandOver, WritesTheFilesAsTheEmulatedPcDoes) {
+TEST_P(DosMenuHandOver, WritesTheFilesAsTheEmulatedPcDoes) {
     REQUIRE_DOSBOX();
     const HandOverCase& c = GetParam();
     EmulatedDrive pc;
@@ -158,7 +158,7 @@ TEST_P(MenuHandOver, WritesTheFilesAsTheEmulatedPcDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuHandOver,
+    Cases, DosMenuHandOver,
     ::testing::Values(
         // A leaf of level 4: the hidden level's anchor row and five names saved.
         HandOverCase{"level4_leaf", "menuneu", "key Right Right Right Right Down Right Down Enter\n", true},
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"resident_batch", "menures", "key Space Down Down Down Down Down Enter\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MenuHandOver, OptionsTextLandsInMenu2Bat) {
+TEST(DosMenuHandOver, OptionsTextLandsInMenu2Bat) {
     REQUIRE_DOSBOX();
     DosDrive d;
     ASSERT_TRUE(d.run("key Right Down CtrlEnter\ntext welt\nkey Enter\n", {"menuneu"})) << d.dos.log();
@@ -179,7 +179,7 @@ TEST(MenuHandOver, OptionsTextLandsInMenu2Bat) {
 
 // "menuneu option" after a hand-over from level 4: the same columns, the bar
 // on the chosen entry, MENU_OPT.DAT deleted through the command interpreter.
-TEST(MenuRestart, OptionRestoresTheSameEntry) {
+TEST(DosMenuRestart, OptionRestoresTheSameEntry) {
     REQUIRE_DOSBOX();
     const char hand_over[] = "key Right Right Right Right Down Right Down Enter\n";
     EmulatedDrive pc;
@@ -199,7 +199,7 @@ TEST(MenuRestart, OptionRestoresTheSameEntry) {
 // The restarting cycle through the start procedure: MENU.BAT runs the menu,
 // the menu hands over, MENU2.BAT runs "echo Hallo", halteda pauses, "menu
 // option" comes back on the same entry, Esc leaves and nothing runs again.
-TEST(MenuCycle, RunsThroughTheStartProcedure) {
+TEST(DosMenuCycle, RunsThroughTheStartProcedure) {
     REQUIRE_DOSBOX();
     const char script[] = "key Right Down Enter\ndump\nkey x\ndump\nkey Esc\n";
     std::vector<std::string> want = emulated_screens("menu", {}, script);
@@ -219,7 +219,7 @@ TEST(MenuCycle, RunsThroughTheStartProcedure) {
 
 // The resident edition runs "echo Hallo" itself, pauses on its output and
 // comes back on the same entry.
-TEST(MenuResident, RunsTheCommandItselfAndPauses) {
+TEST(DosMenuResident, RunsTheCommandItselfAndPauses) {
     REQUIRE_DOSBOX();
     const char script[] = "key Space Down Enter\ndump\nkey x\ndump\nkey Esc\n";
     std::vector<std::string> want = emulated_screens("menures", {}, script);
@@ -232,7 +232,7 @@ TEST(MenuResident, RunsTheCommandItselfAndPauses) {
 
 // MEM run by the resident edition: what a command has left while the menu
 // stays in memory, against what it has without the menu.
-TEST(MenuResident, LeavesConventionalMemoryToTheCommand) {
+TEST(DosMenuResident, LeavesConventionalMemoryToTheCommand) {
     REQUIRE_DOSBOX();
     DosDrive d;
     ASSERT_TRUE(d.run("key Space Down Down Down Down Enter Esc\n", {"mem >\\menu\\base.txt", "menures"}))
