@@ -84,14 +84,6 @@ void run_commands(int16_t count, const char* optionen) {
     }
 }
 
-// A saved path as read from MENU_OPT.DAT, checked before anything is changed.
-struct SavedPath {
-    int16_t row, level, col;
-    int16_t tops[kColumns + 1];
-    int16_t anchors[kHiddenRows];
-    char names[kMaxLevels][kNameSize];
-};
-
 // Decimal as the C library reads it: leading blanks, a sign, digits up to the
 // first other character; no digits give 0. Values beyond any screen row are
 // kept out of range instead of wrapping round.
@@ -123,34 +115,6 @@ private:
     int32_t size_;
 };
 
-// A file written by startbatch always passes; anything else that would put a
-// value outside pfad, menuber or startzeile, or off the screen, fails.
-bool read_saved_path(dos::FILE* f, SavedPath& s) {
-    SavedReader in(f);
-    char line[kLineSize];
-    int16_t numbers[kSavedNumbers];
-    for (int16_t i = 0; i < kSavedNumbers; ++i) {
-        if (!in.next(line)) return false;
-        numbers[i] = decimal(line);
-    }
-    s.row = numbers[0];
-    s.level = numbers[1];
-    s.col = numbers[2];
-    if (!screen_row(s.row) || s.level < 0 || s.level >= kMaxLevels) return false;
-    if (s.col < 0 || s.col > (s.level < 3 ? s.level : 3)) return false;
-    for (int16_t i = 0; i <= kColumns; ++i)
-        if (!anchor_row(s.tops[i] = numbers[3 + i])) return false;
-    for (int16_t i = 0; i < kHiddenRows; ++i)
-        if (!anchor_row(s.anchors[i] = numbers[8 + i])) return false;
-    for (int16_t i = 0; i <= s.level; ++i) {
-        if (!in.next(line)) return false;
-        size_t len = dos::strlen(line);
-        if (len == 0 || len > size_t(kNameMax)) return false;
-        dos::strcpy(s.names[i], line);
-    }
-    return dos::strcmp(s.names[0], kRootName) == 0;
-}
-
 void take_saved_path(const SavedPath& s) {
     for (int16_t i = 0; i <= kColumns; ++i) menuber[i].y1 = BYTE(s.tops[i]);
     for (int16_t i = 0; i < kHiddenRows; ++i) startzeile[i] = s.anchors[i];
@@ -164,6 +128,32 @@ void bar_on(int16_t row, int16_t col) {
 }
 
 }  // namespace
+
+bool readsavedpath(dos::FILE* f, SavedPath& s) {
+    SavedReader in(f);
+    char line[kLineSize];
+    int16_t numbers[kSavedNumbers];
+    for (int16_t i = 0; i < kSavedNumbers; ++i) {
+        if (!in.next(line)) return false;
+        numbers[i] = decimal(line);
+    }
+    s.row = numbers[0];
+    s.level = numbers[1];
+    s.col = numbers[2];
+    if (!screen_row(s.row) || s.level < 0 || s.level >= kMaxLevels) return false;
+    if (s.col < 0 || s.col > (s.level < 3 ? s.level : 3)) return false;
+    for (int16_t i = 0; i <= kColumns; ++i) s.tops[i] = numbers[3 + i];
+    for (int16_t i = 0; i < kHiddenRows; ++i) s.anchors[i] = numbers[8 + i];
+    for (int16_t i = 3; i < kSavedNumbers; ++i)
+        if (!anchor_row(numbers[i])) return false;
+    for (int16_t i = 0; i <= s.level; ++i) {
+        if (!in.next(line)) return false;
+        size_t len = dos::strlen(line);
+        if (len == 0 || len > size_t(kNameMax)) return false;
+        dos::strcpy(s.names[i], line);
+    }
+    return dos::strcmp(s.names[0], kRootName) == 0;
+}
 
 int writeline(const char* text, dos::FILE* stream) {
     int result = dos::fputs(text, stream);
@@ -261,7 +251,7 @@ int16_t restorestate(int16_t* row, int16_t* col) {
     dos::FILE* f = dos::fopen(kSavedName, "r");
     if (!f) return 1;
     SavedPath s;
-    bool sound = read_saved_path(f, s);
+    bool sound = readsavedpath(f, s);
     dos::fclose(f);
     dos::system("del menu_opt.dat");
     if (!sound) return 1;
