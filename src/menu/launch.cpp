@@ -92,8 +92,10 @@ int16_t decimal(const char* s) {
     bool minus = *s == '-';
     if (*s == '-' || *s == '+') ++s;
     int32_t v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v < 10000) v = v * 10 + (*s - '0');
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > 9999) v = 9999;
+    }
     return int16_t(minus ? -v : v);
 }
 
