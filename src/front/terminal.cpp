@@ -26,8 +26,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A waiting program's pump sleeps this long in poll(); input ends it at once.
-constexpr int kIdleWaitMs = 10;
+// A waiting program's pump sleeps in poll(), which input ends at once: 10 ms
+// soon after the last input, 50 ms once the terminal has been quiet for a
+// second (nothing but input wakes a program of the PC).
+constexpr int kIdleWaitMs = 10, kLongIdleWaitMs = 50;
+constexpr int kLongIdleAfterMs = 1000;
 // A program that does not wait still gets its screen shown this often.
 constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
 constexpr size_t kMaxQueuedKeys = 4096;
@@ -65,7 +68,7 @@ public:
         if (may_idle || now - last_frame_ >= kBusyFrameInterval) draw();
         bool got = collect_input();
         if (!got && may_idle && keys_.empty()) {
-            int wait = kIdleWaitMs;
+            int wait = since_ms(last_byte_) < kLongIdleAfterMs ? kIdleWaitMs : kLongIdleWaitMs;
             if (decoder_.pending()) wait = std::max(0, kEscapeDelayMs - since_ms(last_byte_));
             if (tty::wait_for_input(wait)) collect_input();
             service_wakeups();
@@ -165,10 +168,8 @@ private:
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
     }
 
-    void send_modes() {
-        std::string s = std::string(mouse_ ? kMouseOn : "") + (other_keys_ ? kOtherKeysOn : "");
-        tty::write_all(s.data(), s.size());
-    }
+    // The modes go out with the next frame, in the same write.
+    void send_modes() { pending_ = std::string(mouse_ ? kMouseOn : "") + (other_keys_ ? kOtherKeysOn : ""); }
 
     void give_back() {
         taken_ = false;
@@ -197,6 +198,7 @@ private:
         last_frame_ = Clock::now();
         pc::TerminalState& t = term();
         std::string out;
+        out.swap(pending_);
         if (!size_.fits()) {
             if (!notice_shown_) {
                 render_notice(caps_, size_, t, out);
@@ -307,6 +309,7 @@ private:
     InputDecoder decoder_;
     std::deque<pc::KeyCode> keys_;
     int mouse_row_ = -1, mouse_col_ = -1;
+    std::string pending_;  // bytes that go out with the next frame
     std::string reset_plain_, reset_with_shape_, modes_off_;
     std::vector<std::string> prompt_rows_;
     std::string notice_clear_;

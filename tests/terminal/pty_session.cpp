@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 std::string bin_program(const std::string& name) { return std::string(MENU_BIN_DIR) + "/" + name; }
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows,
-                       int cols) {
+                       int cols, const std::string& cwd) {
     winsize ws{};
     ws.ws_row = uint16_t(rows);
     ws.ws_col = uint16_t(cols);
@@ -33,10 +33,11 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<s
             if (eq + 1 == e.size()) unsetenv(name.c_str());
             else setenv(name.c_str(), e.c_str() + eq + 1, 1);
         }
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
 }
@@ -67,6 +68,7 @@ long PtySession::read_some(int timeout_ms, std::string& into) {
     if (n <= 0) return -1;  // the program's side is closed
     into.append(buf, size_t(n));
     output_.append(buf, size_t(n));
+    last_output_at_ = Clock::now();
     return n;
 }
 

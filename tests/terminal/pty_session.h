@@ -13,9 +13,10 @@ namespace terminal_test {
 class PtySession {
 public:
     // Starts `argv` with the environment of this process plus `env`
-    // ("NAME=value"; "NAME=" removes NAME), in a terminal of `rows` x `cols`.
+    // ("NAME=value"; "NAME=" removes NAME), in a terminal of `rows` x `cols`,
+    // in the directory `cwd` (empty: this process's).
     PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows = 25,
-               int cols = 80);
+               int cols = 80, const std::string& cwd = "");
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -33,6 +34,8 @@ public:
     void kill_with(int sig);
     pid_t pid() const { return pid_; }
     const std::string& output() const { return output_; }
+    // When the last bytes came from the program.
+    std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
     bool ended() const { return status_ >= 0; }
     // True when the terminal reads line by line with echo, as a shell leaves it.
     bool line_mode() const;
@@ -43,6 +46,7 @@ private:
     pid_t pid_ = -1;
     int status_ = -1;
     std::string output_;
+    std::chrono::steady_clock::time_point last_output_at_{};
 };
 
 // The path of a program in the build's bin folder.
