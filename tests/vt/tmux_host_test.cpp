@@ -1,0 +1,72 @@
+// Host commands on the PC screen at a real terminal: programs of the PC
+// started from a shell in tmux at 80 x 25, typed at with tmux's keys.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/pc_test.h"
+#include "tests/terminal/tmux_session.h"
+
+using terminal_test::parse_pane_row;
+using terminal_test::TmuxSession;
+
+namespace {
+
+class AtTheTerminal : public ::testing::Test {
+protected:
+    std::string row(int r) {
+        std::string text = tmux.screen().at(size_t(r));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    bool row_is(int r, const std::string& text) {
+        return tmux.wait_for([&](const std::vector<std::string>& rows) {
+            return rows.size() > size_t(r) && rows[size_t(r)].substr(0, text.size()) == text;
+        });
+    }
+    std::string program(const std::string& name) { return testing_pc::program_path(name); }
+    testing_pc::TempDir dir;
+    TmuxSession tmux;
+};
+
+TEST_F(AtTheTerminal, AFullScreenProgramIsShownPagedAndLeftByKeys) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Zeile " + std::to_string(i) + "\n";
+    dir.write("lang.txt", text);
+    tmux.run("cd " + dir.path() + " && LESS= " + program("command") + " /C less lang.txt; echo \"rc=$?\"");
+    ASSERT_TRUE(row_is(0, "Zeile 1")) << tmux.dump();
+    EXPECT_EQ(row(23), "Zeile 24");
+    tmux.keys({"Space"});
+    ASSERT_TRUE(row_is(0, "Zeile 25")) << tmux.dump();
+    tmux.keys({"q"});
+    ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+}
+
+TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
+    tmux.run(program("command") + " /C \"printf '\\033[31mrot\\033[0m '; read -r x; printf '[%s]' \\\"\\$x\\\"; sleep 3\"");
+    ASSERT_TRUE(row_is(0, "rot")) << tmux.dump();
+    std::vector<terminal_test::PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(0));
+    ASSERT_GE(cells.size(), 3u);
+    EXPECT_EQ(cells[0].fg, 1) << "red";
+    tmux.literal("hallo");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(row_is(1, "[hallo]")) << tmux.dump();
+    EXPECT_EQ(row(0), "rot hallo");
+}
+
+TEST_F(AtTheTerminal, TheRunCycleWithRealCommands) {
+    dir.write("MENU.DAT",
+              "hauptmenu:\r\nListe\r\nDatum\r\n\r\n"
+              "Liste:\r\nprintf 'eins\\nzwei\\n'\r\n\r\n"
+              "Datum:\r\ndate +%Y\r\n");
+    tmux.run("cd " + dir.path() + " && " + program("menu") + "; echo \"rc=$?\"");
+    ASSERT_TRUE(row_is(1, "\u2551 Liste")) << tmux.dump();
+    tmux.keys({"Space", "Down", "Enter"});  // the bar on Datum, chosen
+    ASSERT_TRUE(tmux.wait_for_text("Wenn Du gelesen hast")) << tmux.dump();
+    EXPECT_EQ(row(0).size(), 4u) << "the year, printed by date: " << row(0);
+    tmux.keys({"Space"});  // the pause ends, the menu comes back
+    ASSERT_TRUE(row_is(2, "\u2551 Datum")) << tmux.dump();
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+}
+
+}  // namespace
