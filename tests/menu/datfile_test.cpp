@@ -35,6 +35,7 @@ protected:
         PcTest::TearDown();
     }
     void open(const std::string& content) {
+        if (menudat) dos::fclose(menudat);
         dir.write("MENU.DAT", content);
         menudat = dos::fopen(dir.file("MENU.DAT").c_str(), "r");
         ASSERT_NE(menudat, nullptr);
