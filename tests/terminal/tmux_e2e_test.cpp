@@ -4,69 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "front/cp437.h"
-#include "tests/terminal/pty_session.h"
-#include "tests/terminal/tmux_session.h"
+#include "tests/terminal/tmux_fixture.h"
 
+using terminal_test::AtTheTerminal;
 using terminal_test::bin_program;
 using terminal_test::PaneCell;
-using terminal_test::parse_pane_row;
-using terminal_test::TmuxSession;
-
-namespace {
-
-// SGR mouse report: button code, 1-based column and row; release with 'm'.
-std::string sgr(int code, int row, int col, bool release = false) {
-    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
-           (release ? "m" : "M");
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class AtTheTerminal : public ::testing::Test {
-protected:
-    // Starts the test program from the shell, keeping the terminal's modes
-    // before and after it in files.
-    void start(const std::string& args = "", const std::string& env = "") {
-        tmux.run("stty -g > " + tmux.dir() + "/before; " + env + " " + bin_program("pc_termtest") + " " + args +
-                 "; echo \"rc=$?\"; stty -g > " + tmux.dir() + "/after");
-        ASSERT_TRUE(tmux.wait_for_text("Terminal-Test")) << tmux.dump();
-    }
-    // Waits for the program to end and the shell to be back.
-    void expect_shell_back(const std::string& rc) {
-        ASSERT_TRUE(tmux.wait_for_text("rc=" + rc)) << tmux.dump();
-        ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& rows) {
-            for (size_t i = 0; i + 1 < rows.size(); ++i)
-                if (rows[i].find("rc=" + rc) != std::string::npos && rows[i + 1].find("PROMPT$") == 0) return true;
-            return false;
-        })) << tmux.dump();
-        EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "0000")
-            << "mouse reporting left on";
-        EXPECT_EQ(tmux.format("#{cursor_flag}"), "1") << "cursor left hidden";
-        EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
-        EXPECT_EQ(read_file(tmux.dir() + "/before"), read_file(tmux.dir() + "/after")) << "terminal modes changed";
-        EXPECT_FALSE(read_file(tmux.dir() + "/after").empty());
-    }
-    PaneCell cell(int row, int col) {
-        std::vector<PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(size_t(row)));
-        return size_t(col) < cells.size() ? cells[size_t(col)] : PaneCell{" "};
-    }
-    std::string row(int r) {
-        std::string text = tmux.screen().at(size_t(r));
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
-    TmuxSession tmux;
-};
-
-}  // namespace
+using terminal_test::sgr;
 
 TEST_F(AtTheTerminal, StartupPictureShowsFrameColoursAndEveryCodePage437Character) {
     start();
@@ -77,7 +21,7 @@ TEST_F(AtTheTerminal, StartupPictureShowsFrameColoursAndEveryCodePage437Characte
     for (int line = 0; line < 4; ++line) {
         std::string want;
         for (int i = 0; i < 64; ++i) want += front::cp437_to_utf8(uint8_t(line * 64 + i));
-        std::vector<PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(size_t(14 + line)));
+        std::vector<PaneCell> cells = terminal_test::parse_pane(tmux.screen_escapes()).at(size_t(14 + line));
         std::string got;
         for (size_t c = 8; c < 72 && c < cells.size(); ++c) got += cells[c].text;
         EXPECT_EQ(got, want) << "code page 437 row " << line;
@@ -150,7 +94,7 @@ TEST_F(AtTheTerminal, KeysArriveAsTheBiosDeliversThem) {
         else tmux.keys(k.tmux_keys);
         EXPECT_TRUE(tmux.wait_for_text(k.echo)) << k.echo << "\n" << tmux.dump();
     }
-    EXPECT_EQ(cell(4, 5).bg, -1) << "Down then Up leaves the bar on the first entry";
+    EXPECT_EQ(cell(4, 5).bg, 0) << "Down then Up leaves the bar on the first entry";
     EXPECT_EQ(cell(3, 5).bg, 2);
     tmux.keys({"Escape"});
     expect_shell_back("0");

@@ -133,9 +133,10 @@ std::string TmuxSession::dump() {
     return s;
 }
 
-std::vector<PaneCell> parse_pane_row(const std::string& row) {
+namespace {
+
+std::vector<PaneCell> parse_row(const std::string& row, PaneCell& pen) {
     std::vector<PaneCell> cells;
-    PaneCell pen;
     for (size_t i = 0; i < row.size();) {
         if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
             size_t end = row.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
@@ -176,6 +177,15 @@ std::vector<PaneCell> parse_pane_row(const std::string& row) {
         cells.push_back(cell);
         i += used;
     }
+    return cells;
+}
+
+}  // namespace
+
+std::vector<std::vector<PaneCell>> parse_pane(const std::vector<std::string>& rows) {
+    std::vector<std::vector<PaneCell>> cells;
+    PaneCell pen;
+    for (const std::string& r : rows) cells.push_back(parse_row(r, pen));
     return cells;
 }
 

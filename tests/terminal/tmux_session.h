@@ -47,6 +47,8 @@ struct PaneCell {
     int fg = -1, bg = -1;  // -1 default
     bool bold = false, underline = false, blink = false, reverse = false;
 };
-std::vector<PaneCell> parse_pane_row(const std::string& row_with_escapes);
+// capture-pane -e carries the pen from one row to the next, so rows are read
+// in order.
+std::vector<std::vector<PaneCell>> parse_pane(const std::vector<std::string>& rows_with_escapes);
 
 }  // namespace terminal_test
