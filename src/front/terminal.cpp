@@ -20,6 +20,8 @@
 #include "front/terminal_input.h"
 #include "front/terminal_tty.h"
 #include "pc/machine.h"
+#include "pc/session.h"
+#include "pc/shared_state.h"
 
 namespace front {
 namespace {
@@ -288,6 +290,7 @@ private:
     [[noreturn]] void hang_up() {
         give_back_from_signal();
         g_terminal = nullptr;
+        pc::remove_created_state();
         signal(SIGHUP, SIG_DFL);
         raise(SIGHUP);
         std::_Exit(128 + SIGHUP);
@@ -317,7 +320,7 @@ private:
 
 [[noreturn]] void no_terminal(const std::string& why) {
     std::fprintf(stderr, "emulated PC: %s\n", why.c_str());
-    std::_Exit(kExitNoTerminal);
+    pc::stop_program(kExitNoTerminal);
 }
 
 }  // namespace
