@@ -141,6 +141,14 @@ TEST_F(HostCommand, TheCommandDoesNotInheritWhatTiesAProgramToThisPc) {
     EXPECT_EQ(trimmed(0), "frei frei xterm");
 }
 
+TEST_F(HostCommand, TheCommandLineGoesToTheHostShellAsUtf8) {
+    EXPECT_EQ(run("printf 'gr\x81n' | od -An -tx1"), 0);  // grün in code page 437
+    EXPECT_EQ(trimmed(0), " 67 72 c3 bc 6e");
+    pc::clear_screen();
+    EXPECT_EQ(run("printf 'Men\x81'"), 0);
+    EXPECT_EQ(row_text(0, 0, 4), "Men\x81");
+}
+
 TEST_F(HostCommand, TypedKeysReachTheCommand) {
     input.add("text hallo\nkey Enter");
     EXPECT_EQ(run("read -r x; printf '<%s>' \"$x\""), 0);
