@@ -1,6 +1,7 @@
 // Launching through the real programs: MENU2.BAT and MENU_OPT.DAT byte for
 // byte, the restore at the next start, the back entry, and the resident
 // edition's runs through the PC's command interpreter.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,39 @@ TEST(HandOver, TwoLevelsOpenGiveSeventeenLinesOfSavedPath) {
               crlf({"@echo off", "echo beta eins ", "cd \\tmp", "cd" + dos_home(home), "halteda", "menu option"}));
     EXPECT_EQ(home.read("MENU_OPT.DAT"), crlf({"4", "2", "2", "0", "2", "3", "0", "0", "0", "0", "0", "0", "0", "0",
                                                 "hauptmenu", "Drei           >", "Beta           >"}));
+}
+
+TEST(HandOver, FileErrorsAreReportedAndWaitForAKeyOnly) {
+    struct Case {
+        const char* what;
+        const char* blocked;  // a directory, or a link to a full device, of this name
+        bool full_device;
+        const char* message;
+        bool menu2_complete;
+    } cases[] = {
+        {"MENU2.BAT cannot be created", "MENU2.BAT", false, "Die Datei MENU2.BAT konnte nicht geöffnet werden.", false},
+        {"MENU2.BAT cannot be closed", "MENU2.BAT", true, "Die Datei MENU2.BAT konnte nicht geschlossen werden.", false},
+        {"MENU_OPT.DAT cannot be created", "MENU_OPT.DAT", false, "Die Datei MENU_OPT.DAT konnte nicht geöffnet werden.", true},
+    };
+    for (const Case& c : cases) {
+        Home home("levels");
+        if (c.full_device) {
+            if (!std::filesystem::exists("/dev/full")) continue;
+            std::filesystem::create_symlink("/dev/full", home.file(c.blocked));
+        } else {
+            std::filesystem::create_directory(home.file(c.blocked));
+        }
+        RunResult r = home.run("menuneu", {},
+                               kSettle + "key Down Down Enter\n" + kSettle + "click left\n" + kSettle + "dump message\nkey x\n" + kSettle);
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        std::string message = screen_labelled(r.dumps, "message");
+        ASSERT_FALSE(message.empty()) << c.what << ": a click ended the wait";
+        EXPECT_EQ(row_of(message, 0), c.message) << c.what;
+        EXPECT_EQ(row_of(message, 1), "Programm beendet.") << c.what;
+        if (c.menu2_complete) {
+            EXPECT_EQ(home.read("MENU2.BAT"), crlf({"@echo off", "echo zwei ", "cd" + dos_home(home), "halteda", "menu option"}));
+        }
+    }
 }
 
 TEST(Restore, TheArgumentBringsBackTheSameColumnsWithTheBarOnTheChosenEntry) {
