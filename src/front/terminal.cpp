@@ -91,7 +91,11 @@ public:
 
     void abandon() override {
         if (!taken_) return;
-        draw();
+        // A fault while the last frame is drawn comes back here and skips it.
+        if (!abandoning_) {
+            abandoning_ = true;
+            draw();
+        }
         give_back();
     }
 
@@ -306,6 +310,7 @@ private:
     bool mouse_ = true;
     bool other_keys_ = true;
     bool notice_shown_ = false;
+    bool abandoning_ = false;
     TermSize size_;
     uint32_t takeovers_at_suspend_ = 0;
     Clock::time_point last_frame_{}, last_byte_{};
@@ -325,14 +330,28 @@ private:
 
 }  // namespace
 
+// Stands in while the terminal front-end is being made, should the machine
+// stop with a fault meanwhile.
+class NoFrontend : public Frontend {
+public:
+    void pump(bool) override {}
+    void finish(int) override {}
+};
+
 Frontend* make_terminal() {
+    static bool making = false;
+    static NoFrontend none;
+    if (making) return &none;
+    making = true;
     if (!tty::is_terminal())
         no_terminal("no terminal: standard input and output must be a terminal "
                     "(or PC_SCRIPT must name a replay script)");
     TermCaps caps;
     std::string error;
     if (!load_caps(caps, error)) no_terminal(error);
-    return new Terminal(caps);
+    Frontend* f = new Terminal(caps);
+    making = false;
+    return f;
 }
 
 }  // namespace front
