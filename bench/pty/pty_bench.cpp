@@ -1,7 +1,8 @@
 // bench_pty [LINES] [ROUNDS]: the time `seq 1 LINES` takes on the PC screen
 // (pseudo-terminal, libvterm, video memory), in a tmux pane of 80 x 25 and on
 // a plain pseudo-terminal (`script`), each round running all three one after
-// the other; prints the medians and the ratios.
+// the other; prints the medians and the ratios, and the floor: the output of
+// the same pseudo-terminal read and thrown away.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@
 #include "front/frontend.h"
 #include "pc/machine.h"
 #include "vt/host_command.h"
+#include "vt/pty_child.h"
+
+extern char** environ;
 
 namespace {
 
@@ -56,6 +60,21 @@ double on_pc_screen(const std::string& command, ComposingFrontend& fe) {
     return t;
 }
 
+// The floor: the same pseudo-terminal, its output read and thrown away.
+double read_and_discarded(const std::string& command) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    auto start = Clock::now();
+    vt::PtyChild child(command, pc::kRows, pc::kCols, env);
+    static char buffer[65536];
+    for (long n = 0; n >= 0;) {
+        child.wait(10, false);
+        while ((n = child.read_some(buffer, sizeof buffer)) > 0) continue;
+    }
+    child.ended();
+    return seconds_since(start);
+}
+
 // The time the command itself measures inside the pane: from its start until
 // its last line has been taken by tmux (tmux's own start is left out).
 double in_tmux(const std::string& command) {
@@ -91,11 +110,12 @@ int main(int argc, char** argv) {
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     std::string command = "seq 1 " + std::to_string(lines);
     ComposingFrontend fe;
-    std::vector<double> pc_times, tmux_times, script_times;
+    std::vector<double> pc_times, tmux_times, script_times, floor_times;
     for (int r = 0; r < rounds; ++r) {
         pc_times.push_back(on_pc_screen(command, fe));
         tmux_times.push_back(in_tmux(command));
         script_times.push_back(in_script(command));
+        floor_times.push_back(read_and_discarded(command));
     }
     double pc_t = median(pc_times), tmux_t = median(tmux_times), script_t = median(script_times);
     std::printf("%s, 80 x 25, median of %d rounds\n", command.c_str(), rounds);
@@ -103,6 +123,7 @@ int main(int argc, char** argv) {
                 fe.turns);
     std::printf("  tmux pane:                                  %.3f s\n", tmux_t);
     std::printf("  plain pseudo-terminal (script):             %.3f s\n", script_t);
+    std::printf("  its output read and thrown away:            %.3f s\n", median(floor_times));
     if (tmux_t > 0) std::printf("  PC screen / tmux:   %.2f\n", pc_t / tmux_t);
     if (script_t > 0) std::printf("  PC screen / script: %.2f\n", pc_t / script_t);
     std::string row;
