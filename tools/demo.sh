@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Starts the demonstration on the emulated PC.
+# Starts the menu on the bundled demonstration: a fresh copy of demo/ (MENU.DAT,
+# menu.hlp and a few files to look at) in the user's state directory, never in
+# the source tree, then the start procedure there, as a user would type `menu`.
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
-script=$(mktemp)
-trap 'rm -f "$script"' EXIT
-printf 'text Hallo\nkey F1\ndump\nkey Esc\n' >"$script"
-PC_SCRIPT="$script" "$bin/pc_hello" || true
+state=${XDG_STATE_HOME:-${HOME:?}/.local/state}
+home="$state/programmmenue/demo"
+if [ ! -t 0 ] || [ ! -t 1 ]; then
+  echo "make demo needs a terminal (80 x 25 or larger)." >&2
+  exit 1
+fi
+rm -rf -- "$home"
+mkdir -p "$home"
+cp -R "$here/demo/." "$home/"
+cd "$home"
+echo "Demo home: $home"
+exec "$bin/menu"
