@@ -272,20 +272,28 @@ InputDecoder::Parse InputDecoder::parse_escape(std::string_view s, std::vector<I
     if (next == '[') return parse_csi(s, out, used);
     if (next == 'O') {
         if (s.size() < 3) return Parse::incomplete;
-        used = 3;
-        switch (s[2]) {
-            case 'A': out.push_back(extended(kUp, {})); break;
-            case 'B': out.push_back(extended(kDown, {})); break;
-            case 'C': out.push_back(extended(kRight, {})); break;
-            case 'D': out.push_back(extended(kLeft, {})); break;
-            case 'H': out.push_back(extended(kHome, {})); break;
-            case 'F': out.push_back(extended(kEnd, {})); break;
+        // Older xterms put the modifier between SS3 and the key: ESC O 5 A.
+        Modifiers m;
+        size_t at = 2;
+        if (s[2] >= '1' && s[2] <= '9') {
+            if (s.size() < 4) return Parse::incomplete;
+            m = modifiers_of(s[2] - '0');
+            at = 3;
+        }
+        used = at + 1;
+        switch (s[at]) {
+            case 'A': out.push_back(extended(kUp, m)); break;
+            case 'B': out.push_back(extended(kDown, m)); break;
+            case 'C': out.push_back(extended(kRight, m)); break;
+            case 'D': out.push_back(extended(kLeft, m)); break;
+            case 'H': out.push_back(extended(kHome, m)); break;
+            case 'F': out.push_back(extended(kEnd, m)); break;
             case 'P': case 'Q': case 'R': case 'S':
-                out.push_back(extended(function_key(s[2] - 'P' + 1), {}));
+                out.push_back(extended(function_key(s[at] - 'P' + 1), m));
                 break;
             case 'M': out.push_back(InputEvent::make_key(0x0D, scan::enter)); break;
             default:
-                if (s[2] >= 'j' && s[2] <= 'y') out.push_back(plain_key(uint8_t(s[2] - 'j' + '*')));
+                if (s[at] >= 'j' && s[at] <= 'y') out.push_back(plain_key(uint8_t(s[at] - 'j' + '*')));
                 break;
         }
         return Parse::done;

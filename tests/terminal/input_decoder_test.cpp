@@ -71,6 +71,8 @@ const std::vector<Case>& cases() {
         {"Up, application mode", "\x1bOA", {key(0, 0x48)}},
         {"Down, application mode", "\x1bOB", {key(0, 0x50)}},
         {"Ctrl+Left", "\x1b[1;5D", {key(0, 0x73)}},
+        {"Ctrl+Up, older SS3 form", "\x1bO5A", {key(0, 0x8D)}},
+        {"Shift+F2, older SS3 form", "\x1bO2Q", {key(0, 0x55)}},
         {"Ctrl+Right", "\x1b[1;5C", {key(0, 0x74)}},
         {"Alt+Up", "\x1b[1;3A", {key(0, 0x98)}},
         {"Home", "\x1b[H", {key(0, 0x47)}},
