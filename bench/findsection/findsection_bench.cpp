@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "menu/datfile.h"
@@ -75,28 +75,47 @@ void BM_PlainLineRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * datlaenge);
 }
 
+// Both reads one after the other in every iteration, so that a change of the
+// machine's load during the run touches both alike; the ratio is a counter.
+void BM_LookupOverPlainRead(benchmark::State& state) {
+    file();
+    std::string last = section_name(kSections);
+    char line[kLineSize];
+    double lookup = 0, plain = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        dos::rewind(menudat);
+        benchmark::DoNotOptimize(findsection(last.c_str()));
+        auto t1 = std::chrono::steady_clock::now();
+        dos::rewind(menudat);
+        while (dos::fgets(line, kLineRead, menudat)) benchmark::ClobberMemory();
+        auto t2 = std::chrono::steady_clock::now();
+        lookup += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = lookup / plain;
+}
+
 BENCHMARK(BM_FindLastSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupOverPlainRead)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration: the median when repetitions
-// are asked for (--benchmark_repetitions), else the one run.
+// Keeps the interleaved ratio: the median when repetitions are asked for
+// (--benchmark_repetitions), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration) seconds[name] = r.GetAdjustedRealTime();
+            if (r.run_name.function_name != "BM_LookupOverPlainRead") continue;
+            auto it = r.counters.find("ratio");
+            if (it == r.counters.end()) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") median = it->second;
+            else if (r.run_type == Run::RT_Iteration) last = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double time_of(const std::string& name) const {
-        auto m = medians.find(name);
-        if (m != medians.end()) return m->second;
-        auto s = seconds.find(name);
-        return s == seconds.end() ? 0 : s->second;
-    }
-    std::map<std::string, double> seconds, medians;
+    double ratio() const { return median > 0 ? median : last; }
+    double median = 0, last = 0;
 };
 
 }  // namespace
@@ -105,9 +124,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double lookup = reporter.time_of("BM_FindLastSection"), plain = reporter.time_of("BM_PlainLineRead");
-    if (lookup > 0 && plain > 0)
+    if (reporter.ratio() > 0)
         std::printf("MENU.DAT of %ld bytes; findsection / plain line read: %.2f (at most 2 wanted)\n",
-                    long(datlaenge), lookup / plain);
+                    long(datlaenge), reporter.ratio());
     benchmark::Shutdown();
 }
