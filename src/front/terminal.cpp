@@ -103,6 +103,7 @@ public:
         if (!taken_) return;
         draw();
         takeovers_at_suspend_ = term().takeovers;
+        owners_at_suspend_ = term().owners;
     }
 
     void resume() override {
@@ -110,6 +111,8 @@ public:
         // A program that took the terminal through the shared state kept it
         // up to date; otherwise no one knows what the terminal shows now.
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
+        // A child killed outright did not count itself off.
+        __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
         tty::enter_raw_mode();
         send_modes();
         size_ = tty::size();
@@ -313,6 +316,7 @@ private:
     bool abandoning_ = false;
     TermSize size_;
     uint32_t takeovers_at_suspend_ = 0;
+    uint8_t owners_at_suspend_ = 0;
     Clock::time_point last_frame_{}, last_byte_{};
     InputDecoder decoder_;
     std::deque<pc::KeyCode> keys_;
@@ -343,7 +347,9 @@ Frontend* make_terminal() {
     static NoFrontend none;
     if (making) return &none;
     making = true;
-    if (!tty::is_terminal())
+    // A program whose standard input or output a batch line redirected still
+    // belongs to the terminal that the program which started it has taken.
+    if (!tty::open_terminal(pc::state().terminal.owners > 0))
         no_terminal("no terminal: standard input and output must be a terminal "
                     "(or PC_SCRIPT must name a replay script)");
     TermCaps caps;

@@ -14,8 +14,8 @@
 namespace front::tty {
 namespace {
 
-constexpr int kIn = STDIN_FILENO;
-constexpr int kOut = STDOUT_FILENO;
+int g_in = STDIN_FILENO;
+int g_out = STDOUT_FILENO;
 static_assert(sizeof(termios) <= sizeof(pc::TerminalState::saved_modes));
 
 int g_wake[2] = {-1, -1};
@@ -79,17 +79,24 @@ void drain_wake_pipe() {
 
 }  // namespace
 
-bool is_terminal() { return isatty(kIn) && isatty(kOut); }
+bool open_terminal(bool controlling_terminal_will_do) {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+    if (!controlling_terminal_will_do) return false;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    g_in = g_out = fd;
+    return true;
+}
 
 TermSize size() {
     winsize ws{};
-    if (ioctl(kOut, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {pc::kRows, pc::kCols};
+    if (ioctl(g_out, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {pc::kRows, pc::kCols};
     return {ws.ws_row, ws.ws_col};
 }
 
 bool save_modes(pc::TerminalState& t) {
     termios tio{};
-    if (tcgetattr(kIn, &tio) != 0) return false;
+    if (tcgetattr(g_in, &tio) != 0) return false;
     std::memcpy(t.saved_modes, &tio, sizeof tio);
     t.saved_modes_size = sizeof tio;
     return true;
@@ -97,35 +104,35 @@ bool save_modes(pc::TerminalState& t) {
 
 bool in_raw_mode() {
     termios tio{};
-    return tcgetattr(kIn, &tio) == 0 && !(tio.c_lflag & (ICANON | ECHO));
+    return tcgetattr(g_in, &tio) == 0 && !(tio.c_lflag & (ICANON | ECHO));
 }
 
 void enter_raw_mode() {
     termios tio{};
-    if (tcgetattr(kIn, &tio) != 0) return;
+    if (tcgetattr(g_in, &tio) != 0) return;
     tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     tio.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~tcflag_t(CSIZE | PARENB);
     tio.c_cflag |= CS8;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    tcsetattr(kIn, TCSADRAIN, &tio);
+    tcsetattr(g_in, TCSADRAIN, &tio);
 }
 
 void restore_modes(const pc::TerminalState& t) {
     if (t.saved_modes_size != sizeof(termios)) return;
     termios tio;
     std::memcpy(&tio, t.saved_modes, sizeof tio);
-    tcsetattr(kIn, TCSAFLUSH, &tio);
+    tcsetattr(g_in, TCSAFLUSH, &tio);
 }
 
 void write_all(const char* data, size_t n) {
     while (n > 0) {
-        ssize_t w = write(kOut, data, n);
+        ssize_t w = write(g_out, data, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {
-                pollfd p{kOut, POLLOUT, 0};
+                pollfd p{g_out, POLLOUT, 0};
                 poll(&p, 1, 100);
                 continue;
             }
@@ -137,7 +144,7 @@ void write_all(const char* data, size_t n) {
 }
 
 bool wait_for_input(int timeout_ms) {
-    pollfd fds[2] = {{kIn, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    pollfd fds[2] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
     int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
     if (n <= 0) return false;
     if (fds[1].revents) drain_wake_pipe();
@@ -145,10 +152,10 @@ bool wait_for_input(int timeout_ms) {
 }
 
 long read_some(char* buf, size_t n) {
-    pollfd p{kIn, POLLIN, 0};
+    pollfd p{g_in, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return 0;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL) && !(p.revents & POLLIN)) return -1;
-    ssize_t r = read(kIn, buf, n);
+    ssize_t r = read(g_in, buf, n);
     if (r < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
     return r == 0 ? -1 : r;
 }
@@ -160,9 +167,9 @@ void drain_input(int quiet_ms, int max_ms) {
         auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         int left = max_ms - int(spent.count());
         if (left <= 0) return;
-        pollfd p{kIn, POLLIN, 0};
+        pollfd p{g_in, POLLIN, 0};
         if (poll(&p, 1, quiet_ms < left ? quiet_ms : left) <= 0) return;
-        if (read(kIn, buf, sizeof buf) <= 0) return;
+        if (read(g_in, buf, sizeof buf) <= 0) return;
     }
 }
 

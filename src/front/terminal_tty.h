@@ -8,7 +8,9 @@
 
 namespace front::tty {
 
-bool is_terminal();
+// Standard input and output when both are the terminal; otherwise, when
+// `controlling_terminal_will_do`, the process's controlling terminal.
+bool open_terminal(bool controlling_terminal_will_do);
 TermSize size();
 
 // Stores the device's modes as found into `t.saved_modes`.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "front/terminal.h"
+#include "tests/support/pc_test.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/vterm_model.h"
 
@@ -20,9 +21,9 @@ namespace {
 
 const std::string kMouseOff = "\x1b[?1000l";
 
-std::vector<std::string> environment() {
+std::vector<std::string> environment(const std::string& comspec) {
     return {"TERM=xterm-256color", "PC_STATE=", "PC_SCRIPT=", "PC_MONO=", "PC_NOMOUSE=", "PC_SCREEN=",
-            "COMSPEC=" + bin_program("pc_termtest")};
+            "COMSPEC=" + comspec};
 }
 
 class ProgramAtAPty : public ::testing::Test {
@@ -30,7 +31,7 @@ protected:
     void start(const std::vector<std::string>& args = {}) {
         std::vector<std::string> argv = {bin_program("pc_termtest")};
         argv.insert(argv.end(), args.begin(), args.end());
-        session = std::make_unique<PtySession>(argv, environment());
+        session = std::make_unique<PtySession>(argv, environment(comspec), 25, 80, cwd);
         ASSERT_TRUE(session->read_until(
             [](const std::string& out) { return out.find("Terminal-Test") != std::string::npos; }, 5s))
             << "no first frame: " << session->output();
@@ -49,6 +50,8 @@ protected:
     }
     void type(const std::string& keys) { session->type(keys); }
     std::unique_ptr<PtySession> session;
+    std::string comspec = bin_program("pc_termtest");
+    std::string cwd;
     size_t shown_ = 0;
     VtermModel vt{25, 80};
 };
@@ -102,6 +105,23 @@ TEST_F(ProgramAtAPty, AChildProgramTakesOverWithoutRedrawingWhatIsShown) {
     EXPECT_EQ(back.find(kMouseOff), std::string::npos) << "the child gave back modes that the parent still needs";
     type("\x1b");
     EXPECT_EQ(session->wait(5s), 0);
+}
+
+TEST_F(ProgramAtAPty, AChildWhoseOutputARedirectionTookStillDrawsOnTheTerminal) {
+    testing_pc::TempDir dir;
+    comspec = bin_program("command");
+    cwd = dir.path();
+    start();
+    type("r");
+    settle();
+    EXPECT_NE(vt.row_text(19).find("Kind"), std::string::npos) << vt.row_text(19);
+    EXPECT_EQ(session->output().find("no terminal"), std::string::npos);
+    type("\x1b");  // ends the child, which is still waiting for it
+    settle();
+    EXPECT_EQ(session->wait(300ms), -1) << "the parent ended instead of the child";
+    type("\x1b");
+    EXPECT_EQ(session->wait(5s), 0);
+    EXPECT_TRUE(session->line_mode());
 }
 
 TEST_F(ProgramAtAPty, EveryWayOutGivesTheTerminalBack) {

@@ -7,7 +7,8 @@
 // Arguments: "poll" only polls kbhit until a key comes; "fatal" writes a
 // message and ends with 1 without clearing; "/C LINE" is the child that the
 // key c starts through the command interpreter (COMSPEC names this program):
-// it draws a box of its own and ends on Esc.
+// it draws a box of its own and ends on Esc. The key r starts the same child
+// with its output redirected, through an interpreter that COMSPEC names.
 #include "h/h.h"
 #include "mouse/mousec.h"
 
@@ -140,8 +141,9 @@ bool key(int16_t k) {
             cup(22, 5);
             break;
         case 'c':
+        case 'r':
             hidemouse();
-            dos::system("child");
+            dos::system(k == 'c' ? "child" : "pc_termtest /C kind >KIND.TXT");
             mounewinit();
             showmouse();
             break;
