@@ -2,7 +2,9 @@
 # example, `make test` builds everything and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize bench clean dos
+PREFIX ?= /usr/local
+
+.PHONY: demo test build deps sanitize bench clean dos install pictures
 
 deps:
 	@tools/deps.sh
@@ -30,6 +32,15 @@ dos: deps
 
 bench: build
 	@tools/bench.sh build/default
+
+# The programs in PREFIX/lib/programmmenue, the command `menu` in PREFIX/bin
+# (make install PREFIX=~/.local needs no root).
+install: build
+	cmake --install build/default --prefix $(PREFIX)
+
+# The README's pictures in docs/pictures, from replay runs of the demo.
+pictures: build
+	@tools/pictures.sh build/default
 
 clean:
 	rm -rf build
