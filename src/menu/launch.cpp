@@ -171,9 +171,13 @@ void optionsrule(char* line, const char* optionen) {
     dos::strcpy(line + len + 1, optionen);
 }
 
+// From the deepest column leftwards: a parent column is searched while its y1
+// is still its top frame row. A parent that was pushed up itself gets its
+// anchor row (lower down) only afterwards, so a marker standing above that
+// anchor row is still found.
 void recoveranchors(void) {
     int16_t last = deepestcolumn();
-    for (int16_t i = 1; i <= last; ++i) {
+    for (int16_t i = last; i >= 1; --i) {
         if (menuber[i].y2 <= 22) continue;
         const BEREICH& parent = menuber[i - 1];
         int16_t r = findmarker(parent.x2, int16_t(parent.y1 + 1), int16_t(parent.y2 - 1));

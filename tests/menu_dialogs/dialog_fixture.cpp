@@ -17,8 +17,11 @@ std::string menu_dat() {
     s += entry("Mitte", true) + "\n";
     for (int r = 13; r <= 19; ++r) s += "Leer" + std::to_string(r) + "\n";
     s += entry("Tief", true) + "\nBlatt\n\n";
-    s += entry("Mitte", true) + ":\n";
-    for (int i = 1; i <= 12; ++i) s += "M" + std::to_string(i) + "\n";
+    s += entry("Mitte", true) + ":\n" + entry("M1", true) + "\n";
+    for (int i = 2; i <= 12; ++i) s += "M" + std::to_string(i) + "\n";
+    // M1 on row 11 lies above Mitte's anchor row; its column is pushed up too.
+    s += "\n" + entry("M1", true) + ":\n";
+    for (int i = 1; i <= 13; ++i) s += "N" + std::to_string(i) + "\n";
     s += "\n" + entry("Tief", true) + ":\n";
     for (int i = 1; i <= 10; ++i) s += "T" + std::to_string(i) + "\n";
     // Kette > K1 > K2 > K3 > K4 > K5, each level's submenu entry on its first row.

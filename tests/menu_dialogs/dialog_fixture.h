@@ -1,6 +1,7 @@
 // A home directory \MENU under a drive root of its own, with a MENU.DAT whose
 // hauptmenu reaches row 21: "Mitte" on row 12 opens a column that the bottom
-// limit pushes up (its parent entry lies under the options box), "Tief" on
+// limit pushes up (its parent entry lies under the options box; its first
+// entry "M1" opens another pushed-up column), "Tief" on
 // row 20 opens one pushed up as well, and a chain of levels deep enough to hide
 // levels hangs from row 1.
 #pragma once

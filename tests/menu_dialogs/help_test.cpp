@@ -20,6 +20,8 @@ TEST(HelpScreen, ReturnsToTheSameColumnsBarAndPointer) {
     const Case cases[] = {
         {"bar shown on a pushed-up column", "move 12 5\nclick left\nmove 14 25\n"},
         {"bar on the bottom-limit column from row 20", "move 20 5\nclick left\nmove 22 25\n"},
+        {"two pushed-up columns, the deeper one's parent above the other's anchor",
+         "move 12 5\nclick left\nmove 11 25\nclick left\nmove 12 45\n"},
         {"pointer shown outside the columns", "move 12 5\nclick left\nmove 5 70\n"},
         {"hidden levels with the back entry", std::string(kDeepChain) + "move 2 65\n"},
     };
