@@ -139,6 +139,20 @@ public:
         tty::restore_modes(t);
     }
 
+    // The program is stopped: the shell gets the terminal as it was found
+    // until the program continues (SIGCONT takes it again and redraws).
+    void step_aside_from_signal() {
+        if (!taken_) return;
+        pc::TerminalState& t = term();
+        const std::string& reset = t.shape_set ? reset_with_shape_ : reset_plain_;
+        tty::write_all(reset.data(), reset.size());
+        tty::write_all(modes_off_.data(), modes_off_.size());
+        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+        tty::write_all(prompt_rows_[size_t(row)].data(), prompt_rows_[size_t(row)].size());
+        t.valid = 0;
+        tty::restore_modes(t);
+    }
+
 private:
     pc::TerminalState& term() { return state_->terminal; }
 
@@ -157,9 +171,13 @@ private:
         taken_ = true;
         prepare_give_back();
         g_terminal = this;
-        tty::install_signal_handlers([] {
-            if (g_terminal) g_terminal->give_back_from_signal();
-        });
+        tty::install_signal_handlers(
+            [] {
+                if (g_terminal) g_terminal->give_back_from_signal();
+            },
+            [] {
+                if (g_terminal) g_terminal->step_aside_from_signal();
+            });
         tty::enter_raw_mode();
         send_modes();
         size_ = tty::size();
@@ -282,6 +300,8 @@ private:
         if (tty::take_continue()) {  // after a stop someone else may have had the terminal
             tty::enter_raw_mode();
             send_modes();
+            size_ = tty::size();
+            notice_shown_ = false;
             term().valid = 0;
         }
         if (tty::take_resize()) {

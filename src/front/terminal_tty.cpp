@@ -22,6 +22,7 @@ int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 void (*g_give_back)() = nullptr;
+void (*g_step_aside)() = nullptr;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous[NSIG];
@@ -39,6 +40,13 @@ void wake() {
 void on_resize(int) {
     g_resized = 1;
     wake();
+}
+
+void on_stop(int) {
+    int saved = errno;
+    if (g_step_aside) g_step_aside();
+    raise(SIGSTOP);
+    errno = saved;
 }
 
 void on_continue(int) {
@@ -173,9 +181,10 @@ void drain_input(int quiet_ms, int max_ms) {
     }
 }
 
-void install_signal_handlers(void (*give_back)()) {
+void install_signal_handlers(void (*give_back)(), void (*step_aside)()) {
     open_wake_pipe();
     g_give_back = give_back;
+    g_step_aside = step_aside;
     for (int sig : kEndingSignals) {
         struct sigaction previous{};
         sigaction(sig, nullptr, &previous);
@@ -195,6 +204,12 @@ void install_signal_handlers(void (*give_back)()) {
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = on_continue;
     sigaction(SIGCONT, &sa, nullptr);
+    struct sigaction previous{};
+    sigaction(SIGTSTP, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) {
+        sa.sa_handler = on_stop;
+        sigaction(SIGTSTP, &sa, nullptr);
+    }
 }
 
 bool take_resize() {

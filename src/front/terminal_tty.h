@@ -35,9 +35,10 @@ void drain_input(int quiet_ms, int max_ms);
 
 // Signals. `give_back` runs in the handler of a signal that ends the program
 // (INT, TERM, HUP, QUIT and the crashes SEGV, ABRT, BUS, FPE, ILL); the signal
-// is then raised again with the action it had before. A signal that was
-// ignored when the program started stays ignored.
-void install_signal_handlers(void (*give_back)());
+// is then raised again with the action it had before. `step_aside` runs when
+// the program is stopped (TSTP), before it stops. A signal that was ignored
+// when the program started stays ignored.
+void install_signal_handlers(void (*give_back)(), void (*step_aside)());
 // Window size changes and continuing after a stop wake up wait_for_input;
 // these say whether one came since the last call.
 bool take_resize();

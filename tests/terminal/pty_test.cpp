@@ -124,6 +124,27 @@ TEST_F(ProgramAtAPty, AChildWhoseOutputARedirectionTookStillDrawsOnTheTerminal) 
     EXPECT_TRUE(session->line_mode());
 }
 
+TEST_F(ProgramAtAPty, AStoppedProgramLeavesTheTerminalToTheShellAndTakesItBackWhenContinued) {
+    start();
+    size_t before = session->output().size();
+    session->kill_with(SIGTSTP);
+    ASSERT_TRUE(session->read_until(
+        [&](const std::string& out) { return out.find(kMouseOff, before) != std::string::npos; }, 5s));
+    settle();
+    EXPECT_TRUE(session->line_mode());
+    vt.write("\x1b[2J");  // the shell may write anything meanwhile
+    session->kill_with(SIGCONT);
+    settle();
+    EXPECT_FALSE(session->line_mode());
+    EXPECT_NE(vt.row_text(0).find("Terminal-Test"), std::string::npos) << "the screen is drawn again";
+    type("\x1b[B");
+    settle();
+    EXPECT_NE(vt.row_text(24).find("Taste 5000"), std::string::npos) << vt.row_text(24);
+    type("\x1b");
+    EXPECT_EQ(session->wait(5s), 0);
+    EXPECT_TRUE(session->line_mode());
+}
+
 TEST_F(ProgramAtAPty, EveryWayOutGivesTheTerminalBack) {
     struct Way {
         const char* what;
