@@ -7,7 +7,7 @@
 #include "tests/support/pc_test.h"
 #include "tests/terminal/tmux_session.h"
 
-using terminal_test::parse_pane_row;
+using terminal_test::parse_pane;
 using terminal_test::TmuxSession;
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(AtTheTerminal, AFullScreenProgramIsShownPagedAndLeftByKeys) {
 TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
     tmux.run(program("command") + " /C \"printf '\\033[31mrot\\033[0m '; read -r x; printf '[%s]' \\\"\\$x\\\"; sleep 3\"");
     ASSERT_TRUE(row_is(0, "rot")) << tmux.dump();
-    std::vector<terminal_test::PaneCell> cells = parse_pane_row(tmux.screen_escapes().at(0));
+    std::vector<terminal_test::PaneCell> cells = parse_pane(tmux.screen_escapes()).at(0);
     ASSERT_GE(cells.size(), 3u);
     EXPECT_EQ(cells[0].fg, 1) << "red";
     tmux.literal("hallo");
