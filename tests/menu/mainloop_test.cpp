@@ -73,7 +73,6 @@ const KeyCase kKeyCases[] = {
     {"menuneu", "key Down CtrlPgUp", {1, 0}, "1 10 hidden", 1},
     {"menuneu", "key CtrlEnter", {-1, -1}, "12 40 shown", 1},
     {"menuneu", "key Down CtrlEnter", {1, 0}, "1 10 hidden", 1},  // on a submenu entry
-    {"menuneu", "key Z", {-1, -1}, "12 40 shown", 1},
     // resident edition: without a bar only Space moves it
     {"menures", "key Down", {-1, -1}, "12 40 shown", 1},
     {"menures", "key Up", {-1, -1}, "12 40 shown", 1},
@@ -182,6 +181,14 @@ TEST(MainLoopMouse, ClicksOnEntriesAndOutside) {
         EXPECT_EQ(bar_of(o.after), c.bar) << c.steps;
         for (int k = 0; k < 4; ++k) EXPECT_EQ(column_open(o.after, k), k < c.open_columns) << c.steps << " column " << k;
         EXPECT_FALSE(o.menu2_written) << c.steps;
+    }
+}
+
+TEST(MainLoopKeys, OnlyLowerCaseZPrintsTheAnchorRows) {
+    for (const char* key : {"Z", "z"}) {
+        Home home("levels");
+        Outcome o = run_steps("menuneu", std::string("key Down Right Down Right Down Down Right Right Down Right ") + key, home);
+        EXPECT_EQ(row_of(o.after, 20), std::string(key) == "z" ? "  0  1" : "") << key;
     }
 }
 
