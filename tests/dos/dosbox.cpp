@@ -1,7 +1,14 @@
 #include "tests/dos/dosbox.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
@@ -48,7 +55,137 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+bool on_path(const char* tool) {
+    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Runs a program with arguments and gives its standard output.
+std::string output_of(const std::vector<std::string>& argv, const std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDERR_FILENO);
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        std::_Exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return out;
+}
+
+// The xdotool name of a replay key name.
+std::string xdotool_key(const std::string& name) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"Enter", "Return"}, {"Esc", "Escape"}, {"CtrlEnter", "ctrl+Return"}, {"Space", "space"},
+        {"Backspace", "BackSpace"}, {"PgUp", "Prior"}, {"PgDn", "Next"}, {"Ins", "Insert"}, {"Del", "Delete"}};
+    for (const auto& [replay, x] : names)
+        if (name == replay) return x;
+    if (name.rfind("Alt+", 0) == 0) return "alt+" + name.substr(4);
+    return name;
+}
+
+// Cell (row, col) in DOSBox's window: in text mode its 640 pixels stand for
+// the driver's 720.
+std::pair<int, int> window_pixel(int row, int col) {
+    return {int(std::lround((8.0 * col + 4) * 639.0 / 720.0)), 16 * row + 8};
+}
+
 }  // namespace
+
+// Each scenario takes a display number of its own: Xvfb's lock file decides
+// between two that try the same number, and the loser ends at once.
+XServer::XServer() {
+    // Made here, not by two servers starting at the same time.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+        int number = 300 + (getpid() * 7 + attempt) % 600;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]), name = ":" + std::to_string(number);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes the display number once it accepts clients.
+        std::string written;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') written += c;
+        close(fds[0]);
+        if (written == std::to_string(number)) {
+            display_ = ":" + written;
+        } else {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+}
+
+XServer::~XServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+void play(const std::string& display, const std::string& steps) {
+    std::string window = output_of({"xdotool", "search", "--sync", "--class", "dosbox"}, display);
+    window = window.substr(0, window.find('\n'));
+    auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        output_of(args, display);
+        usleep(300000);  // the menu takes each event in a pass of its own
+    };
+    std::istringstream in(steps);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string step;
+        words >> step;
+        if (step == "move") {
+            int row = 0, col = 0;
+            words >> row >> col;
+            auto [x, y] = window_pixel(row, col);
+            tool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        } else if (step == "click") {
+            std::string button;
+            words >> button;
+            // Held for a while, as a hand does: the menu must see the press
+            // in one pass and the release in a later one.
+            std::string b = button == "right" ? "3" : button == "middle" ? "2" : "1";
+            tool({"mousedown", b});
+            tool({"mouseup", b});
+        } else if (step == "key") {
+            for (std::string name; words >> name;) tool({"key", "--window", window, xdotool_key(name)});
+        } else if (step == "text") {
+            std::string text = line.substr(line.find("text") + 5);
+            tool({"type", "--window", window, text});
+        } else if (!step.empty() && step[0] != '#') {
+            ADD_FAILURE() << "no live step " << line;
+        }
+    }
+}
+
+bool live_tools() { return !executable().empty() && on_path("Xvfb") && on_path("xdotool"); }
 
 std::string executable() {
     for (const char* p : {"/usr/bin/dosbox", "/usr/local/bin/dosbox", "/usr/games/dosbox"})
@@ -175,14 +312,15 @@ void Machine::keys(const std::string& script, const std::string& file) const {
     c_.write(file, bytes);
 }
 
-bool Machine::run(const std::vector<std::string>& commands, int seconds) {
+pid_t Machine::start(const std::vector<std::string>& commands, int seconds, const std::string& display) {
     // The scenario starts on a clear screen, as the emulated PC does.
     std::string batch = "@echo off\r\ncls\r\n";
     for (const std::string& c : commands) batch += c + "\r\n";
     c_.write("RUN.BAT", batch);
     for (const char* helper : {"KEYS.COM", "SCREEN.COM"}) install(helper);
+    // Without a captured mouse DOSBox takes the pointer's absolute position.
     std::string conf =
-        "[sdl]\noutput=surface\n"
+        "[sdl]\noutput=surface\nautolock=false\n"
         "[dosbox]\nmemsize=16\n"
         "[cpu]\ncore=normal\ncycles=max\n"
         "[mixer]\nnosound=true\n"
@@ -198,7 +336,8 @@ bool Machine::run(const std::vector<std::string>& commands, int seconds) {
     std::string log_path = home_.file("dosbox.log");
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (display.empty()) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        else setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("HOME", home_.path().c_str(), 1);
         std::FILE* log = std::freopen(log_path.c_str(), "w", stdout);
@@ -210,10 +349,45 @@ bool Machine::run(const std::vector<std::string>& commands, int seconds) {
                "-noconsole", static_cast<char*>(nullptr));
         std::_Exit(127);
     }
+    return pid;
+}
+
+bool Machine::finish(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    log_ = slurp(log_path);
+    log_ = slurp(home_.file("dosbox.log"));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Machine::run(const std::vector<std::string>& commands, int seconds) {
+    return finish(start(commands, seconds, ""));
+}
+
+bool Machine::run_live(const std::vector<std::string>& commands, const std::string& steps, int seconds) {
+    // A DOSBox that found no display ends at once; it gets another server.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        XServer x;
+        if (x.display().empty()) continue;
+        pid_t pid = start(commands, seconds, x.display());
+        bool ready = false, ended = false;
+        int status = 0;
+        for (int i = 0; i < seconds * 10 && !ready && !ended; ++i) {
+            ready = exists("SCR01.DAT");
+            ended = !ready && waitpid(pid, &status, WNOHANG) == pid;
+            if (!ready && !ended) usleep(100000);
+        }
+        if (ended) {
+            log_ = slurp(home_.file("dosbox.log"));
+            if (log_.find("Couldn't open X11 display") != std::string::npos) continue;
+            ADD_FAILURE() << "DOSBox ended before the program asked for the marker key";
+            return false;
+        }
+        if (!ready) ADD_FAILURE() << "the program never asked for the marker key";
+        else play(x.display(), steps);
+        return finish(pid) && ready;
+    }
+    ADD_FAILURE() << "no X display for DOSBox";
+    return false;
 }
 
 std::vector<Screen> Machine::screens() const {

@@ -3,6 +3,8 @@
 // batch file, the keys of a replay script stuffed into the BIOS keyboard
 // buffer, and the screens the SCREEN helper wrote read back.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,25 @@ namespace dosbox {
 
 // The DOSBox binary, or "" when it is not installed.
 std::string executable();
+
+// Xvfb and xdotool are there, so DOSBox can show a window to point into.
+bool live_tools();
+
+// A virtual X display for the time of one scenario.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Plays replay steps into DOSBox's window on `display`: "move ROW COL",
+// "click left|right|middle", "key NAME ...", "text STRING".
+void play(const std::string& display, const std::string& steps);
 
 // The BIOS words (scan code * 256 + character) of a replay script's keys; its
 // "dump" steps become the SCREEN helper's marker. Only key, text and dump
@@ -56,16 +77,28 @@ public:
     // Runs the commands as a batch file on C:, then leaves DOSBox. False when
     // DOSBox did not finish within the time limit.
     bool run(const std::vector<std::string>& commands, int seconds = 60);
+    // The same in a window on a virtual display: once the program has taken
+    // the first marker key (\SCR01.DAT written), `steps` are played into the
+    // window as a person's mouse and keyboard.
+    bool run_live(const std::vector<std::string>& commands, const std::string& steps, int seconds = 60);
     // The screens the resident SCREEN helper wrote, in order.
     std::vector<Screen> screens() const;
     const std::string& log() const { return log_; }
 
 private:
+    pid_t start(const std::vector<std::string>& commands, int seconds, const std::string& display);
+    bool finish(pid_t pid);
     testing_pc::TempDir c_, d_, home_;
     std::string log_;
 };
 
 }  // namespace dosbox
+
+// Skips the test where DOSBox, Xvfb or xdotool is missing.
+#define REQUIRE_LIVE_TOOLS()                                                         \
+    do {                                                                             \
+        if (!dosbox::live_tools()) GTEST_SKIP() << "no dosbox, Xvfb or xdotool"; \
+    } while (0)
 
 // Skips the test where DOSBox is not installed.
 #define REQUIRE_DOSBOX()                                             \

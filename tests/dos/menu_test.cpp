@@ -254,4 +254,49 @@ TEST(DosMenuResident, LeavesConventionalMemoryToTheCommand) {
     EXPECT_GE(during, base - 64);
 }
 
+struct MouseCase {
+    const char* name;
+    const char* keys;   // stuffed before the start; ends with the ready marker
+    const char* steps;  // played into DOSBox's window once the menu is ready
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class DosMenuMouse : public ::testing::TestWithParam<MouseCase> {};
+
+// The real driver calls AssHand: clicks chosen in DOSBox's window hand over
+// the same files as the same clicks on the emulated PC.
+TEST_P(DosMenuMouse, ClicksHandOverAsOnTheEmulatedPc) {
+    REQUIRE_LIVE_TOOLS();
+    const MouseCase& c = GetParam();
+    // On the emulated PC a step is taken at any poll, the driver's first
+    // queries at startup included: the menu first gets to its loop.
+    std::string keys = c.keys;
+    keys.replace(keys.rfind("dump"), 4, "wait 5");
+    EmulatedDrive pc;
+    EXPECT_EQ(pc.run("menuneu", {}, keys + c.steps).exit_code, 0);
+    std::string want_bat = slurp(pc.home("MENU2.BAT")), want_opt = slurp(pc.home("MENU_OPT.DAT"));
+    ASSERT_FALSE(want_bat.empty());
+
+    DosDrive d;
+    d.dos.keys(c.keys, "MENU/KEYS.DAT");
+    ASSERT_TRUE(d.dos.run_live(with({"cd \\menu", "screen /r", "keys keys.dat", "menuneu"}, record_exit("\\CODE.TXT")),
+                               c.steps))
+        << d.dos.log();
+    EXPECT_EQ(d.dos.read("CODE.TXT"), "0\r\n");
+    EXPECT_EQ(d.home("MENU2.BAT"), want_bat);
+    EXPECT_EQ(d.home("MENU_OPT.DAT"), want_opt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DosMenuMouse,
+    ::testing::Values(
+        MouseCase{"submenu_then_leaf", "dump\n", "move 1 3\nclick left\nmove 2 23\nclick left\n"},
+        // A right click opens the options dialog; the text is typed.
+        MouseCase{"right_click_options", "dump\n", "move 2 3\nclick right\ntext welt\nkey Enter\n"},
+        // The back entry of level 4, then a leaf of level 3.
+        MouseCase{"back_entry", "key Right Right Right Right Down Right\ndump\n",
+                  "move 3 3\nclick left\nmove 1 63\nclick left\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
