@@ -43,8 +43,14 @@ protected:
         vt.write(session->output().substr(shown_));
         shown_ = session->output().size();
     }
-    std::string settle() {
-        std::string got = session->read_until_quiet(150ms, 3s);
+    // What the program sends until `text` has come and it is quiet again.
+    std::string settle_on(const std::string& text) {
+        size_t from = session->output().size();
+        EXPECT_TRUE(session->read_until(
+            [&](const std::string& out) { return out.find(text, from) != std::string::npos; }, 5s))
+            << "no \"" << text << "\" came";
+        session->read_until_quiet(150ms, 3s);
+        std::string got = session->output().substr(from);
         catch_up();
         return got;
     }
@@ -78,7 +84,7 @@ TEST_F(ProgramAtAPty, TakesTheTerminalShowsThePcAndGivesTheModesBackAtTheEnd) {
     EXPECT_NE(session->output().find("\x1b[?1006h"), std::string::npos) << "SGR encoding on";
     EXPECT_EQ(session->output().find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
     type("\x1b[B");
-    settle();
+    settle_on("Taste 5000");
     EXPECT_NE(vt.row_text(24).find("Taste 5000"), std::string::npos) << vt.row_text(24);
     type("\x1b");
     EXPECT_EQ(session->wait(5s), 0);
@@ -94,12 +100,12 @@ TEST_F(ProgramAtAPty, AChildProgramTakesOverWithoutRedrawingWhatIsShown) {
     start();
     size_t full_frame = session->output().size();
     type("c");
-    std::string child = settle();
+    std::string child = settle_on("Kind");
     EXPECT_NE(vt.row_text(19).find("Kind"), std::string::npos) << vt.row_text(19);
     EXPECT_NE(vt.row_text(0).find("Terminal-Test"), std::string::npos) << "the parent's screen stays";
     EXPECT_LT(child.size(), full_frame / 4) << "the child sent more than its changes";
     type("\x1b");
-    std::string back = settle();
+    std::string back = settle_on("\x1b[?1006h");  // the parent sets its modes again
     EXPECT_NE(vt.row_text(19).find("Kind"), std::string::npos) << "what the child left stays, as on a PC";
     EXPECT_LT(back.size(), full_frame / 4) << "the parent redrew what was shown";
     EXPECT_EQ(back.find(kMouseOff), std::string::npos) << "the child gave back modes that the parent still needs";
@@ -113,11 +119,12 @@ TEST_F(ProgramAtAPty, AChildWhoseOutputARedirectionTookStillDrawsOnTheTerminal) 
     cwd = dir.path();
     start();
     type("r");
-    settle();
+    settle_on("Kind");
     EXPECT_NE(vt.row_text(19).find("Kind"), std::string::npos) << vt.row_text(19);
     EXPECT_EQ(session->output().find("no terminal"), std::string::npos);
     type("\x1b");  // ends the child, which is still waiting for it
-    settle();
+    session->read_until_quiet(150ms, 3s);
+    catch_up();
     EXPECT_EQ(session->wait(300ms), -1) << "the parent ended instead of the child";
     type("\x1b");
     EXPECT_EQ(session->wait(5s), 0);
@@ -130,15 +137,16 @@ TEST_F(ProgramAtAPty, AStoppedProgramLeavesTheTerminalToTheShellAndTakesItBackWh
     session->kill_with(SIGTSTP);
     ASSERT_TRUE(session->read_until(
         [&](const std::string& out) { return out.find(kMouseOff, before) != std::string::npos; }, 5s));
-    settle();
+    session->read_until_quiet(150ms, 3s);
+    catch_up();
     EXPECT_TRUE(session->line_mode());
     vt.write("\x1b[2J");  // the shell may write anything meanwhile
     session->kill_with(SIGCONT);
-    settle();
+    settle_on("Terminal-Test");
     EXPECT_FALSE(session->line_mode());
     EXPECT_NE(vt.row_text(0).find("Terminal-Test"), std::string::npos) << "the screen is drawn again";
     type("\x1b[B");
-    settle();
+    settle_on("Taste 5000");
     EXPECT_NE(vt.row_text(24).find("Taste 5000"), std::string::npos) << vt.row_text(24);
     type("\x1b");
     EXPECT_EQ(session->wait(5s), 0);
