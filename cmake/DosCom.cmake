@@ -28,7 +28,8 @@ set(DOS_RUNTIME_SOURCES
 set(DOS_ASSHAND_SOURCES ${DOS_RUNTIME_DIR}/asshand.S ${DOS_RUNTIME_DIR}/asshand_dispatch.cpp)
 
 set(DOS_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
-file(MAKE_DIRECTORY ${DOS_BIN_DIR})
+set(DOS_HELPER_DIR ${CMAKE_BINARY_DIR}/helpers)
+file(MAKE_DIRECTORY ${DOS_BIN_DIR} ${DOS_HELPER_DIR})
 define_property(GLOBAL PROPERTY DOS_OBJECTS BRIEF_DOCS "Objects of the DOS build" FULL_DOCS "-")
 define_property(GLOBAL PROPERTY DOS_PROGRAMS BRIEF_DOCS "Programs of the DOS build" FULL_DOCS "-")
 
@@ -55,11 +56,11 @@ function(dos_object src out_var)
   set(${out_var} ${obj} PARENT_SCOPE)
 endfunction()
 
-# add_com(NAME SOURCES ... [HEAP bytes] [STACK bytes] [BARE])
-# Links NAME.COM into the bin folder. BARE: a program of its own start-up code
-# alone, without the runtime.
+# add_com(NAME SOURCES ... [HEAP bytes] [STACK bytes] [BARE] [HELPER])
+# Links NAME.COM into the bin folder (HELPER: into the test helpers' folder).
+# BARE: a program of its own start-up code alone, without the runtime.
 function(add_com name)
-  cmake_parse_arguments(C "BARE" "HEAP;STACK" "SOURCES" ${ARGN})
+  cmake_parse_arguments(C "BARE;HELPER" "HEAP;STACK" "SOURCES" ${ARGN})
   set(sources ${C_SOURCES})
   if(NOT C_BARE)
     list(PREPEND sources ${DOS_RUNTIME_SOURCES})
@@ -78,6 +79,9 @@ function(add_com name)
   endif()
   set(elf ${CMAKE_BINARY_DIR}/elf/${name}.elf)
   set(com ${DOS_BIN_DIR}/${name}.COM)
+  if(C_HELPER)
+    set(com ${DOS_HELPER_DIR}/${name}.COM)
+  endif()
   add_custom_command(OUTPUT ${com}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/elf
     COMMAND ${DOS_LD} -m elf_i386 ${defs} -T ${DOS_RUNTIME_DIR}/com.ld --gc-sections

@@ -300,7 +300,9 @@ bool Machine::exists(const std::string& name) const { return !find_file(c_.path(
 void Machine::mkdir(const std::string& name) const { fs::create_directories(c_.file(name)); }
 
 void Machine::install(const std::string& file) const {
-    fs::copy_file(std::string(DOS_BIN_DIR) + "/" + file, d_.file(file), fs::copy_options::overwrite_existing);
+    std::string from = std::string(DOS_BIN_DIR) + "/" + file;
+    if (!fs::exists(from)) from = std::string(DOS_HELPER_DIR) + "/" + file;
+    fs::copy_file(from, d_.file(file), fs::copy_options::overwrite_existing);
 }
 
 void Machine::keys(const std::string& script, const std::string& file) const {

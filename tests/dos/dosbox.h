@@ -70,7 +70,8 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
     void mkdir(const std::string& name) const;
-    // Puts a program of the DOS build (or MENU.BAT) on drive D:, the PATH.
+    // Puts a program of the DOS build, MENU.BAT or a test helper on drive D:,
+    // the PATH.
     void install(const std::string& file) const;
     // The keys of `script` go into KEYS.DAT; `keys keys.dat` stuffs them.
     void keys(const std::string& script, const std::string& file = "KEYS.DAT") const;
