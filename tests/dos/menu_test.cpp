@@ -230,6 +230,31 @@ TEST(DosMenuResident, RunsTheCommandItselfAndPauses) {
     EXPECT_FALSE(d.dos.exists("MENU/MENU2.BAT"));
 }
 
+// The resident edition's batch section through its start procedure: MENU2.BAT
+// runs "echo Stapel", halteda pauses, and its last line "menu" starts the menu
+// afresh at hauptmenu.
+TEST(DosMenuResident, BatchSectionCyclesThroughTheStartProcedure) {
+    REQUIRE_DOSBOX();
+    std::vector<std::string> fresh = emulated_screens("menures", {}, "dump\n");
+    ASSERT_EQ(fresh.size(), 1u);
+
+    DosDrive d;
+    std::string bat = slurp(std::string(DOS_BIN_DIR) + "/MENU.BAT");
+    size_t at = bat.find("menuneu");
+    ASSERT_NE(at, std::string::npos) << bat;
+    d.dos.write("MENU/MENU.BAT", bat.replace(at, 7, "menures"));
+    ASSERT_TRUE(d.run("key Space Down Down Down Down Down Enter\ndump\nkey x\ndump\nkey Esc\n",
+                      with({"call menu"}, record_exit("\\CODE.TXT"))))
+        << d.dos.log();
+    EXPECT_EQ(d.dos.read("CODE.TXT"), "0\r\n");
+    std::vector<dosbox::Screen> got = d.dos.screens();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(dosbox::row_text(got[0], 0).substr(0, 7), "Stapel ");
+    EXPECT_NE(dosbox::row_text(got[0], 2).find("Wenn Du gelesen hast"), std::string::npos);
+    EXPECT_EQ(dosbox::comparable(got[1]), fresh[0]);
+    EXPECT_FALSE(d.dos.exists("MENU/MENU_OPT.DAT"));
+}
+
 // MEM run by the resident edition: what a command has left while the menu
 // stays in memory, against what it has without the menu.
 TEST(DosMenuResident, LeavesConventionalMemoryToTheCommand) {
