@@ -47,5 +47,9 @@ extern int16_t markspalte;
 // leaves the screen as it is.
 extern uint8_t bildlassen;
 
+// The first steps of startup: the menu's pointer masks as the standard, the
+// video segment, the root's name, the four columns' frame columns.
+void setupstate(void);
+
 inline int16_t deepestcolumn() { return ebene < 3 ? ebene : 3; }
 inline int16_t hiddenlevels() { return ebene > 3 ? int16_t(ebene - 3) : 0; }

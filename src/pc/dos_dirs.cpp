@@ -38,24 +38,6 @@ bool is_dir(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of `dir` named `name` regardless of case; the exact name wins.
-std::string match_entry(const std::string& dir, const std::string& name) {
-    struct stat st;
-    std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
-    if (lstat(exact.c_str(), &st) == 0) return name;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return "";
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
 std::string join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
@@ -68,6 +50,23 @@ std::string parent_within(const std::string& dir, const std::string& root) {
 }
 
 }  // namespace
+
+std::string find_entry_nocase(const std::string& dir, const std::string& name) {
+    struct stat st;
+    if (name.empty()) return "";
+    if (lstat(join(dir, name).c_str(), &st) == 0) return name;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return "";
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
 
 bool dos_current_dir(std::string& out) {
     std::string root = normalised_root(), cwd = current_host_dir();
@@ -107,7 +106,7 @@ std::string host_path(const std::string& dos_path, bool create) {
             dir = parent_within(dir, root);
             continue;
         }
-        std::string found = match_entry(dir, name);
+        std::string found = find_entry_nocase(dir, name);
         if (found.empty()) {
             if (!create || i + 1 != parts.size()) return "";
             std::string upper = name;

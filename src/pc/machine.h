@@ -87,6 +87,9 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 // host path; empty when it cannot be resolved. `create` allows the last
 // component to be missing, which then gets the upper-case name.
 std::string host_path(const std::string& dos_path, bool create);
+// The entry of host directory `dir` called `name` regardless of case (the
+// exact name first); empty when there is none.
+std::string find_entry_nocase(const std::string& dir, const std::string& name);
 // The current host directory in DOS form ("\" for the root); false when it lies
 // outside the drive's root or does not fit DOS's 64 bytes.
 bool dos_current_dir(std::string& out);

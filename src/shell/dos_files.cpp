@@ -43,7 +43,7 @@ std::string current_dir() {
 
 std::string batch_in(const std::string& dir, const std::string& name) {
     if (dir.empty()) return "";
-    std::string found = find_nocase(dir, name);
+    std::string found = pc::find_entry_nocase(dir, name);
     if (found.empty()) return "";
     std::string path = join(dir, found);
     return is_regular_file(path) ? path : "";
@@ -86,22 +86,6 @@ bool is_directory(const std::string& host_path) {
     return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string find_nocase(const std::string& dir, const std::string& name) {
-    struct stat st;
-    if (name.empty()) return "";
-    if (lstat(join(dir, name).c_str(), &st) == 0) return name;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return "";
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
 
 std::vector<std::string> matching_files(const std::string& dos_pattern) {
     std::string dir, pattern;
@@ -110,7 +94,7 @@ std::vector<std::string> matching_files(const std::string& dos_pattern) {
     std::string host_dir = pc::host_path(dir, false);
     if (host_dir.empty() || pattern.empty()) return out;
     if (!has_wildcards(pattern)) {
-        std::string found = find_nocase(host_dir, pattern);
+        std::string found = pc::find_entry_nocase(host_dir, pattern);
         if (!found.empty() && is_regular_file(join(host_dir, found))) out.push_back(join(host_dir, found));
         return out;
     }

@@ -20,10 +20,6 @@ void split_dos_path(const std::string& path, std::string& dir, std::string& name
 bool is_regular_file(const std::string& host_path);
 bool is_directory(const std::string& host_path);
 
-// The entry of host directory `dir` called `name` regardless of case (the
-// exact name first); empty when there is none.
-std::string find_nocase(const std::string& dir, const std::string& name);
-
 // The host paths of the regular files a DOS name or pattern names, sorted.
 std::vector<std::string> matching_files(const std::string& dos_pattern);
 

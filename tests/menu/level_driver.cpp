@@ -17,16 +17,7 @@
 namespace {
 
 void start() {
-    stdptr = kMenuPointer;
-    bildseg = videoseg();
-    dos::strcpy(pfad[0], kRootName);
-    for (int16_t i = 0; i <= kColumns; ++i) {
-        if (i < kColumns) {
-            menuber[i].x1 = BYTE(kColumnWidth * i);
-            menuber[i].x2 = BYTE(menuber[i].x1 + kColumnWidth - 1);
-        }
-        menuber[i].ptr_mask = stdptr;
-    }
+    setupstate();
     getpath(heimverz);
     dos::clrscr();
     opendat();

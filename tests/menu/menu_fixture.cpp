@@ -27,16 +27,7 @@ void reset_menu_state() {
     markzeile = -1;
     markspalte = 0;
     bildlassen = 0;
-    stdptr = kMenuPointer;
-    bildseg = videoseg();
-    std::strcpy(pfad[0], kRootName);
-    for (int i = 0; i <= kColumns; ++i) {
-        if (i < kColumns) {
-            menuber[i].x1 = BYTE(kColumnWidth * i);
-            menuber[i].x2 = BYTE(menuber[i].x1 + kColumnWidth - 1);
-        }
-        menuber[i].ptr_mask = stdptr;
-    }
+    setupstate();
 }
 
 void MenuTest::start_in(const std::string& dir) {

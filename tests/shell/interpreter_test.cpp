@@ -65,7 +65,7 @@ void create(const std::string& root, const File& f) {
 bool exists_in_any_case(const std::string& root, const std::string& name) {
     std::filesystem::path p(name);
     std::string dir = root + "/" + p.parent_path().string();
-    return !shell::find_nocase(dir, p.filename().string()).empty();
+    return !pc::find_entry_nocase(dir, p.filename().string()).empty();
 }
 
 std::string read_file(const std::string& path) {
