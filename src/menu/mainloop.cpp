@@ -11,6 +11,7 @@
 #include "menu/levels.h"
 #include "menu/options.h"
 #include "menu/shared.h"
+#include "menu/startup.h"
 #include "menu/state.h"
 
 namespace {
@@ -35,19 +36,6 @@ const BEREICH& column(const Loop& l) { return menuber[l.mber]; }
 bool no_bar(const Loop& l) { return l.mber == kNone; }
 bool held(int16_t ev) { return (ev & kMouHeld) != 0; }
 
-void start() {
-    setupstate();
-    getpath(heimverz);
-    dos::clrscr();
-    opendat();
-    dos::atexit(menuend);
-    if (!mouinit(25, 80)) {
-        psyx("Kein Maustreiber!");
-        bildlassen = 1;  // the message stays readable after the end
-        dos::exit(1);
-    }
-    cursorform(-1);
-}
 
 // The restore of the saved path, or hauptmenu with the pointer shown.
 void first_picture(Loop& l, int argc) {
@@ -279,7 +267,7 @@ void pass(Loop& l) {
 
 int dosmain(int argc, char** argv) {
     (void)argv;
-    start();
+    startmenu();
     Loop l;
     first_picture(l, argc);
     for (;;) pass(l);

@@ -12,21 +12,13 @@
 #include "menu/datfile.h"
 #include "menu/levels.h"
 #include "menu/shared.h"
+#include "menu/startup.h"
 #include "menu/state.h"
 
 namespace {
 
 void start() {
-    setupstate();
-    getpath(heimverz);
-    dos::clrscr();
-    opendat();
-    dos::atexit(menuend);
-    if (!mouinit(25, 80)) {
-        psyx("Kein Maustreiber!");
-        dos::exit(1);
-    }
-    cursorform(-1);
+    startmenu();
     showsection(0, kRootName);
 }
 
