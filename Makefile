@@ -1,6 +1,8 @@
 # A thin wrapper: `make demo` builds and starts the menu on the bundled
 # example, `make test` builds everything and runs every test.
 JOBS ?= $(shell nproc)
+# Seconds each fuzz target runs in `make test` (CI runs them for a minute).
+FUZZ_SECONDS ?= 10
 
 PREFIX ?= /usr/local
 
@@ -10,7 +12,7 @@ deps:
 	@tools/deps.sh
 
 build: deps
-	cmake --preset default >/dev/null
+	cmake --preset default -DMENU_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 demo: build
