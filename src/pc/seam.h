@@ -25,8 +25,8 @@ typedef void (*MOUHAPTR)(void);
 
 // Software interrupt with a register block; returns AX after the call.
 uint16_t int86(int intno, const REGS* in, REGS* out);
-// The same, with a buffer in the program's data segment passed where DOS takes
-// DS:SI or DS:DX (both registers carry its offset).
+// The same, with a buffer in the program's data segment passed where the DOS
+// function takes it: DS:SI for 47h (DL stays the drive), DS:DX otherwise.
 uint16_t int86buf(int intno, const REGS* in, REGS* out, void* buffer);
 // The same, with a routine's far address passed in ES:DX.
 uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine);

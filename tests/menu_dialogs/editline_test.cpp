@@ -13,6 +13,16 @@ protected:
         PcTest::SetUp();
         ASSERT_EQ(mouinit(25, 80), 1);
     }
+    void TearDown() override {
+        mouend();
+        PcTest::TearDown();
+    }
+    // A fresh PC and mouse library for the next case.
+    void restart() {
+        mouend();
+        power(pc::Options{});
+        ASSERT_EQ(mouinit(25, 80), 1);
+    }
     // Runs the editor on an empty field with the given input; the result is
     // the text, or "<null>" for a cancel.
     std::string edit(const std::string& script) {
@@ -62,8 +72,7 @@ TEST_F(EditLine, KeySequencesGiveTextScreenAndCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        power(pc::Options{});
-        ASSERT_EQ(mouinit(25, 80), 1);
+        restart();
         std::string text = edit(c.script);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(cursor_col(), c.cursor);
