@@ -132,6 +132,23 @@ bool coded_key(long code, Modifiers m, InputEvent& out) {
 }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
+// The cursor keys, Home, End and F1-F4 by the final letter that both the SS3
+// and the CSI forms end in.
+bool letter_key(char final_byte, Modifiers m, std::vector<InputEvent>& out) {
+    switch (final_byte) {
+        case 'A': out.push_back(extended(kUp, m)); return true;
+        case 'B': out.push_back(extended(kDown, m)); return true;
+        case 'C': out.push_back(extended(kRight, m)); return true;
+        case 'D': out.push_back(extended(kLeft, m)); return true;
+        case 'H': out.push_back(extended(kHome, m)); return true;
+        case 'F': out.push_back(extended(kEnd, m)); return true;
+        case 'P': case 'Q': case 'R': case 'S':
+            out.push_back(extended(function_key(final_byte - 'P' + 1), m));
+            return true;
+        default: return false;
+    }
+}
+
 size_t utf8_length(uint8_t b) {
     if (b >= 0xC2 && b <= 0xDF) return 2;
     if (b >= 0xE0 && b <= 0xEF) return 3;
@@ -281,16 +298,8 @@ InputDecoder::Parse InputDecoder::parse_escape(std::string_view s, std::vector<I
             at = 3;
         }
         used = at + 1;
+        if (letter_key(s[at], m, out)) return Parse::done;
         switch (s[at]) {
-            case 'A': out.push_back(extended(kUp, m)); break;
-            case 'B': out.push_back(extended(kDown, m)); break;
-            case 'C': out.push_back(extended(kRight, m)); break;
-            case 'D': out.push_back(extended(kLeft, m)); break;
-            case 'H': out.push_back(extended(kHome, m)); break;
-            case 'F': out.push_back(extended(kEnd, m)); break;
-            case 'P': case 'Q': case 'R': case 'S':
-                out.push_back(extended(function_key(s[at] - 'P' + 1), m));
-                break;
             case 'M': out.push_back(InputEvent::make_key(0x0D, scan::enter)); break;
             default:
                 if (s[at] >= 'j' && s[at] <= 'y') out.push_back(plain_key(uint8_t(s[at] - 'j' + '*')));
@@ -347,16 +356,8 @@ InputDecoder::Parse InputDecoder::parse_csi(std::string_view s, std::vector<Inpu
     }
     if (c.marker) return Parse::done;  // replies to queries: no key
     InputEvent e;
+    if (letter_key(final_byte, m, out)) return Parse::done;
     switch (final_byte) {
-        case 'A': out.push_back(extended(kUp, m)); break;
-        case 'B': out.push_back(extended(kDown, m)); break;
-        case 'C': out.push_back(extended(kRight, m)); break;
-        case 'D': out.push_back(extended(kLeft, m)); break;
-        case 'H': out.push_back(extended(kHome, m)); break;
-        case 'F': out.push_back(extended(kEnd, m)); break;
-        case 'P': case 'Q': case 'R': case 'S':
-            out.push_back(extended(function_key(final_byte - 'P' + 1), m));
-            break;
         case 'Z': out.push_back(InputEvent::make_key(0, scan::tab)); break;
         case 'M':  // urxvt mouse: button + 32; column; row
             if (c.count >= 3) mouse_report(int(c.p[0]) - 32, int(c.p[1]), int(c.p[2]), false, out);
