@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "pc/ending_signals.h"
+
 namespace front::tty {
 namespace {
 
@@ -21,11 +23,8 @@ static_assert(sizeof(termios) <= sizeof(pc::TerminalState::saved_modes));
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
-void (*g_give_back)() = nullptr;
 void (*g_step_aside)() = nullptr;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous[NSIG];
 
 void wake() {
     int saved = errno;
@@ -52,19 +51,6 @@ void on_stop(int) {
 void on_continue(int) {
     g_continued = 1;
     wake();
-}
-
-bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
-
-// A real fault returns, so that the faulting instruction meets the handler
-// that was there before (a sanitizer's, say); any other signal is raised
-// again, to be delivered when this handler returns.
-void on_ending_signal(int sig, siginfo_t* info, void*) {
-    if (g_give_back) g_give_back();
-    g_give_back = nullptr;
-    sigaction(sig, &g_previous[sig], nullptr);
-    if (is_fault(sig) && info && info->si_code > 0) return;
-    raise(sig);
 }
 
 void open_wake_pipe() {
@@ -183,20 +169,8 @@ void drain_input(int quiet_ms, int max_ms) {
 
 void install_signal_handlers(void (*give_back)(), void (*step_aside)()) {
     open_wake_pipe();
-    g_give_back = give_back;
     g_step_aside = step_aside;
-    for (int sig : kEndingSignals) {
-        struct sigaction previous{};
-        sigaction(sig, nullptr, &previous);
-        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
-        if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction == on_ending_signal) continue;
-        g_previous[sig] = previous;
-        struct sigaction sa{};
-        sa.sa_sigaction = on_ending_signal;
-        sa.sa_flags = SA_SIGINFO;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
+    pc::on_ending_signal(give_back);
     struct sigaction sa{};
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "front/frontend.h"
+#include "pc/ending_signals.h"
 #include "pc/machine.h"
 #include "pc/shared_state.h"
 
@@ -18,36 +19,6 @@ namespace pc {
 namespace {
 
 bool g_joined = false;
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_before[NSIG];
-
-bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
-
-// The first program's way out by a signal: the state file goes, then the
-// signal takes the course it had before. A fault returns, so that the
-// faulting instruction meets the handler that was there before (a
-// sanitizer's, say); any other signal is raised again.
-void on_ending_signal(int sig, siginfo_t* info, void*) {
-    remove_created_state();
-    sigaction(sig, &g_before[sig], nullptr);
-    if (is_fault(sig) && info && info->si_code > 0) return;
-    raise(sig);
-}
-
-void remove_state_on_ending_signals() {
-    for (int sig : kEndingSignals) {
-        struct sigaction before {};
-        sigaction(sig, nullptr, &before);
-        if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
-        g_before[sig] = before;
-        struct sigaction sa {};
-        sa.sa_sigaction = on_ending_signal;
-        sa.sa_flags = SA_SIGINFO;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
-}
 
 void record_current_dir(State& s) {
     if (!getcwd(s.dos.current_dir, sizeof s.dos.current_dir)) s.dos.current_dir[0] = 0;
@@ -114,7 +85,7 @@ void start_session() {
     Options opts = options_from_environment();
     State* s = map_shared_state(opts);
     attach_state(s, opts);
-    if (created_shared_state()) remove_state_on_ending_signals();
+    if (created_shared_state()) on_ending_signal(remove_created_state);
     // A program started after the script ran out (by a host shell that went
     // on) stops before it does anything.
     if (s->replay.exhausted) stop_program(kExitScriptEnd);
