@@ -1,5 +1,6 @@
 // The C library side of the seam: interrupts, console, process, memory and the
 // C-string subset, on the emulated PC.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,19 +129,11 @@ void* memset(void* dst, int value, size_t n) { return std::memset(dst, value, n)
 int atoi(const char* s) { return std::atoi(s); }
 
 char* itoa(int value, char* buf, int radix) {
-    char digits[40];
-    int n = 0;
-    bool negative = value < 0 && radix == 10;
-    unsigned long v = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned>(value);
-    do {
-        int d = int(v % unsigned(radix));
-        digits[n++] = char(d < 10 ? '0' + d : 'a' + d - 10);
-        v /= unsigned(radix);
-    } while (v);
-    char* p = buf;
-    if (negative) *p++ = '-';
-    while (n) *p++ = digits[--n];
-    *p = 0;
+    // As a DOS library does: a sign in decimal only; other radixes show the bits.
+    char* end = buf + 34;  // 32 binary digits, a sign, the terminator
+    std::to_chars_result r = radix == 10 ? std::to_chars(buf, end, value)
+                                         : std::to_chars(buf, end, static_cast<unsigned>(value), radix);
+    *r.ptr = 0;
     return buf;
 }
 
