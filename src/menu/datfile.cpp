@@ -29,13 +29,17 @@ void strip_line_break(char* buffer) {
 }
 
 // Passes over the rest of a line that did not fit, so that the file's lines
-// stay in step with what the reader counts.
-void skip_rest_of_line(dos::FILE* stream) {
+// stay in step with what the reader counts; true when characters were passed
+// over (not just the line break).
+bool skip_rest_of_line(dos::FILE* stream) {
     char rest[kLineSize];
+    bool skipped = false;
     for (;;) {
-        if (!dos::fgets(rest, kLineSize - 1, stream)) return;
+        if (!dos::fgets(rest, kLineSize - 1, stream)) return skipped;
         size_t len = dos::strlen(rest);
-        if (len > 0 && rest[len - 1] == '\n') return;
+        bool ends = len > 0 && rest[len - 1] == '\n';
+        if (len > (ends ? 1u : 0u)) skipped = true;
+        if (ends) return skipped;
     }
 }
 
@@ -50,11 +54,14 @@ bool is_header(const char* line, const char* plain, const char* batch) {
 }
 
 // Reads blocks until `limit` is reached; true with `line` holding the header
-// when one of the two is found.
+// when one of the two is found. A read that gets nothing ends the scan too:
+// a file cut short while it was open ends before its stored length.
 bool scan_blocks(int32_t limit, char* line, const char* plain, const char* batch) {
     while (dos::ftell(menudat) < limit) {
+        long before = dos::ftell(menudat);
         readline(line, kLineRead, menudat);
         if (is_header(line, plain, batch)) return true;
+        if (dos::ftell(menudat) == before) return false;
         if (line[0]) countlines();
     }
     return false;
@@ -92,25 +99,35 @@ int32_t filesize(dos::FILE* stream) {
     return size;
 }
 
-void opendat(void) {
+bool tryopendat(void) {
     char saved[kHomeSize];
     getpath(saved);
     setpath(heimverz);
     menudat = dos::fopen("menu.dat", "r");
-    if (!menudat) dat_not_opened();
-    datlaenge = filesize(menudat);
+    if (menudat) datlaenge = filesize(menudat);
     setpath(saved);
+    return menudat != nullptr;
 }
 
-char* readline(char* buffer, int16_t n, dos::FILE* stream) {
+void opendat(void) {
+    if (!tryopendat()) dat_not_opened();
+}
+
+char* readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
+    *cut = false;
     if (!dos::fgets(buffer, n, stream)) {
         buffer[0] = 0;
         return buffer;
     }
     size_t len = dos::strlen(buffer);
-    if (len == size_t(n - 1) && buffer[len - 1] != '\n') skip_rest_of_line(stream);
+    if (len == size_t(n - 1) && buffer[len - 1] != '\n') *cut = skip_rest_of_line(stream);
     strip_line_break(buffer);
     return buffer;
+}
+
+char* readline(char* buffer, int16_t n, dos::FILE* stream) {
+    bool cut;
+    return readlinecut(buffer, n, stream, &cut);
 }
 
 int16_t countlines(void) {
@@ -124,8 +141,8 @@ int16_t countlines(void) {
     }
 }
 
-int16_t findsection(const char* name) {
-    if (dos::strlen(name) > size_t(kNameMax)) datfehler();
+bool locatesection(const char* name, int16_t* count) {
+    if (dos::strlen(name) > size_t(kNameMax)) return false;
     char plain[kLineSize], batch[kLineSize], line[kLineSize];
     make_header(plain, name, ":");
     make_header(batch, name, "-b:");
@@ -135,11 +152,18 @@ int16_t findsection(const char* name) {
         dos::rewind(menudat);
         found = scan_blocks(start, line, plain, batch);
     }
-    if (!found) datfehler();
+    if (!found) return false;
     int32_t body = int32_t(dos::ftell(menudat));
-    int16_t count = countlines();
+    int16_t n = countlines();
     dos::fseek(menudat, body, dos::seek_set);
-    return dos::strcmp(line, plain) == 0 ? count : int16_t(-count);
+    *count = dos::strcmp(line, plain) == 0 ? n : int16_t(-n);
+    return true;
+}
+
+int16_t findsection(const char* name) {
+    int16_t count;
+    if (!locatesection(name, &count)) datfehler();
+    return count;
 }
 
 void datfehler(void) {

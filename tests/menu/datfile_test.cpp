@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,41 @@ TEST_F(DatDeathTest, NoExactHeaderIsFatalWithExitCodeOne) {
             ::testing::ExitedWithCode(1), "")
             << m.what;
     }
+}
+
+TEST_F(DatTest, ANameOfSeventeenCharactersIsFoundInBothKinds) {
+    open("A:\na\n\nSiebzehn Zeichen!:\neins\nzwei\n\nSiebzehn Zeichen?-b:\ndrei\n");
+    EXPECT_EQ(findsection("Siebzehn Zeichen!"), 2);
+    EXPECT_EQ(next_line(), "eins");
+    EXPECT_EQ(findsection("Siebzehn Zeichen?"), -1);
+    EXPECT_EQ(next_line(), "drei");
+}
+
+void print_top_row() {
+    std::string row;
+    for (int c = 0; c < 80; ++c) row += char(pc::active_page()[c * 2]);
+    std::fprintf(stderr, "top row: %s\n", row.c_str());
+}
+
+// The menu has read hauptmenu at the start of a file over 4 KB; the file is
+// then cut to 600 bytes in place, and a section past the first 4 KB is looked
+// up. The lookup ends at the real end of the file, not at the stored length.
+TEST_F(DatDeathTest, AFileCutShortWhileOpenEndsTheLookupWithTheMessage) {
+    std::string content = "hauptmenu:\r\nWeit           >\r\n\r\n";
+    for (int i = 0; content.size() < 4500; ++i) content += "Fueller " + std::to_string(i) + ":\r\nx\r\n\r\n";
+    content += "Weit           >:\r\nEintrag\r\n";
+    open(content);
+    ASSERT_EQ(findsection("hauptmenu"), 1);
+    ASSERT_EQ(next_line(), "Weit           >");
+    ASSERT_EQ(truncate(dir.file("MENU.DAT").c_str(), 600), 0);
+    EXPECT_EXIT(
+        {
+            alarm(20);  // a lookup that never ends is ended by the signal
+            input.add("key x");
+            dos::atexit(print_top_row);
+            findsection("Weit           >");
+        },
+        ::testing::ExitedWithCode(1), "top row: In der Datei MENU.DAT stimmt etwas nicht.");
 }
 
 TEST_F(DatTest, BlanksInsideTheNameAreMatchedExactly) {
