@@ -1,5 +1,7 @@
 #include "h/h.h"
 
+#include "h/screen.h"
+
 namespace {
 
 constexpr int kVideoInt = 0x10;
@@ -11,8 +13,6 @@ void bios(uint8_t function, dos::REGS& r) {
     r.h.ah = function;
     dos::int86(kVideoInt, &r, &r);
 }
-
-uint16_t cell_offset(int16_t y, int16_t x) { return uint16_t(y * 160 + x * 2); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void ps(int16_t y, int16_t x, const char* field) {
 }
 
 void cpcyx(int16_t y, int16_t x, BYTE ch, int16_t farbe) {
-    uint16_t seg = videoseg(), off = cell_offset(y, x);
+    uint16_t seg = videoseg(), off = celloffset(y, x);
     dos::pokeb(seg, off, ch);
     dos::pokeb(seg, uint16_t(off + 1), BYTE(farbe));
 }

@@ -3,17 +3,6 @@
 #include "h/h.h"
 #include "mouse/mousec.h"
 
-namespace {
-
-int16_t click_code(int16_t held) {
-    int16_t k = -1;
-    if (held & kMouRightDown) k = int16_t(k - 1);
-    if (held & kMouMiddleDown) k = int16_t(k - 2);
-    return k;
-}
-
-}  // namespace
-
 int16_t waitmouse(void) {
     // A click counts only when a button is seen held at one poll and released
     // at a later one; the first poll has nothing before it, so a click that
@@ -21,7 +10,7 @@ int16_t waitmouse(void) {
     int16_t old_ev = 0;
     int16_t event = mouevent;
     for (;;) {
-        if (!(event & kMouHeld) && (old_ev & kMouHeld)) return click_code(old_ev);
+        if (!(event & kMouHeld) && (old_ev & kMouHeld)) return clickcode(old_ev);
         if (dos::kbhit()) {
             int16_t k = keyb();
             if (k >= 0) return k;

@@ -1,5 +1,7 @@
 #include "menu/boxes.h"
 
+#include "h/screen.h"
+
 namespace {
 
 struct FramePieces {
@@ -9,12 +11,10 @@ struct FramePieces {
 constexpr FramePieces kSingle = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr FramePieces kDouble = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 
-uint16_t cell_offset(int16_t x, int16_t y) { return uint16_t(y * 160 + x * 2); }
-
 }  // namespace
 
 void putca(int16_t x, int16_t y, BYTE ch, int16_t farbe) {
-    dos::poke(videoseg(), cell_offset(x, y), uint16_t((farbe << 8) | ch));
+    dos::poke(videoseg(), celloffset(y, x), uint16_t((farbe << 8) | ch));
 }
 
 void drawbox(int16_t y1, int16_t x1, int16_t y2, int16_t x2, int16_t rahmen, int16_t farbe) {

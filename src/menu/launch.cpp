@@ -1,5 +1,6 @@
 #include "menu/launch.h"
 
+#include "h/pause.h"
 #include "menu/datfile.h"
 #include "menu/edition.h"
 #include "menu/levels.h"
@@ -14,21 +15,11 @@ const char kSavedName[] = "menu_opt.dat";
 constexpr int16_t kSavedNumbers = 14;  // row, ebene, column, five y1, six startzeile
 constexpr int16_t kLineLimit = 80;
 
-const char kPause[] =
-    "\n\rWenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"
-    "\n\rnur eine (Maus-)Taste zu dr\x81" "cken, und Dein Men\x81 ist wieder f\x81r Dich da.";
-
 [[noreturn]] void file_error(const char* message) {
     dos::clrscr();
     psyx(message);
     psyx("\n\rProgramm beendet.");
     keyb();
-    dos::exit(1);
-}
-
-[[noreturn]] void no_mouse_driver() {
-    psyx("Kein Maustreiber!");
-    bildlassen = 1;
     dos::exit(1);
 }
 
@@ -45,8 +36,8 @@ void back_entry() {
     // With ebene 7 to 9 level 3 has no column; the row is overridden at once.
     int16_t r = ebene <= 6 ? int16_t(menuber[6 - ebene].y1 + 1) : 1;
     closelevels(int16_t(ebene - 3), r);
-    markrow(1, 0);
-    movemouse(1, 10);
+    markrow(1, menuber[0].x1);
+    movemouse(1, int16_t(menuber[0].x1 + kPointerOffset));
 }
 
 void write_number(int16_t value, dos::FILE* f, char* buffer) {
@@ -65,14 +56,6 @@ void write_saved_path(int16_t row, int16_t col) {
     for (int16_t i = 0; i < kHiddenRows; ++i) write_number(startzeile[i], f, buffer);
     for (int16_t i = 0; i <= ebene; ++i) writeline(pfad[i], f);
     dos::fclose(f);
-}
-
-bool output_at_top_left() {
-    uint16_t at = 0;
-    for (int16_t group = 0; group < 4; ++group, at = uint16_t(at + 160))
-        for (int16_t j = 0; j < 5; ++j, at = uint16_t(at + 2))
-            if (dos::peekb(bildseg, at) != ' ') return true;
-    return false;
 }
 
 void run_commands(int16_t count, const char* optionen) {
@@ -100,7 +83,7 @@ int16_t decimal(const char* s) {
 }
 
 bool screen_row(int16_t v) { return v >= 0 && v <= kLastRow; }
-bool anchor_row(int16_t v) { return v >= 0 && v <= 23; }
+bool anchor_row(int16_t v) { return v >= 0 && v <= kLastAnchorRow; }
 
 class SavedReader {
 public:
@@ -126,7 +109,7 @@ void take_saved_path(const SavedPath& s) {
 
 void bar_on(int16_t row, int16_t col) {
     markrow(row, menuber[col].x1);
-    movemouse(row, int16_t(menuber[col].x1 + 10));
+    movemouse(row, int16_t(menuber[col].x1 + kPointerOffset));
 }
 
 }  // namespace
@@ -143,7 +126,7 @@ bool readsavedpath(dos::FILE* f, SavedPath& s) {
     s.level = numbers[1];
     s.col = numbers[2];
     if (!screen_row(s.row) || s.level < 0 || s.level >= kMaxLevels) return false;
-    if (s.col < 0 || s.col > (s.level < 3 ? s.level : 3)) return false;
+    if (s.col < 0 || s.col > (s.level < kLastColumn ? s.level : kLastColumn)) return false;
     for (int16_t i = 0; i <= kColumns; ++i) s.tops[i] = numbers[3 + i];
     for (int16_t i = 0; i < kHiddenRows; ++i) s.anchors[i] = numbers[8 + i];
     for (int16_t i = 3; i < kSavedNumbers; ++i)
@@ -178,7 +161,7 @@ void optionsrule(char* line, const char* optionen) {
 void recoveranchors(void) {
     int16_t last = deepestcolumn();
     for (int16_t i = last; i >= 1; --i) {
-        if (menuber[i].y2 <= 22) continue;
+        if (menuber[i].y2 < kColumnBottom) continue;
         const BEREICH& parent = menuber[i - 1];
         int16_t r = findmarker(parent.x2, int16_t(parent.y1 + 1), int16_t(parent.y2 - 1));
         if (r >= 0) menuber[i].y1 = BYTE(r - 1);
@@ -233,9 +216,12 @@ void runresident(const char* text, int16_t row, int16_t col, const char* optione
     cursorform(0);
     dos::clrscr();
     run_commands(c, optionen);
-    if (!mounewinit()) no_mouse_driver();
-    if (output_at_top_left()) {
-        psyx(kPause);
+    if (!mounewinit()) {
+        bildlassen = 1;
+        nomousedriver();
+    }
+    if (outputtest(bildseg)) {
+        psyx(kPauseText);
         getinput();
     }
     dos::fclose(menudat);

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char kTwentyBlanks[] = "                    ";
-
 void frame(int16_t column, int16_t rahmen) {
     const BEREICH& c = menuber[column];
     drawbox(c.y1, c.x1, c.y2, c.x2, rahmen, kAttrFrame);
@@ -23,7 +21,7 @@ void copy_name(char* dst, const char* src) {
 
 void blank_columns(int16_t from, int16_t to) {
     for (int16_t k = from; k <= to; ++k)
-        for (int16_t r = menuber[k].y1; r <= menuber[k].y2; ++r) cps(r, menuber[k].x1, kTwentyBlanks, kAttrNormal);
+        for (int16_t r = menuber[k].y1; r <= menuber[k].y2; ++r) cps(r, menuber[k].x1, kColumnBlanks, kAttrNormal);
 }
 
 void close_visible(int16_t m) {
@@ -38,7 +36,7 @@ void close_visible(int16_t m) {
 void anchor_from_marker(int16_t s, int16_t p) {
     const BEREICH& parent = menuber[p - 1];
     int16_t last = int16_t(parent.y2 - 1);
-    int16_t r = findmarker(int16_t(20 * p - 1), int16_t(parent.y1 + 1), last);
+    int16_t r = findmarker(parent.x2, int16_t(parent.y1 + 1), last);
     if (r >= 0) {
         menuber[s].y1 = BYTE(r - 1);
         return;
@@ -59,7 +57,7 @@ void recover_rows(int16_t e, int16_t m, int16_t b) {
         int16_t p = int16_t((b + 4 + s) % (e + 1));
         if (p > 4) menuber[s].y1 = BYTE(startzeile[p - 5]);
         else if (p == 4) menuber[0].y1 = 0;
-        else if (menuber[p].y2 < 23) menuber[s].y1 = menuber[p].y1;
+        else if (menuber[p].y2 < kColumnBottom) menuber[s].y1 = menuber[p].y1;
         else if (p == 0) menuber[s].y1 = BYTE(startzeile[e - 4]);
         else anchor_from_marker(s, p);
     }

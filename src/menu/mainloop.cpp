@@ -48,7 +48,7 @@ void first_picture(Loop& l, int argc) {
 }
 
 void bar_to(Loop& l) {
-    movemouse(l.mzeile, int16_t(column(l).x1 + 10));
+    movemouse(l.mzeile, int16_t(column(l).x1 + kPointerOffset));
     markrow(l.mzeile, column(l).x1);
 }
 

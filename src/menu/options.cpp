@@ -22,14 +22,14 @@ struct Covered {
 void save(Covered& c) {
     for (int16_t r = 0; r < kBoxRows; ++r)
         for (int16_t k = 0; k < kBoxCols; ++k)
-            c.cells[r][k] = dos::peek(bildseg, uint16_t((kBoxTop + r) * 160 + (kBoxLeft + k) * 2));
+            c.cells[r][k] = dos::peek(bildseg, celloffset(int16_t(kBoxTop + r), int16_t(kBoxLeft + k)));
     for (int16_t i = 0; i < kColumns; ++i) c.top[i] = menuber[i].y1;
 }
 
 void restore(const Covered& c) {
     for (int16_t r = 0; r < kBoxRows; ++r)
         for (int16_t k = 0; k < kBoxCols; ++k)
-            dos::poke(bildseg, uint16_t((kBoxTop + r) * 160 + (kBoxLeft + k) * 2), c.cells[r][k]);
+            dos::poke(bildseg, celloffset(int16_t(kBoxTop + r), int16_t(kBoxLeft + k)), c.cells[r][k]);
     for (int16_t i = 0; i < kColumns; ++i) menuber[i].y1 = c.top[i];
 }
 
@@ -64,5 +64,5 @@ void askoptions(const char* text, int16_t row, int16_t col) {
     dos::clrscr();
     redrawpath();
     markrow(row, menuber[col].x1);
-    movemouse(row, int16_t(menuber[col].x1 + 10));
+    movemouse(row, int16_t(menuber[col].x1 + kPointerOffset));
 }

@@ -2,12 +2,9 @@
 
 namespace {
 
-constexpr int16_t kBarCells = 18;  // the margin and the 17-character text field
-constexpr uint8_t kRight = 0x08, kMiddle = 0x20;
-
 void set_bar_attribute(int16_t row, int16_t col, BYTE farbe) {
-    for (int16_t i = 1; i <= kBarCells; ++i)
-        dos::pokeb(bildseg, uint16_t(row * 160 + (col + i) * 2 + 1), farbe);
+    for (int16_t i = 1; i <= kInsideCells; ++i)
+        dos::pokeb(bildseg, uint16_t(celloffset(row, int16_t(col + i)) + 1), farbe);
 }
 
 }  // namespace
@@ -26,10 +23,7 @@ void markrow(int16_t row, int16_t col) {
 int16_t getinput(void) {
     int16_t now = mouevent, before = 0;
     for (;;) {
-        if (!(now & kMouHeld) && (before & kMouHeld)) {
-            int16_t r = (before & kRight) ? 1 : 0, m = (before & kMiddle) ? 1 : 0;
-            return int16_t(-1 - r - 2 * m);
-        }
+        if (!(now & kMouHeld) && (before & kMouHeld)) return clickcode(before);
         if (dos::kbhit()) {
             int16_t k = keyb();
             if (k >= 0) return k;
@@ -50,7 +44,7 @@ void cursorform(int16_t form) {
 char* entrytext(int16_t row, int16_t x1, char* text) {
     text[kNameMax] = 0;
     for (int16_t i = kNameMax - 1; i >= 0; --i) {
-        text[i] = char(cellchar(row, int16_t(x1 + 2 + i)));
+        text[i] = char(cellchar(row, int16_t(x1 + kFieldOffset + i)));
         if (text[i] == ' ' && text[i + 1] == 0) text[i] = 0;
     }
     return text;
@@ -65,7 +59,7 @@ void menuend(void) {
     if (!bildlassen) dos::clrscr();
 }
 
-BYTE cellchar(int16_t row, int16_t col) { return dos::peekb(bildseg, uint16_t(row * 160 + col * 2)); }
+BYTE cellchar(int16_t row, int16_t col) { return dos::peekb(bildseg, celloffset(row, col)); }
 
 int16_t findmarker(int16_t col, int16_t first, int16_t last) {
     if (first < 0) first = 0;

@@ -1,5 +1,6 @@
 #include "menu/startup.h"
 
+#include "h/pause.h"
 #include "menu/datfile.h"
 #include "menu/shared.h"
 
@@ -9,10 +10,9 @@ void startmenu(void) {
     dos::clrscr();
     opendat();
     dos::atexit(menuend);
-    if (!mouinit(25, 80)) {
-        psyx("Kein Maustreiber!");
+    if (!mouinit(kScreenRows, kScreenCols)) {
         bildlassen = 1;  // the message stays readable after the end
-        dos::exit(1);
+        nomousedriver();
     }
     cursorform(-1);
 }

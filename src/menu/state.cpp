@@ -2,6 +2,8 @@
 
 const char kRootName[] = "hauptmenu";
 const char kBackEntry[] = "<<<<<<<<";
+const char kColumnBlanks[] = "                    ";
+static_assert(sizeof kColumnBlanks == kColumnWidth + 1);
 
 // The menu program's standard pointer before startup replaces it.
 PTRVIEW stdptr = 0x300000FFul;

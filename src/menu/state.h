@@ -4,18 +4,16 @@
 // Shared by both editions.
 #pragma once
 #include "h/h.h"
+#include "menu/layout.h"
 #include "mouse/mousec.h"
 
-constexpr int16_t kMaxLevels = 10;     // levels 0 to 9
-constexpr int16_t kNameMax = 17;       // characters of an entry text or section name
+constexpr int16_t kMaxLevels = 10;        // levels 0 to 9
+constexpr int16_t kNameMax = kTextField;  // characters of an entry text or section name
 constexpr int16_t kNameSize = kNameMax + 1;
-constexpr int16_t kColumns = 4;        // screen columns of 20 cells
-constexpr int16_t kColumnWidth = 20;
-constexpr int16_t kHiddenRows = 6;     // anchor rows kept for levels 1 to 6
+constexpr int16_t kHiddenRows = 6;        // anchor rows kept for levels 1 to 6
 constexpr int16_t kHomeSize = 70;
-constexpr int16_t kLineSize = 82;      // a MENU.DAT line buffer
-constexpr int16_t kLineRead = 81;      // readline takes at most 80 characters
-constexpr int16_t kMaxEntries = 22;    // a column of 22 fills rows 0 to 23
+constexpr int16_t kLineSize = 82;         // a MENU.DAT line buffer
+constexpr int16_t kLineRead = 81;         // readline takes at most 80 characters
 
 constexpr int16_t kAttrNormal = 0x07;
 constexpr int16_t kAttrFrame = 0x06;
@@ -23,15 +21,11 @@ constexpr int16_t kAttrBar = 0x20;
 constexpr int16_t kFrameDouble = 2;
 constexpr int16_t kFrameSingle = 1;
 
-constexpr int16_t kMessageRow = 20;
-constexpr int16_t kNoticeRow = 24;
-constexpr int16_t kNoticeCol = 64;
-constexpr int16_t kLastRow = 24;
-
 constexpr PTRVIEW kMenuPointer = 0x500000FFul;  // character kept, black on magenta
 
-extern const char kRootName[];   // "hauptmenu"
-extern const char kBackEntry[];  // what the back entry reads back as
+extern const char kRootName[];      // "hauptmenu"
+extern const char kBackEntry[];     // what the back entry reads back as
+extern const char kColumnBlanks[];  // one column's row of blanks
 
 extern int16_t ebene;
 extern char pfad[kMaxLevels][kNameSize];
@@ -51,5 +45,5 @@ extern uint8_t bildlassen;
 // video segment, the root's name, the four columns' frame columns.
 void setupstate(void);
 
-inline int16_t deepestcolumn() { return ebene < 3 ? ebene : 3; }
-inline int16_t hiddenlevels() { return ebene > 3 ? int16_t(ebene - 3) : 0; }
+inline int16_t deepestcolumn() { return ebene < kLastColumn ? ebene : kLastColumn; }
+inline int16_t hiddenlevels() { return ebene > kLastColumn ? int16_t(ebene - kLastColumn) : 0; }

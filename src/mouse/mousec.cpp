@@ -1,5 +1,6 @@
 #include "mouse/mousec.h"
 
+#include "h/screen.h"
 #include "mouse/mouseca.h"
 
 volatile int16_t mouevent = 0x0014;
@@ -38,6 +39,9 @@ uint16_t driver(uint16_t function, uint16_t cx = 0, uint16_t dx = 0, uint16_t bx
     dos::int86(kMouseInt, &r, &r);
     return r.x.ax;
 }
+
+// The driver's coordinate of a cell's first pixel.
+uint16_t pixels(BYTE cells) { return uint16_t(cells * kPixelsPerCell); }
 
 // The map byte of a cell; a cell outside the map, or no map at all, is no area.
 BYTE area_at(BYTE row, BYTE col) {
@@ -103,8 +107,8 @@ void showmouse(void) { driver(kShow); }
 void hidemouse(void) { driver(kHide); }
 
 void setmouarea(BYTE y1, BYTE x1, BYTE y2, BYTE x2) {
-    driver(kLimitsY, uint16_t(y1 * 8), uint16_t(y2 * 8));
-    driver(kLimitsX, uint16_t(x1 * 8), uint16_t(x2 * 8));
+    driver(kLimitsY, pixels(y1), pixels(y2));
+    driver(kLimitsX, pixels(x1), pixels(x2));
 }
 
 void setmouspeed(int16_t xspeed, int16_t yspeed) { driver(kSpeed, uint16_t(xspeed), uint16_t(yspeed)); }
@@ -112,7 +116,7 @@ void setmouspeed(int16_t xspeed, int16_t yspeed) { driver(kSpeed, uint16_t(xspee
 void movemouse(int16_t row, int16_t col) {
     moucol = BYTE(col);
     mourow = BYTE(row);
-    driver(kSetPosition, uint16_t(moucol * 8), uint16_t(mourow * 8));
+    driver(kSetPosition, pixels(moucol), pixels(mourow));
     BYTE neuber = area_at(mourow, moucol);
     if (neuber != mouber) definemouptr(masks_of(neuber));
     mouber = neuber;
@@ -186,14 +190,14 @@ BYTE getmoucol(void) {
     dos::REGS r{};
     r.x.ax = kPosition;
     dos::int86(kMouseInt, &r, &r);
-    return BYTE(r.x.cx / 8);
+    return BYTE(r.x.cx / kPixelsPerCell);
 }
 
 BYTE getmourow(void) {
     dos::REGS r{};
     r.x.ax = kPosition;
     dos::int86(kMouseInt, &r, &r);
-    return BYTE(r.x.dx / 8);
+    return BYTE(r.x.dx / kPixelsPerCell);
 }
 
 void inst_mou_eventhandler(uint16_t event, MOUHAPTR ptr) {

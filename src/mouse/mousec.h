@@ -25,6 +25,13 @@ constexpr int16_t kMouRightDown = 0x08, kMouRightUp = 0x10;
 constexpr int16_t kMouMiddleDown = 0x20, kMouMiddleUp = 0x40;
 constexpr int16_t kMouHeld = kMouLeftDown | kMouRightDown | kMouMiddleDown;
 
+// The code of a click from the flags of the last poll before every button was
+// up: -1 left alone, -2 right, -3 middle, -4 right and middle (the left
+// button changes nothing when another was held too).
+constexpr int16_t clickcode(int16_t held) {
+    return int16_t(-1 - ((held & kMouRightDown) ? 1 : 0) - ((held & kMouMiddleDown) ? 2 : 0));
+}
+
 // Written at interrupt time; read afresh on every access.
 extern volatile int16_t mouevent;
 extern volatile BYTE moucol;
