@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 #include "vt/host_command.h"
 #include "vt/pty_child.h"
@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 // The front-end's turns cost what a terminal's would: the shown screen is
 // composed each time.
-class ComposingFrontend : public front::Frontend {
+class ComposingFrontend : public pc::Frontend {
 public:
     void pump(bool) override {
         pc::compose_screen(screen_);
@@ -52,7 +52,7 @@ int shell(const std::string& line) {
 
 double on_pc_screen(const std::string& command, ComposingFrontend& fe) {
     pc::reset_machine(pc::Options{});
-    front::set_current(&fe);
+    pc::set_frontend(&fe);
     auto start = Clock::now();
     int code = vt::run_host_command(command, {}, vt::Pacing::steady);
     double t = seconds_since(start);

@@ -8,23 +8,7 @@
 namespace front {
 namespace {
 
-// Scan codes of a US keyboard's main block, by unshifted and shifted character.
-const char kRow1[] = "1234567890-=";       // scan 02h..0Dh
-const char kRow1Shift[] = "!@#$%^&*()_+";
-const char kRow2[] = "qwertyuiop[]";       // 10h..1Bh
-const char kRow3[] = "asdfghjkl;'`";       // 1Eh..29h
-const char kRow4[] = "zxcvbnm,./";         // 2Ch..35h
-
-uint8_t scan_of(char c) {
-    c = char(std::tolower(static_cast<unsigned char>(c)));
-    struct Row { const char* keys; uint8_t first; } rows[] = {
-        {kRow1, 0x02}, {kRow1Shift, 0x02}, {kRow2, 0x10}, {"{}", 0x1A}, {kRow3, 0x1E},
-        {":\"~", 0x27}, {kRow4, 0x2C}, {"<>?", 0x33}, {"\\", 0x2B}, {"|", 0x2B}};
-    for (const Row& r : rows)
-        for (int i = 0; r.keys[i]; ++i)
-            if (r.keys[i] == c) return uint8_t(r.first + i);
-    return 0;
-}
+namespace scan = pc::scan;
 
 struct Named { const char* name; uint8_t ch; uint8_t scan; };
 const Named kNamed[] = {
@@ -33,19 +17,19 @@ const Named kNamed[] = {
     {"Space", ' ', scan::space}, {"Home", 0, scan::home}, {"End", 0, scan::end},
     {"PgUp", 0, scan::pgup}, {"PgDn", 0, scan::pgdn}, {"Ins", 0, scan::ins}, {"Del", 0, scan::del},
     {"Up", 0, scan::up}, {"Down", 0, scan::down}, {"Left", 0, scan::left}, {"Right", 0, scan::right},
-    {"F11", 0, scan::f11}, {"F12", 0, scan::f12}, {"CtrlPgUp", 0, 0x84}, {"CtrlPgDn", 0, 0x76},
+    {"F11", 0, scan::f11}, {"F12", 0, scan::f12}, {"CtrlPgUp", 0, scan::kPgUp.ctrl}, {"CtrlPgDn", 0, scan::kPgDn.ctrl},
 };
 
 }  // namespace
 
 bool alt_key(char letter, pc::KeyCode& key) {
     unsigned char c = static_cast<unsigned char>(letter);
-    // Alt with a digit of the top row has scan codes of its own: 78h for 1 up to 81h for 0.
+    // Alt with a digit of the top row has scan codes of its own.
     if (std::isdigit(c)) {
-        key = pc::KeyCode{0, uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1'))};
+        key = pc::KeyCode{0, uint8_t(scan::alt_digit_row + (c == '0' ? 9 : c - '1'))};
         return true;
     }
-    uint8_t s = scan_of(letter);
+    uint8_t s = scan::of_character(letter);
     if (!s || !std::isalpha(c)) return false;
     key = pc::KeyCode{0, s};
     return true;
@@ -61,8 +45,8 @@ pc::KeyCode key_for_char(uint8_t ch) {
         case ' ': return {' ', scan::space};
         default: break;
     }
-    if (ch >= 1 && ch <= 26) return {ch, scan_of(char('a' + ch - 1))};  // Ctrl+letter
-    return {ch, ch < 0x80 ? scan_of(char(ch)) : uint8_t(0)};
+    if (ch >= 1 && ch <= 26) return {ch, scan::of_character(char('a' + ch - 1))};  // Ctrl+letter
+    return {ch, ch < 0x80 ? scan::of_character(char(ch)) : uint8_t(0)};
 }
 
 bool key_by_name(const std::string& name, pc::KeyCode& key) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/keys.h"
 #include "front/screen_dump.h"
 #include "pc/session.h"
@@ -33,10 +33,10 @@ bool parse_button(const std::string& word, pc::Button& b) {
 void add_text(const std::string& text, std::vector<Step>& steps) {
     for (size_t i = 0; i < text.size();) {
         char32_t c;
-        size_t used = decode_utf8(text, i, c);
+        size_t used = pc::decode_utf8(text, i, c);
         if (used == 0) break;
         i += used;
-        int code = unicode_to_cp437(c);
+        int code = pc::unicode_to_cp437(c);
         if (code < 0) code = '?';
         Step s = make_step(Step::key);
         s.code = key_for_char(uint8_t(code));

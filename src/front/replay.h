@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 
 namespace front {
@@ -20,7 +20,7 @@ struct Step {
 // Parses a script; on an error, `error` names the line and the fault.
 bool parse_script(const std::string& text, std::vector<Step>& steps, std::string& error);
 
-class Replay : public Frontend {
+class Replay : public pc::Frontend {
 public:
     explicit Replay(std::vector<Step> steps, std::string dump_path);
     void pump(bool may_idle) override;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "pc/machine.h"
 
 namespace front {
@@ -11,7 +11,7 @@ std::string screen_text() {
     const uint8_t* page = pc::active_page();
     std::string out;
     for (int r = 0; r < pc::kRows; ++r) {
-        for (int c = 0; c < pc::kCols; ++c) out += cp437_to_utf8(page[(r * pc::kCols + c) * 2]);
+        for (int c = 0; c < pc::kCols; ++c) out += pc::cp437_to_utf8(page[(r * pc::kCols + c) * 2]);
         out += '\n';
     }
     return out;

@@ -1,9 +1,9 @@
-// Chooses this program's front-end from the machine's options.
+#include "front/select.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "front/frontend.h"
 #include "front/replay.h"
 #include "front/terminal.h"
 #include "pc/session.h"
@@ -11,9 +11,7 @@
 namespace front {
 namespace {
 
-Frontend* g_current = nullptr;
-
-Frontend* make_replay(const std::string& path) {
+pc::Frontend* make_replay(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "emulated PC: cannot read the replay script %s\n", path.c_str());
@@ -32,14 +30,9 @@ Frontend* make_replay(const std::string& path) {
 
 }  // namespace
 
-Frontend& current() {
-    if (!g_current) {
-        const std::string& script = pc::options().script;
-        g_current = script.empty() ? make_terminal() : make_replay(script);
-    }
-    return *g_current;
+pc::Frontend* make_frontend() {
+    const std::string& script = pc::options().script;
+    return script.empty() ? make_terminal() : make_replay(script);
 }
-
-void set_current(Frontend* f) { g_current = f; }
 
 }  // namespace front

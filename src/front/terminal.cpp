@@ -53,7 +53,7 @@ constexpr int kDrainQuietMs = 20, kDrainMaxMs = 150;
 class Terminal;
 Terminal* g_terminal = nullptr;
 
-class Terminal : public Frontend {
+class Terminal : public pc::Frontend {
 public:
     explicit Terminal(const TermCaps& caps) : caps_(caps) {
         const char* term = std::getenv("TERM");
@@ -354,19 +354,7 @@ private:
 
 }  // namespace
 
-// Stands in while the terminal front-end is being made, should the machine
-// stop with a fault meanwhile.
-class NoFrontend : public Frontend {
-public:
-    void pump(bool) override {}
-    void finish(int) override {}
-};
-
-Frontend* make_terminal() {
-    static bool making = false;
-    static NoFrontend none;
-    if (making) return &none;
-    making = true;
+pc::Frontend* make_terminal() {
     // A program whose standard input or output a batch line redirected still
     // belongs to the terminal that the program which started it has taken.
     if (!tty::open_terminal(pc::state().terminal.owners > 0))
@@ -375,9 +363,7 @@ Frontend* make_terminal() {
     TermCaps caps;
     std::string error;
     if (!load_caps(caps, error)) no_terminal(error);
-    Frontend* f = new Terminal(caps);
-    making = false;
-    return f;
+    return new Terminal(caps);
 }
 
 }  // namespace front

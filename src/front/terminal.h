@@ -1,6 +1,6 @@
 // The terminal front-end: the PC's screen, keyboard and mouse on a real terminal.
 #pragma once
-#include "front/frontend.h"
+#include "pc/frontend.h"
 
 namespace front {
 
@@ -9,6 +9,6 @@ constexpr int kExitNoTerminal = 69;
 
 // The front-end for a person at the terminal on standard input and output;
 // without one it says so and ends the program with kExitNoTerminal.
-Frontend* make_terminal();
+pc::Frontend* make_terminal();
 
 }  // namespace front

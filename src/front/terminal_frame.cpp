@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/terminal_style.h"
 
 namespace front {
@@ -115,7 +115,7 @@ private:
     void write_cell(int row, int col) {
         int i = (row * pc::kCols + col) * 2;
         set_pen(attr_at(row, col));
-        append_utf8(out_, cp437_to_unicode(pc_.cells[i]));
+        pc::append_utf8(out_, pc::cp437_to_unicode(pc_.cells[i]));
         t_.shown[i] = pc_.cells[i];
         t_.shown[i + 1] = pc_.cells[i + 1];
         ++col_;
@@ -133,7 +133,7 @@ private:
             for (int c = col_; c < col && cheap; ++c) {
                 cheap = !changed(row, c) && pen_attr_ >= 0 &&
                         pen_for(attr_at(row, c), pc_.mono, caps_) == pen_for(uint8_t(pen_attr_), pc_.mono, caps_);
-                bytes += cp437_to_utf8(pc_.cells[(row * pc::kCols + c) * 2]).size();
+                bytes += pc::cp437_to_utf8(pc_.cells[(row * pc::kCols + c) * 2]).size();
                 cheap = cheap && bytes <= jump.size();
             }
             if (cheap) {

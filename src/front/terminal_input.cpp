@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/keys.h"
 
 namespace front {
@@ -28,23 +28,11 @@ Modifiers modifiers_of(int param) {
     return m;
 }
 
-// Scan codes of the extended keys, alone and with Shift, Ctrl and Alt.
-struct ExtendedKey {
-    uint8_t plain, shift, ctrl, alt;
-};
-constexpr ExtendedKey kUp{0x48, 0x48, 0x8D, 0x98}, kDown{0x50, 0x50, 0x91, 0xA0};
-constexpr ExtendedKey kLeft{0x4B, 0x4B, 0x73, 0x9B}, kRight{0x4D, 0x4D, 0x74, 0x9D};
-constexpr ExtendedKey kHome{0x47, 0x47, 0x77, 0x97}, kEnd{0x4F, 0x4F, 0x75, 0x9F};
-constexpr ExtendedKey kPgUp{0x49, 0x49, 0x84, 0x99}, kPgDn{0x51, 0x51, 0x76, 0xA1};
-constexpr ExtendedKey kIns{0x52, 0x52, 0x92, 0xA2}, kDel{0x53, 0x53, 0x93, 0xA3};
-
-ExtendedKey function_key(int n) {  // F1..F12
-    if (n <= 10) {
-        uint8_t i = uint8_t(n - 1);
-        return {uint8_t(0x3B + i), uint8_t(0x54 + i), uint8_t(0x5E + i), uint8_t(0x68 + i)};
-    }
-    return n == 11 ? ExtendedKey{0x85, 0x87, 0x89, 0x8B} : ExtendedKey{0x86, 0x88, 0x8A, 0x8C};
-}
+namespace scan = pc::scan;
+using ExtendedKey = scan::Modified;
+using scan::function_key;
+using scan::kUp, scan::kDown, scan::kLeft, scan::kRight, scan::kHome, scan::kEnd;
+using scan::kPgUp, scan::kPgDn, scan::kIns, scan::kDel;
 
 InputEvent extended(const ExtendedKey& k, Modifiers m) {
     uint8_t scan = m.alt ? k.alt : m.ctrl ? k.ctrl : m.shift ? k.shift : k.plain;
@@ -71,13 +59,12 @@ InputEvent plain_key(uint8_t ch) {
 // Alt plus a key of the main block: 0 and the key's scan code; the digit row
 // has scan codes of its own (Alt+1 78h .. Alt+= 83h).
 InputEvent alt_key_of(uint8_t ch) {
-    static const char kDigits[] = "1234567890-=";
-    static const char kShifted[] = "!@#$%^&*()_+";
-    for (int i = 0; kDigits[i]; ++i)
-        if (ch == uint8_t(kDigits[i]) || ch == uint8_t(kShifted[i])) return InputEvent::make_key(0, uint8_t(0x78 + i));
+    for (int i = 0; scan::kDigitRow[i]; ++i)
+        if (ch == uint8_t(scan::kDigitRow[i]) || ch == uint8_t(scan::kDigitRowShifted[i]))
+            return InputEvent::make_key(0, uint8_t(scan::alt_digit_row + i));
     switch (ch) {
         case 0x0D: return InputEvent::make_key(0, scan::enter);
-        case 0x09: return InputEvent::make_key(0, 0xA5);
+        case 0x09: return InputEvent::make_key(0, scan::alt_tab);
         case 0x08:
         case 0x7F: return InputEvent::make_key(0, scan::backspace);
         case kEsc: return InputEvent::make_key(0, scan::esc);
@@ -96,8 +83,8 @@ bool coded_key(long code, Modifiers m, InputEvent& out) {
                         : InputEvent::make_key(m.ctrl ? 0x0A : 0x0D, scan::enter);
             return true;
         case 9:
-            out = m.alt ? InputEvent::make_key(0, 0xA5)
-                : m.ctrl ? InputEvent::make_key(0, 0x94)
+            out = m.alt ? InputEvent::make_key(0, scan::alt_tab)
+                : m.ctrl ? InputEvent::make_key(0, scan::ctrl_tab)
                 : m.shift ? InputEvent::make_key(0, scan::tab)
                           : InputEvent::make_key(9, scan::tab);
             return true;
@@ -123,7 +110,7 @@ bool coded_key(long code, Modifiers m, InputEvent& out) {
         return true;
     }
     if (code >= 0x80 && code < 0x110000) {
-        int cp = unicode_to_cp437(char32_t(code));
+        int cp = pc::unicode_to_cp437(char32_t(code));
         if (cp < 0) return false;
         out = InputEvent::make_key(uint8_t(cp), 0);
         return true;
@@ -277,7 +264,7 @@ InputDecoder::Parse InputDecoder::parse_one(std::string_view s, std::vector<Inpu
         }
         c = (c << 6) | (cont & 0x3F);
     }
-    int code = unicode_to_cp437(c);
+    int code = pc::unicode_to_cp437(c);
     if (code >= 0) out.push_back(InputEvent::make_key(uint8_t(code), 0));
     used = len;
     return Parse::done;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "front/cp437.h"
-#include "front/frontend.h"
+#include "pc/cp437.h"
+#include "pc/frontend.h"
 #include "pc/session.h"
 
 namespace pc {
@@ -16,6 +16,7 @@ namespace {
 
 Options g_options;
 State* g_state = nullptr;
+Frontend* g_frontend = nullptr;
 
 bool env_flag(const char* name) {
     const char* v = std::getenv(name);
@@ -44,7 +45,7 @@ void preload_screen(State& s, const std::string& path) {
     int row = 0, col = 0;
     for (size_t i = 0; i < text.size() && row < kRows;) {
         char32_t c;
-        size_t used = front::decode_utf8(text, i, c);
+        size_t used = pc::decode_utf8(text, i, c);
         if (used == 0) break;
         i += used;
         if (c == '\r') continue;
@@ -54,7 +55,7 @@ void preload_screen(State& s, const std::string& path) {
             continue;
         }
         if (col >= kCols) continue;
-        int code = front::unicode_to_cp437(c);
+        int code = pc::unicode_to_cp437(c);
         page[(row * kCols + col++) * 2] = uint8_t(code < 0 ? '?' : code);
     }
     if (col >= kCols) {  // a full row: the teletype would go on in the next one
@@ -118,8 +119,17 @@ State& state() {
     return *g_state;
 }
 
+Frontend& frontend() {
+    if (!g_frontend) fault("the emulated PC was used without a front-end");
+    return *g_frontend;
+}
+
+void set_frontend(Frontend* f) { g_frontend = f; }
+bool has_frontend() { return g_frontend != nullptr; }
+
 void fault(const char* fmt, ...) {
-    front::current().abandon();
+    // A fault while the front-end is being made finds none to give back.
+    if (g_frontend) g_frontend->abandon();
     std::fputs("emulated PC: programming error: ", stderr);
     va_list ap;
     va_start(ap, fmt);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 #include "pc/session.h"
 
@@ -27,7 +27,7 @@ void pump(bool may_idle) {
         Pumping() { g_pumping = true; }
         ~Pumping() { g_pumping = false; }
     } pumping;
-    if (!mouse_event_pending()) front::current().pump(may_idle && !key_waiting());
+    if (!mouse_event_pending()) frontend().pump(may_idle && !key_waiting());
     mouse_deliver_one();
 }
 
@@ -110,7 +110,7 @@ int atexit(void (*routine)(void)) {
 void exit(int code) {
     pc::run_exit_routines();
     pc::close_all_streams();
-    front::current().finish(code);
+    pc::frontend().finish(code);
     pc::end_session();
     std::fflush(nullptr);
     std::_Exit(code & 0xFF);

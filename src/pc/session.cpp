@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/frontend.h"
 #include "pc/ending_signals.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 #include "pc/shared_state.h"
 
@@ -112,7 +112,7 @@ void stop_program(int status) {
 int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     if (argv.empty()) return -1;
     State& s = state();
-    front::current().suspend();
+    frontend().suspend();
     std::fflush(nullptr);
     record_current_dir(s);
     const int32_t depth = s.depth, batch_depth = s.batch_depth;
@@ -136,7 +136,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     s.batch_depth = batch_depth;
     adopt_current_dir(s);
     if (s.replay.exhausted) stop_program(kExitScriptEnd);
-    front::current().resume();
+    frontend().resume();
     if (not_started) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;

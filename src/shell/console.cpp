@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 
 namespace shell {
@@ -76,7 +76,7 @@ void FileOutput::text(std::string_view s) {
 void FileOutput::bytes(std::string_view s) { write_all(fd_, s); }
 
 int wait_for_key() {
-    if (!pc::key_waiting() && !front::current().input_left()) return -1;
+    if (!pc::key_waiting() && !pc::frontend().input_left()) return -1;
     int key = dos::getch();
     if (key == 0) dos::getch();  // the scan code of an extended key
     return key;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 
 namespace vt {
 namespace {
@@ -94,7 +94,7 @@ int approximate(char32_t c) {
     if (c >= 0xC0 && c < 0x100) return kLatin1Base[c - 0xC0];
     if (c >= 0x100 && c < 0x180) return kLatinExtABase[c - 0x100];
     for (const Approx& a : kApprox)
-        if (c >= a.first && c <= a.last) return a.as < 0x80 ? int(a.as) : front::unicode_to_cp437(a.as);
+        if (c >= a.first && c <= a.last) return a.as < 0x80 ? int(a.as) : pc::unicode_to_cp437(a.as);
     return -1;
 }
 
@@ -103,7 +103,7 @@ int approximate(char32_t c) {
 uint8_t cp437_for(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return uint8_t(c);
     if (c == 0) return ' ';
-    int code = front::unicode_to_cp437(c);
+    int code = pc::unicode_to_cp437(c);
     if (code < 0) code = approximate(c);
     return code < 0 ? kSubstitute : uint8_t(code);
 }

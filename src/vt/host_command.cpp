@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "pc/machine.h"
 #include "vt/pc_terminal.h"
 #include "vt/pty_child.h"
@@ -48,7 +48,7 @@ std::string host_text(const std::string& cp437) {
     std::string out;
     for (unsigned char c : cp437) {
         if (c < 0x80) out += char(c);
-        else front::append_utf8(out, front::cp437_to_unicode(c));
+        else pc::append_utf8(out, pc::cp437_to_unicode(c));
     }
     return out;
 }

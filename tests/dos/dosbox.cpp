@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/replay.h"
 
 namespace dosbox {
@@ -227,7 +227,7 @@ Screen parse_screen(const std::string& bytes) {
 std::string comparable(const Screen& s) {
     std::string out;
     for (int r = 0; r < 25; ++r) {
-        for (int c = 0; c < 80; ++c) out += front::cp437_to_utf8(uint8_t(s.cells[size_t(r * 160 + c * 2)]));
+        for (int c = 0; c < 80; ++c) out += pc::cp437_to_utf8(uint8_t(s.cells[size_t(r * 160 + c * 2)]));
         out += '\n';
     }
     out += "--- attributes ---\n";

@@ -39,7 +39,7 @@ using Change = std::pair<pc::Button, bool>;
 
 // Hands several driver events to the PC at one pump, as interrupts that fall
 // between two polls of the wait on a real PC, then a key.
-class Burst : public front::Frontend {
+class Burst : public pc::Frontend {
 public:
     Burst(std::vector<Change> changes, uint8_t key) : changes_(std::move(changes)), key_(key) {}
     void pump(bool) override {
@@ -130,8 +130,8 @@ TEST_F(WaitMouse, ButtonsReleasedBetweenTwoPolls) {
         start();
         for (const Change& ch : c.before) deliver(ch.first, ch.second);
         Burst burst(c.between, 'z');
-        front::set_current(&burst);
+        pc::set_frontend(&burst);
         EXPECT_EQ(waitmouse(), c.code);
-        front::set_current(&input);
+        pc::set_frontend(&input);
     }
 }

@@ -46,7 +46,7 @@ void StepFrontend::pump(bool) {
 
 void PcTest::power(const pc::Options& o) {
     input = StepFrontend{};
-    front::set_current(&input);
+    pc::set_frontend(&input);
     pc::reset_machine(o);
 }
 

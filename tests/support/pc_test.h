@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "front/replay.h"
 #include "pc/machine.h"
 
@@ -15,7 +15,7 @@ namespace testing_pc {
 
 // Feeds replay steps one at a time, as the replay front-end does; running out
 // of input is a test failure instead of the end of the process.
-class StepFrontend : public front::Frontend {
+class StepFrontend : public pc::Frontend {
 public:
     void add(const std::string& script);
     void pump(bool may_idle) override;
@@ -37,7 +37,7 @@ struct OutOfInput {};
 class PcTest : public ::testing::Test {
 protected:
     void SetUp() override { power(pc::Options{}); }
-    void TearDown() override { front::set_current(nullptr); }
+    void TearDown() override { pc::set_frontend(nullptr); }
     void power(const pc::Options& o);
     std::string row_text(int row, int col = 0, int len = 80) const;
     uint8_t attr(int row, int col) const;

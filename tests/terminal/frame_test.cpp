@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/terminal_frame.h"
 #include "front/terminal_style.h"
 #include "tests/terminal/vterm_model.h"
@@ -67,7 +67,7 @@ void expect_shows(const VtermModel& vt, const Pc& p, int colours) {
     int wrong = 0;
     for (int r = 0; r < pc::kRows && wrong < 5; ++r) {
         for (int c = 0; c < pc::kCols && wrong < 5; ++c) {
-            std::string want = front::cp437_to_utf8(p.ch(r, c));
+            std::string want = pc::cp437_to_utf8(p.ch(r, c));
             if (want == " ") want = " ";
             CellLook got = vt.look(r, c), exp = expected_look(p.attr(r, c), p.picture.mono, colours);
             bool same = vt.cell_text(r, c) == want && got.fg == exp.fg && got.bg == exp.bg && got.bold == exp.bold &&

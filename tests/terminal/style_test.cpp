@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <set>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "front/terminal_style.h"
 
 using front::Style;
@@ -15,19 +15,19 @@ TEST(Cp437OnTheTerminal, EveryCodeIsOneSingleWidthCharacterOfItsOwn) {
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     std::set<char32_t> seen;
     for (int code = 1; code < 256; ++code) {
-        char32_t u = front::cp437_to_unicode(uint8_t(code));
+        char32_t u = pc::cp437_to_unicode(uint8_t(code));
         EXPECT_EQ(wcwidth(wchar_t(u)), 1) << "code " << code << " would shift the rest of its row";
         EXPECT_TRUE(seen.insert(u).second) << "code " << code << " looks like another";
-        EXPECT_EQ(front::unicode_to_cp437(u), code);
+        EXPECT_EQ(pc::unicode_to_cp437(u), code);
     }
-    EXPECT_EQ(front::cp437_to_unicode(0x00), U' ');  // the PC shows 00h as a blank
+    EXPECT_EQ(pc::cp437_to_unicode(0x00), U' ');  // the PC shows 00h as a blank
     struct Known {
         uint8_t code;
         char32_t shown;
     } known[] = {{0x01, U'\u263A'}, {0x10, U'\u25BA'}, {0x1E, U'\u25B2'}, {0x7F, U'\u2302'},
                  {0x81, U'\u00FC'}, {0x84, U'\u00E4'}, {0x94, U'\u00F6'}, {0xE1, U'\u00DF'},
                  {0xB3, U'\u2502'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xFF, U'\u00A0'}};
-    for (const Known& k : known) EXPECT_EQ(front::cp437_to_unicode(k.code), k.shown) << int(k.code);
+    for (const Known& k : known) EXPECT_EQ(pc::cp437_to_unicode(k.code), k.shown) << int(k.code);
 }
 
 TEST(AttributesOnTheTerminal, CgaColoursBecomeTheTerminalsNumbers) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "tests/terminal/tmux_fixture.h"
 
 using terminal_test::AtTheTerminal;
@@ -20,7 +20,7 @@ TEST_F(AtTheTerminal, StartupPictureShowsFrameColoursAndEveryCodePage437Characte
     EXPECT_NE(row(7).find("F\u00fcnf"), std::string::npos) << row(7);
     for (int line = 0; line < 4; ++line) {
         std::string want;
-        for (int i = 0; i < 64; ++i) want += front::cp437_to_utf8(uint8_t(line * 64 + i));
+        for (int i = 0; i < 64; ++i) want += pc::cp437_to_utf8(uint8_t(line * 64 + i));
         std::vector<PaneCell> cells = terminal_test::parse_pane(tmux.screen_escapes()).at(size_t(14 + line));
         std::string got;
         for (size_t c = 8; c < 72 && c < cells.size(); ++c) got += cells[c].text;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 
 namespace terminal_test {
 namespace {
@@ -170,7 +170,7 @@ std::vector<PaneCell> parse_row(const std::string& row, PaneCell& pen) {
             continue;
         }
         char32_t c;
-        size_t used = front::decode_utf8(row, i, c);
+        size_t used = pc::decode_utf8(row, i, c);
         if (used == 0) break;
         PaneCell cell = pen;
         cell.text = row.substr(i, used);

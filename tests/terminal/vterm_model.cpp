@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 
 namespace terminal_test {
 namespace {
@@ -58,7 +58,7 @@ std::string VtermModel::cell_text(int row, int col) const {
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
     if (cell.chars[0] == 0) return " ";
     std::string s;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) front::append_utf8(s, cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) pc::append_utf8(s, cell.chars[i]);
     return s;
 }
 

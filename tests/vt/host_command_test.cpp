@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "front/keys.h"
+#include "pc/scan_codes.h"
 #include "tests/support/pc_test.h"
 #include "vt/host_command.h"
 
@@ -158,7 +158,7 @@ TEST_F(HostCommand, TypedKeysReachTheCommand) {
 
 TEST_F(HostCommand, KeysTypedAheadGoToTheCommand) {
     pc::key_push('j', 0x24);
-    pc::key_push(13, front::scan::enter);
+    pc::key_push(13, pc::scan::enter);
     EXPECT_EQ(run("read -r x; printf '<%s>' \"$x\""), 0);
     EXPECT_EQ(trimmed(1), "<j>");
 }

@@ -2,7 +2,7 @@
 // cursor, the alternate screen, and the bytes keys and the mouse send.
 #include <cstring>
 
-#include "front/keys.h"
+#include "pc/scan_codes.h"
 #include "tests/support/pc_test.h"
 #include "vt/pc_terminal.h"
 
@@ -122,7 +122,7 @@ struct KeyCase {
 };
 
 TEST_F(PcTerminalTest, BiosKeysAreSentAsAnXtermSendsThem) {
-    namespace s = front::scan;
+    namespace s = pc::scan;
     const KeyCase cases[] = {
         {"", {0, s::up}, "\033[A"},
         {"\033[?1h", {0, s::up}, "\033OA"},  // cursor keys in application mode

@@ -1,14 +1,16 @@
-// A front-end drives the emulated PC: it feeds keys and mouse actions in and
-// shows (or writes out) the screen.
+// What a front-end must supply to the emulated PC: it feeds keys and mouse
+// actions in and shows (or writes out) the screen. The machine calls only this
+// interface; the front-ends (src/front) are built on top of the machine, and a
+// program's start names the one it runs with.
 #pragma once
 
-namespace front {
+namespace pc {
 
 class Frontend {
 public:
     virtual ~Frontend() = default;
     // A pump point: input may be handed to the PC. With `may_idle` set and
-    // nothing to hand over, the front-end may wait briefly for input.
+    // nothing to hand over, the front-end may wait for input.
     virtual void pump(bool may_idle) = 0;
     // The program ends with `code`, after its exit routines ran.
     virtual void finish(int code) = 0;
@@ -22,8 +24,10 @@ public:
     virtual bool input_left() { return true; }
 };
 
-// The front-end of this process, chosen from the machine's options.
-Frontend& current();
-void set_current(Frontend* f);
+// The front-end this program runs with. A program's start names it before the
+// program runs; using the PC without one is a programming error.
+Frontend& frontend();
+void set_frontend(Frontend* f);
+bool has_frontend();
 
-}  // namespace front
+}  // namespace pc

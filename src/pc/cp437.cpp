@@ -1,8 +1,8 @@
-#include "front/cp437.h"
+#include "pc/cp437.h"
 
 #include <unordered_map>
 
-namespace front {
+namespace pc {
 namespace {
 
 const char32_t kTable[256] = {
@@ -83,4 +83,4 @@ size_t decode_utf8(const std::string& s, size_t at, char32_t& c) {
     return len;
 }
 
-}  // namespace front
+}  // namespace pc

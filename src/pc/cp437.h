@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace front {
+namespace pc {
 
 // The Unicode character shown for a code page 437 byte (00h-1Fh and 7Fh as the
 // graphic characters a PC's screen shows for them).
@@ -16,4 +16,4 @@ void append_utf8(std::string& out, char32_t c);
 // when the sequence is incomplete, and sets `c` to U+FFFD for a malformed one.
 size_t decode_utf8(const std::string& s, size_t at, char32_t& c);
 
-}  // namespace front
+}  // namespace pc

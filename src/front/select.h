@@ -1,0 +1,10 @@
+// Chooses a program's front-end from the machine's options: the replay
+// front-end when PC_SCRIPT names a script, else the terminal.
+#pragma once
+#include "pc/frontend.h"
+
+namespace front {
+
+pc::Frontend* make_frontend();
+
+}  // namespace front
