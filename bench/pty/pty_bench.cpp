@@ -54,7 +54,7 @@ double on_pc_screen(const std::string& command, ComposingFrontend& fe) {
     pc::reset_machine(pc::Options{});
     pc::set_frontend(&fe);
     auto start = Clock::now();
-    int code = vt::run_host_command(command, {}, vt::Pacing::steady);
+    int code = vt::run_on_pc_screen(command, {}, vt::Pacing::steady);
     double t = seconds_since(start);
     if (code != 0) std::fprintf(stderr, "the command ended with %d on the PC screen\n", code);
     return t;

@@ -9,6 +9,7 @@
 
 #include "pc/cp437.h"
 #include "pc/frontend.h"
+#include "pc/mouse_pixels.h"
 #include "pc/session.h"
 
 namespace pc {
@@ -95,10 +96,10 @@ void power_on(State& s, const Options& opts) {
         s.video.mono[i + 1] = s.video.colour[i + 1] = 0x07;
     }
     s.video.mode = opts.mono ? kModeMono : kModeColour;
-    s.video.cursor_start = opts.mono ? 11 : 6;
-    s.video.cursor_end = opts.mono ? 12 : 7;
-    s.pointer.x = 320;
-    s.pointer.y = 100;
+    s.video.cursor_start = normal_cursor_shape(opts.mono).start;
+    s.video.cursor_end = normal_cursor_shape(opts.mono).end;
+    s.pointer.x = kCentreX;
+    s.pointer.y = kCentreY;
     if (!opts.screen.empty()) preload_screen(s, opts.screen);
 }
 

@@ -50,7 +50,18 @@ uint16_t active_segment();
 uint8_t* active_page();
 uint8_t* page_of(uint16_t seg);
 void teletype(uint8_t ch);
+bool mono_adapter();  // video mode 7, the B000h page
 void set_cursor(int row, int col);
+int cursor_row();
+int cursor_col();
+// The BIOS cursor shape: its start and end scan lines as INT 10h 01h sets them.
+struct CursorShape {
+    uint8_t start, end;
+};
+CursorShape cursor_shape();
+// The adapter's underline cursor, as the BIOS sets it at power-on.
+constexpr CursorShape normal_cursor_shape(bool mono) { return mono ? CursorShape{11, 12} : CursorShape{6, 7}; }
+void set_cursor_shape(CursorShape shape);
 bool cursor_visible();
 void clear_screen();
 // The shown screen: the active page with the mouse pointer's masks applied.
@@ -69,6 +80,7 @@ bool mouse_event_pending();
 // The register block of the driver's current call of the event routine.
 const dos::REGS& mouse_event_regs();
 bool mouse_pointer_shown();
+uint8_t mouse_buttons();  // bit 0 left, bit 1 right, bit 2 middle
 uint16_t mouse_screen_mask();
 uint16_t mouse_cursor_mask();
 void mouse_deliver_one();

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "pc/machine.h"
+#include "pc/mouse_pixels.h"
 
 namespace pc {
 namespace {
@@ -25,8 +26,8 @@ struct HostEvent {
     bool down;
 };
 
-constexpr int16_t kMaxX = kCols * 8 - 1;
-constexpr int16_t kMaxY = kRows * 8 - 1;
+constexpr int16_t kMaxX = kScreenPixelsX - 1;
+constexpr int16_t kMaxY = kScreenPixelsY - 1;
 
 struct Driver {
     bool reset_done = false;
@@ -57,8 +58,8 @@ void reset_driver() {
     g_driver = Driver{};
     g_driver.queue = std::move(pending);
     g_driver.reset_done = true;
-    state().pointer.x = kCols * 4;
-    state().pointer.y = kRows * 4;
+    state().pointer.x = kCentreX;
+    state().pointer.y = kCentreY;
     // The buttons the user holds stay held: a reset does not release them.
 }
 
@@ -110,7 +111,7 @@ void mouse_reset_process() {
 int mouse_text_cursor_definitions() { return g_text_cursor_definitions; }
 
 void mouse_move_to_cell(int row, int col) {
-    g_driver.queue.push_back(HostEvent{true, int16_t(col * 8), int16_t(row * 8), Button::left, false});
+    g_driver.queue.push_back(HostEvent{true, pixel_of_cell(col), pixel_of_cell(row), Button::left, false});
 }
 
 void mouse_button(Button b, bool down) {
@@ -131,9 +132,10 @@ void mouse_deliver_one() {
 }
 
 const dos::REGS& mouse_event_regs() { return g_driver.event_regs; }
+uint8_t mouse_buttons() { return state().pointer.buttons; }
 bool mouse_pointer_shown() { return !options().no_mouse && g_driver.show_counter >= 0; }
-int mouse_cell_row() { return state().pointer.y / 8; }
-int mouse_cell_col() { return state().pointer.x / 8; }
+int mouse_cell_row() { return cell_of_pixel(state().pointer.y); }
+int mouse_cell_col() { return cell_of_pixel(state().pointer.x); }
 uint16_t mouse_screen_mask() { return g_driver.screen_mask; }
 uint16_t mouse_cursor_mask() { return g_driver.cursor_mask; }
 

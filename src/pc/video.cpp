@@ -36,6 +36,16 @@ void line_feed() {
 uint16_t active_segment() { return state().video.mode == kModeMono ? kSegMono : kSegColour; }
 uint8_t* active_page() { return page_of(active_segment()); }
 
+bool mono_adapter() { return state().video.mode == kModeMono; }
+int cursor_row() { return state().video.cursor_row; }
+int cursor_col() { return state().video.cursor_col; }
+CursorShape cursor_shape() { return {state().video.cursor_start, state().video.cursor_end}; }
+
+void set_cursor_shape(CursorShape shape) {
+    state().video.cursor_start = shape.start;
+    state().video.cursor_end = shape.end;
+}
+
 void set_cursor(int row, int col) {
     state().video.cursor_row = uint8_t(row);
     state().video.cursor_col = uint8_t(col);

@@ -58,9 +58,9 @@ bool names_pc_program(const std::string& line) {
     return !dir.empty() && dir == real_path(pc::program_dir());
 }
 
-int run_host_command(const std::string& line, int in, int out) {
+int run_host_line(const std::string& line, int in, int out) {
     if (names_pc_program(line)) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
-    return vt::run_host_command(line, vt::StdIo{in, out});
+    return vt::run_on_pc_screen(line, vt::StdIo{in, out});
 }
 
 }  // namespace shell

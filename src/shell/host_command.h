@@ -18,6 +18,6 @@ bool names_pc_program(const std::string& line);
 // runs inside the PC screen (a pseudo-terminal whose output lands in video
 // memory), so that a later program sees what it printed. Returns its exit
 // status, or -1 when it could not be started.
-int run_host_command(const std::string& line, int in, int out);
+int run_host_line(const std::string& line, int in, int out);
 
 }  // namespace shell

@@ -123,7 +123,7 @@ void Interpreter::run_command(const std::string& text, Io& io) {
         start_batch(batch, split_words(text), false);
         return;
     }
-    int status = run_host_command(text, io.in, io.out.host_fd());
+    int status = run_host_line(text, io.in, io.out.host_fd());
     if (status < 0) screen_.text("Bad command or file name\n");
     errorlevel_ = status < 0 ? 1 : status & 0xFF;
 }

@@ -91,7 +91,7 @@ void Session::give_frontend_a_turn() {
     // Every queued mouse event reaches the driver, so a drag arrives whole.
     for (int i = 0; i < 64 && pc::mouse_event_pending(); ++i) pc::pump(false);
     while (pc::key_waiting()) term_.key(pc::key_pop());
-    term_.mouse(pc::mouse_cell_row(), pc::mouse_cell_col(), pc::state().pointer.buttons);
+    term_.mouse(pc::mouse_cell_row(), pc::mouse_cell_col(), pc::mouse_buttons());
     to_command_ += term_.take_input();
 }
 
@@ -145,7 +145,7 @@ int Session::run() {
 
 Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::steady : Pacing::on_input_wait; }
 
-int run_host_command(const std::string& line, const StdIo& io, Pacing pacing) {
+int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
     PtyChild child(host_text(line), pc::kRows, pc::kCols, command_environment(), io.in, io.out);
     if (!child.started()) return -1;
     Session session(child, pacing);

@@ -35,6 +35,6 @@ struct StdIo {
 // command is not one of this PC's programs: a program of the emulated PC that
 // it starts finds no PC to join and switches on one of its own, shown inside
 // this screen like any full-screen program.
-int run_host_command(const std::string& line, const StdIo& io = {}, Pacing pacing = pacing_for_frontend());
+int run_on_pc_screen(const std::string& line, const StdIo& io = {}, Pacing pacing = pacing_for_frontend());
 
 }  // namespace vt

@@ -13,11 +13,7 @@ namespace {
 
 constexpr uint8_t kCursorHidden = 0x20;  // bit 5 of the start line
 
-struct CursorLines {
-    uint8_t start, end;
-};
-CursorLines normal_cursor(bool mono) { return mono ? CursorLines{11, 12} : CursorLines{6, 7}; }
-CursorLines block_cursor(bool mono) { return mono ? CursorLines{0, 13} : CursorLines{0, 7}; }
+pc::CursorShape block_cursor(bool mono) { return mono ? pc::CursorShape{0, 13} : pc::CursorShape{0, 7}; }
 
 PcTerminal& of(void* self) { return *static_cast<PcTerminal*>(self); }
 
@@ -37,7 +33,7 @@ const VTermStateCallbacks PcTerminal::kCallbacks = {
     .setlineinfo = nullptr,
 };
 
-PcTerminal::PcTerminal() : page_(pc::active_page()), mono_(pc::state().video.mode == pc::kModeMono) {
+PcTerminal::PcTerminal() : page_(pc::active_page()), mono_(pc::mono_adapter()) {
     vt_ = vterm_new(pc::kRows, pc::kCols);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, on_output, this);
@@ -49,8 +45,7 @@ PcTerminal::PcTerminal() : page_(pc::active_page()), mono_(pc::state().video.mod
     pen_ = default_pen();
     pen_changed();
 
-    const pc::VideoState& v = pc::state().video;
-    int row = std::min<int>(v.cursor_row, pc::kRows - 1), col = std::min<int>(v.cursor_col, pc::kCols - 1);
+    int row = std::min(pc::cursor_row(), pc::kRows - 1), col = std::min(pc::cursor_col(), pc::kCols - 1);
     char at[32];
     int n = std::snprintf(at, sizeof at, "\033[%d;%dH%s", row + 1, col + 1, pc::cursor_visible() ? "" : "\033[?25l");
     // The terminal learns where the cursor stands and whether it is shown; the
@@ -199,25 +194,21 @@ void PcTerminal::switch_screen(bool alternate) {
 }
 
 void PcTerminal::show_cursor(bool visible) {
-    pc::VideoState& v = pc::state().video;
+    pc::CursorShape shape = pc::cursor_shape();
     if (!visible) {
-        v.cursor_start |= kCursorHidden;
+        pc::set_cursor_shape({uint8_t(shape.start | kCursorHidden), shape.end});
         return;
     }
-    v.cursor_start &= uint8_t(~kCursorHidden);
-    if (!pc::cursor_visible()) {  // hidden by lines that do not make a cursor
-        CursorLines n = normal_cursor(mono_);
-        v.cursor_start = n.start;
-        v.cursor_end = n.end;
-    }
+    pc::set_cursor_shape({uint8_t(shape.start & ~kCursorHidden), shape.end});
+    // Lines that make no cursor get the normal ones.
+    if (!pc::cursor_visible()) pc::set_cursor_shape(pc::normal_cursor_shape(mono_));
 }
 
 void PcTerminal::shape_cursor(int shape) {
-    pc::VideoState& v = pc::state().video;
-    CursorLines lines = shape == VTERM_PROP_CURSORSHAPE_BLOCK ? block_cursor(mono_) : normal_cursor(mono_);
-    uint8_t hidden = v.cursor_start & kCursorHidden;
-    v.cursor_start = uint8_t(lines.start | hidden);
-    v.cursor_end = lines.end;
+    pc::CursorShape lines =
+        shape == VTERM_PROP_CURSORSHAPE_BLOCK ? block_cursor(mono_) : pc::normal_cursor_shape(mono_);
+    uint8_t hidden = pc::cursor_shape().start & kCursorHidden;
+    pc::set_cursor_shape({uint8_t(lines.start | hidden), lines.end});
 }
 
 }  // namespace vt

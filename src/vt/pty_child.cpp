@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vt/input_wait.h"
+#include "vt/osdep.h"
 
 namespace vt {
 namespace {
@@ -50,18 +49,6 @@ namespace {
     _exit(127);
 }
 
-int open_pidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-    long fd = syscall(SYS_pidfd_open, pid, 0);
-    if (fd >= 0) {
-        fcntl(int(fd), F_SETFD, FD_CLOEXEC);
-        return int(fd);
-    }
-#endif
-    (void)pid;
-    return -1;
-}
-
 int status_to_code(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -84,7 +71,7 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) exec_shell(slave_name_, rows, cols, line.c_str(), envp.data(), in, out);
-    if (pid_ > 0) pidfd_ = open_pidfd(pid_);
+    if (pid_ > 0) pidfd_ = process_end_descriptor(pid_);
 }
 
 PtyChild::~PtyChild() {

@@ -16,7 +16,7 @@ using vt::Pacing;
 class HostCommand : public testing_pc::PcTest {
 protected:
     int run(const std::string& line, Pacing pacing = Pacing::on_input_wait) {
-        return vt::run_host_command(line, {}, pacing);
+        return vt::run_on_pc_screen(line, {}, pacing);
     }
     std::string trimmed(int row) const {
         std::string s = row_text(row);
@@ -124,7 +124,7 @@ TEST_F(HostCommand, RedirectedOutputGoesToItsFileAndErrorsStillToTheScreen) {
     int out = open(dir.file("aus.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = open("/dev/null", O_RDONLY);
     ASSERT_GE(out, 0);
-    EXPECT_EQ(vt::run_host_command("cat; printf datei; printf fehler >&2", {in, out}, Pacing::on_input_wait), 0);
+    EXPECT_EQ(vt::run_on_pc_screen("cat; printf datei; printf fehler >&2", {in, out}, Pacing::on_input_wait), 0);
     close(out);
     close(in);
     EXPECT_EQ(dir.read("aus.txt"), "datei");

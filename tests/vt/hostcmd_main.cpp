@@ -2,4 +2,4 @@
 // its exit code.
 #include "vt/host_command.h"
 
-int dosmain(int argc, char** argv) { return argc < 2 ? 2 : vt::run_host_command(argv[1]); }
+int dosmain(int argc, char** argv) { return argc < 2 ? 2 : vt::run_on_pc_screen(argv[1]); }

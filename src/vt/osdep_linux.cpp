@@ -1,4 +1,4 @@
-#include "vt/input_wait.h"
+#include "vt/osdep.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,6 +132,18 @@ JobState foreground_job_state(pid_t session, pid_t foreground, const std::string
     closedir(proc);
     if (result == JobState::waiting_for_input && on_input == 0) return JobState::busy;
     return result;
+}
+
+int process_end_descriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+    long fd = syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+        return int(fd);
+    }
+#endif
+    (void)pid;
+    return -1;
 }
 
 }  // namespace vt
