@@ -91,6 +91,14 @@ uint16_t mouse_int33(dos::REGS& r, dos::MOUHAPTR routine);
 // was switched on; driver resets do not clear it.
 int mouse_text_cursor_definitions();
 void mouse_reset_process();
+// Around a child program: events that come meanwhile are kept for the event
+// routine this program installed and handed to it, in order, when the child
+// has ended; a child that reset the driver removed the routine instead.
+void mouse_before_child();
+void mouse_after_child();
+// A child uses the mouse in a way of its own (a host command that asked for
+// mouse reports): as a reset would, it ends what is kept for the waiting routine.
+void mouse_taken_by_child();
 
 // DOS.
 uint16_t video_int10(dos::REGS& r);

@@ -1,6 +1,8 @@
 // A mouse driver with the Microsoft interface (INT 33h). Host input arrives as
 // queued events; each pump delivers one, calling the installed event routine
 // with the register block a real driver passes.
+#include <unistd.h>
+
 #include <deque>
 
 #include "pc/machine.h"
@@ -53,7 +55,14 @@ void clamp_pointer() {
     p.y = clamp(p.y, g_driver.min_y, g_driver.max_y);
 }
 
+// The routine of a program waiting for its child is no longer called.
+void forget_waiting_routine() {
+    state().kept_mouse.owner = 0;
+    state().kept_mouse.count = 0;
+}
+
 void reset_driver() {
+    forget_waiting_routine();
     std::deque<HostEvent> pending = std::move(g_driver.queue);
     g_driver = Driver{};
     g_driver.queue = std::move(pending);
@@ -87,18 +96,37 @@ uint16_t apply(const HostEvent& e) {
     return uint16_t(1u << (1 + 2 * int(e.button) + (e.down ? 0 : 1)));
 }
 
-void call_routine(uint16_t conditions) {
-    uint16_t mine = conditions & g_driver.call_mask;
-    if (!mine || !g_driver.routine || g_driver.in_routine) return;
+void run_routine(uint16_t conditions, uint16_t buttons, int16_t x, int16_t y) {
+    if (g_driver.in_routine) return;
     dos::REGS& r = g_driver.event_regs;
     r = dos::REGS{};
-    r.x.ax = mine;
-    r.x.bx = state().pointer.buttons;
-    r.x.cx = uint16_t(state().pointer.x);
-    r.x.dx = uint16_t(state().pointer.y);
+    r.x.ax = conditions;
+    r.x.bx = buttons;
+    r.x.cx = uint16_t(x);
+    r.x.dx = uint16_t(y);
     g_driver.in_routine = true;
     g_driver.routine();
     g_driver.in_routine = false;
+}
+
+// In a child of the program whose routine the driver would call: the event
+// waits for that routine. A run of movements keeps only its last position,
+// which is all a routine can make of it, so a long wait fills nothing.
+void keep_for_owner(uint16_t conditions) {
+    KeptMouseState& k = state().kept_mouse;
+    if (k.owner == 0 || k.owner == getpid()) return;
+    uint16_t mine = conditions & k.call_mask;
+    if (!mine) return;
+    const PointerState& p = state().pointer;
+    KeptMouseEvent e{mine, p.buttons, p.x, p.y};
+    if (k.count > 0 && mine == moved && k.events[k.count - 1].conditions == moved) k.events[k.count - 1] = e;
+    else if (k.count < kKeptMouseEvents) k.events[k.count++] = e;
+}
+
+void call_routine(uint16_t conditions) {
+    if (!g_driver.routine) return keep_for_owner(conditions);
+    uint16_t mine = conditions & g_driver.call_mask;
+    if (mine) run_routine(mine, state().pointer.buttons, state().pointer.x, state().pointer.y);
 }
 
 }  // namespace
@@ -109,6 +137,33 @@ void mouse_reset_process() {
 }
 
 int mouse_text_cursor_definitions() { return g_text_cursor_definitions; }
+
+void mouse_before_child() {
+    if (!g_driver.routine) return;
+    KeptMouseState& k = state().kept_mouse;
+    k.owner = getpid();
+    k.call_mask = g_driver.call_mask;
+    k.count = 0;
+}
+
+void mouse_after_child() {
+    if (!g_driver.routine) return;
+    KeptMouseState& k = state().kept_mouse;
+    if (k.owner != getpid()) {  // a child reset the driver, which dropped this routine
+        g_driver.routine = nullptr;
+        g_driver.call_mask = 0;
+        return;
+    }
+    KeptMouseState kept = k;
+    k.owner = 0;
+    k.count = 0;
+    for (int i = 0; i < kept.count && i < kKeptMouseEvents; ++i) {
+        const KeptMouseEvent& e = kept.events[i];
+        run_routine(e.conditions, e.buttons, e.x, e.y);
+    }
+}
+
+void mouse_taken_by_child() { forget_waiting_routine(); }
 
 void mouse_move_to_cell(int row, int col) {
     g_driver.queue.push_back(HostEvent{true, pixel_of_cell(col), pixel_of_cell(row), Button::left, false});

@@ -116,6 +116,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     std::fflush(nullptr);
     record_current_dir(s);
     const int32_t depth = s.depth, batch_depth = s.batch_depth;
+    mouse_before_child();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
     pid_t pid = report[0] >= 0 ? fork() : -1;
@@ -136,6 +137,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     s.batch_depth = batch_depth;
     adopt_current_dir(s);
     if (s.replay.exhausted) stop_program(kExitScriptEnd);
+    mouse_after_child();
     frontend().resume();
     if (not_started) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -69,6 +69,23 @@ struct DosState {
     char current_dir[kHostPathMax];  // host path, zero-terminated; empty = none recorded
 };
 
+// Mouse events that come while the program that installed the driver's event
+// routine waits for a child (system()). On DOS the driver calls that routine
+// whatever program runs, until a program resets the driver; here the child
+// keeps them for it, and the routine gets them when the child has ended.
+struct KeptMouseEvent {
+    uint16_t conditions;  // within the routine's call mask
+    uint16_t buttons;
+    int16_t x, y;  // pixels
+};
+constexpr int kKeptMouseEvents = 128;
+struct KeptMouseState {
+    int32_t owner;  // process whose routine the events are for; 0 = none
+    uint16_t call_mask;
+    uint16_t count;
+    KeptMouseEvent events[kKeptMouseEvents];
+};
+
 struct State {
     uint32_t magic;
     uint32_t version;
@@ -79,11 +96,12 @@ struct State {
     TerminalState terminal;
     ReplayState replay;
     DosState dos;
+    KeptMouseState kept_mouse;
     int32_t depth;  // programs running, one inside the other
     int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 3;
+constexpr uint32_t kStateVersion = 4;
 
 }  // namespace pc

@@ -168,7 +168,11 @@ int PcTerminal::on_settermprop(VTermProp prop, VTermValue* val, void* self) {
             break;
         case VTERM_PROP_CURSORSHAPE: t.shape_cursor(val->number); break;
         case VTERM_PROP_ALTSCREEN: t.switch_screen(val->boolean); break;
-        case VTERM_PROP_MOUSE: t.mouse_mode_ = val->number; break;
+        case VTERM_PROP_MOUSE:
+            t.mouse_mode_ = val->number;
+            // The command takes the mouse over, as a program resetting the driver would.
+            if (t.wants_mouse()) pc::mouse_taken_by_child();
+            break;
         default: break;  // titles, blinking cursor, reverse screen
     }
     return 1;
