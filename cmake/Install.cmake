@@ -3,9 +3,8 @@
 # the programs of its own folder on the PC directly, never takes other host
 # programs for them; PREFIX/bin gets only the host command `menu`, a link.
 set(MENU_INSTALL_DIR lib/programmmenue)
-install(TARGETS command menuneu menures halteda zeigpfad RUNTIME DESTINATION ${MENU_INSTALL_DIR})
+install(TARGETS menu command menuneu menures halteda zeigpfad RUNTIME DESTINATION ${MENU_INSTALL_DIR})
 install(FILES ${MENU_BIN_DIR}/MENU.BAT DESTINATION ${MENU_INSTALL_DIR})
-install(PROGRAMS ${MENU_BIN_DIR}/menu DESTINATION ${MENU_INSTALL_DIR})
 install(CODE "
   set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(MAKE_DIRECTORY \"\${bin}\")

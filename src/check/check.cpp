@@ -1,0 +1,137 @@
+#include "check/check.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "check/menudat_lines.h"
+#include "check/utf8_text.h"
+#include "check/walk.h"
+#include "front/frontend.h"
+#include "menu/datfile.h"
+#include "menu/state.h"
+#include "pc/machine.h"
+
+namespace check {
+namespace {
+
+constexpr char kMenuDat[] = "MENU.DAT";
+
+// The checker's PC has no keyboard: the reading code it calls never waits.
+class NoInput : public front::Frontend {
+public:
+    void pump(bool) override { pc::fault("menu --check asked for input"); }
+    void finish(int) override {}
+};
+
+// The host's current directory for the time of the check.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) {
+        char here[4096];
+        if (getcwd(here, sizeof here)) saved_ = here;
+        entered_ = chdir(dir.c_str()) == 0;
+    }
+    ~InDirectory() {
+        if (!saved_.empty() && chdir(saved_.c_str()) != 0) pc::fault("cannot return to %s", saved_.c_str());
+    }
+    bool entered() const { return entered_; }
+
+private:
+    std::string saved_;
+    bool entered_ = false;
+};
+
+void switch_pc_on(NoInput& input) {
+    pc::Options o;
+    o.root = pc::options_from_environment().root;
+    front::set_current(&input);
+    pc::reset_machine(o);
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void file_error(std::vector<Finding>& out, const std::string& file, const std::string& text) {
+    out.push_back(Finding{Severity::error, file, 0, text});
+}
+
+void lines_too_long(const MenuDatLines& file, const std::string& name, std::vector<Finding>& out) {
+    for (size_t i = 0; i < file.lines().size(); ++i) {
+        const Line& l = file.lines()[i];
+        if (!l.cut) continue;
+        out.push_back(Finding{Severity::warning, name, int(i) + 1,
+                              "länger als 80 Zeichen: das Menü liest nur bis " + quoted(l.text.substr(l.text.size() - 12)) +
+                                  ", der Rest fällt weg"});
+    }
+}
+
+void characters_lacking(const std::string& name, std::vector<Finding>& out) {
+    for (const Lacking& l : lacking_characters(read_bytes(name)))
+        out.push_back(Finding{Severity::warning, name, l.line, describe(l.c) + " gibt es in Codepage 437 nicht"});
+}
+
+void check_menudat(const std::string& name, Edition edition, std::vector<Finding>& out) {
+    if (datlaenge == 0) {
+        file_error(out, name, "die Datei ist leer; das Menü findet darin kein „hauptmenu:“");
+        return;
+    }
+    MenuDatLines file;
+    file.read();
+    lines_too_long(file, name, out);
+    Walk walk(file, edition, name, out);
+    walk.blocks(walk.from_root());
+    characters_lacking(name, out);
+}
+
+void help_text(std::vector<Finding>& out) {
+    dos::FILE* help = dos::fopen("menu.hlp", "r");
+    if (help) {
+        dos::fclose(help);
+        return;
+    }
+    out.push_back(Finding{Severity::warning, "menu.hlp", 0,
+                          "fehlt: F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters"});
+}
+
+}  // namespace
+
+std::vector<Finding> check_home(const std::string& home, Edition edition) {
+    std::vector<Finding> out;
+    InDirectory in(home);
+    if (!in.entered()) {
+        file_error(out, kMenuDat, "das Verzeichnis " + home + " lässt sich nicht betreten");
+        return out;
+    }
+    NoInput input;
+    switch_pc_on(input);
+    std::string dos_dir;
+    if (!pc::dos_current_dir(dos_dir)) {
+        file_error(out, kMenuDat,
+                   "das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief (mehr als 63 Zeichen); "
+                   "das Menü endet mit „Verzeichnis-Setz-Fehler“");
+        front::set_current(nullptr);
+        return out;
+    }
+    getpath(heimverz);
+    std::string name = pc::find_entry_nocase(".", kMenuDat);
+    if (!tryopendat()) {
+        file_error(out, name.empty() ? kMenuDat : name,
+                   name.empty() ? "die Datei gibt es hier nicht" : "die Datei lässt sich nicht lesen");
+    } else {
+        check_menudat(name, edition, out);
+        dos::fclose(menudat);
+        menudat = nullptr;
+    }
+    help_text(out);
+    front::set_current(nullptr);
+    sort_findings(out);
+    return out;
+}
+
+}  // namespace check

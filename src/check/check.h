@@ -1,0 +1,17 @@
+// `menu --check`: MENU.DAT and menu.hlp of a home directory read with the
+// menu's own code (src/menu/datfile) on an emulated PC switched on for it,
+// without a front-end, and every problem found as a finding.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "menu/edition.h"
+
+namespace check {
+
+// `home` is a host directory; the PC's drive root is PC_ROOT as for the menu.
+// The process's current directory is the same afterwards.
+std::vector<Finding> check_home(const std::string& home, Edition edition);
+
+}  // namespace check

@@ -1,0 +1,83 @@
+#include "check/nearest_header.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "menu/state.h"
+
+namespace check {
+namespace {
+
+std::string rstrip(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+std::string without(const std::string& s, const std::string& chars) {
+    std::string out;
+    for (char c : s)
+        if (chars.find(c) == std::string::npos) out += c;
+    return out;
+}
+
+// What a reader does not see at a glance: letter case, blanks, '>'.
+std::string loose(const std::string& s) { return lower(without(s, " >")); }
+
+size_t distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string why(const MenuDatLines& file, size_t i, const std::string& name, const std::string& candidate) {
+    const std::string& line = file.lines()[i].text;
+    if (candidate == name) {
+        if (line != rstrip(line)) return "Leerzeichen nach dem Doppelpunkt";
+        return "steht nicht am Anfang eines Blocks: die Leerzeile davor fehlt";
+    }
+    if (name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0)
+        return "länger als 17 Zeichen: so lang liest das Menü keinen Namen";
+    if (lower(candidate) == lower(name)) return "Groß- und Kleinschreibung zählen";
+    if (without(candidate, " ") == without(name, " ")) return "die Leerzeichen müssen genau stimmen";
+    if (loose(candidate) == loose(name)) return "„>“ und die Leerzeichen müssen genau stimmen";
+    return "";
+}
+
+}  // namespace
+
+std::optional<Nearest> nearest_header(const MenuDatLines& file, const std::string& name) {
+    std::optional<Nearest> best;
+    size_t best_loose = 0, best_raw = 0;
+    for (size_t i = 0; i < file.lines().size(); ++i) {
+        std::optional<Header> h = header_of(rstrip(file.lines()[i].text));
+        if (!h) continue;
+        std::string candidate = h->name;
+        bool longer = name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0;
+        size_t d_loose = longer ? 0 : distance(loose(name), loose(candidate));
+        size_t d_raw = distance(name, candidate);
+        size_t allowed = std::max<size_t>(1, loose(name).size() / 4);
+        if (d_loose > allowed) continue;
+        if (best && (d_loose > best_loose || (d_loose == best_loose && d_raw >= best_raw))) continue;
+        best = Nearest{i, why(file, i, name, candidate)};
+        best_loose = d_loose;
+        best_raw = d_raw;
+    }
+    return best;
+}
+
+}  // namespace check

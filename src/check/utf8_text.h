@@ -1,0 +1,24 @@
+// MENU.DAT written in UTF-8 (as Linux editors write it): the PC reads such a
+// file as its code page 437 equivalent, and a character code page 437 lacks
+// cannot be shown or matched as written.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Lacking {
+    int line;     // 1-based, counted by line feeds
+    char32_t c;
+};
+
+// A file is UTF-8 when it starts with the byte order mark, or is valid UTF-8
+// and holds at least one multi-byte sequence.
+bool is_utf8_text(const std::string& bytes);
+// The first character of each line that code page 437 lacks; none for a file
+// that is not UTF-8.
+std::vector<Lacking> lacking_characters(const std::string& bytes);
+// "U+20AC" and the character itself.
+std::string describe(char32_t c);
+
+}  // namespace check

@@ -1,0 +1,190 @@
+#include "check/walk.h"
+
+#include "check/nearest_header.h"
+#include "front/cp437.h"
+#include "menu/shared.h"
+#include "menu/state.h"
+#include "menu/datfile.h"
+
+namespace check {
+namespace {
+
+std::string rstrip(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A line a menu section holds where a command section was meant: longer than
+// an entry, or with what command lines have and entry texts do not.
+bool looks_like_command(const std::string& line) {
+    if (rstrip(line).size() > size_t(kNameMax)) return true;
+    if (line.find_first_of("/\\|<;&$=*") != std::string::npos) return true;
+    return line.find(" -") != std::string::npos || line.rfind("-", 0) == 0;
+}
+
+}  // namespace
+
+std::string quoted(const std::string& cp437) {
+    std::string s = "„";
+    for (char c : cp437) s += front::cp437_to_utf8(uint8_t(c));
+    return s + "“";
+}
+
+Walk::Walk(const MenuDatLines& file, Edition edition, const std::string& file_name, std::vector<Finding>& out)
+    : file_(file), edition_(edition), file_name_(file_name), out_(out) {}
+
+void Walk::add(Severity s, size_t line, const std::string& text) {
+    out_.push_back(Finding{s, file_name_, int(line) + 1, text});
+}
+
+std::optional<Walk::Section> Walk::lookup(const std::string& name) {
+    auto known = found_.find(name);
+    if (known != found_.end()) return known->second;
+    std::optional<Section> s;
+    int16_t count = 0;
+    dos::rewind(menudat);
+    if (locatesection(name.c_str(), &count)) {
+        size_t body = file_.index_at(int32_t(dos::ftell(menudat)));
+        s = Section{body - 1, body, count};
+    }
+    found_[name] = s;
+    return s;
+}
+
+bool Walk::from_root() {
+    std::optional<Section> root = lookup(kRootName);
+    if (!root) {
+        std::string message = "kein Abschnitt „hauptmenu:“, mit dem das Menü beginnt";
+        std::optional<Nearest> n = nearest_header(file_, kRootName);
+        if (!n) {
+            out_.push_back(Finding{Severity::error, file_name_, 0, message});
+            return false;
+        }
+        message += "; am nächsten kommt " + quoted(text(n->line));
+        if (!n->reason.empty()) message += " (" + n->reason + ")";
+        add(Severity::error, n->line, message);
+        return false;
+    }
+    std::vector<Visit> pending{Visit{*root, 0}};
+    while (!pending.empty()) {
+        Visit v = pending.back();
+        pending.pop_back();
+        visit(v, pending);
+    }
+    return true;
+}
+
+void Walk::visit(const Visit& v, std::vector<Visit>& pending) {
+    const Section& s = v.section;
+    auto known = level_.find(s.header);
+    bool first = known == level_.end();
+    if (!first && known->second >= v.level) return;
+    level_[s.header] = v.level;
+    reached_.insert(s.header);
+    size_t n = s.entries();
+    if (first && n > size_t(kMaxEntries))
+        add(Severity::warning, s.body + size_t(kMaxEntries),
+            quoted(text(s.header)) + " hat " + std::to_string(n) +
+                " Einträge; das Menü zeigt die ersten 22, diesen und die folgenden nicht");
+    size_t commandlike = SIZE_MAX;
+    for (size_t i = 0; i < n && i < size_t(kMaxEntries); ++i) entry(s.body + i, v.level, first, pending, commandlike);
+    if (commandlike != SIZE_MAX)
+        add(Severity::warning, s.header,
+            quoted(text(s.header)) + " wird als Menü gezeigt, hält aber Befehlszeilen wie " + quoted(text(commandlike)) +
+                " (Zeile " + std::to_string(commandlike + 1) + ")");
+}
+
+void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike) {
+    std::string name = entry_name(text(line));
+    if (first) entry_shape(line);
+    if (submenuentry(name.c_str())) {
+        std::optional<Section> sub = lookup(name);
+        if (!sub) {
+            if (first) missing(line, name, true);
+            return;
+        }
+        if (level == kMaxLevels - 1 && warned_.insert(line).second)
+            add(Severity::warning, line,
+                quoted(name) + " öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das war eine Ebene zuviel“");
+        pending.push_back(Visit{*sub, level + 1 < kMaxLevels ? level + 1 : int(kMaxLevels)});
+        return;
+    }
+    if (!first) return;
+    std::optional<Section> commands = lookup(name);
+    if (!commands) {
+        missing(line, name, false);
+        if (commandlike == SIZE_MAX && looks_like_command(text(line))) commandlike = line;
+        return;
+    }
+    command_section(*commands, line);
+}
+
+void Walk::entry_shape(size_t line) {
+    std::string whole = rstrip(text(line));
+    if (whole.size() > size_t(kNameMax))
+        add(Severity::warning, line,
+            "Eintrag länger als 17 Zeichen: das Menü zeigt und sucht nur " + quoted(entry_name(whole)));
+    size_t marker = whole.rfind('>');
+    if (!whole.empty() && whole.back() == '>' && marker != 15 && !(whole.size() > 15 && whole[15] == '>'))
+        add(Severity::warning, line,
+            "„>“ an Stelle " + std::to_string(marker + 1) + " statt 16: " + quoted(entry_name(whole)) +
+                " ist kein Untermenü-Eintrag");
+}
+
+void Walk::command_section(const Section& s, size_t entry_line) {
+    reached_.insert(s.header);
+    if (!warned_.insert(s.header).second) return;
+    if (s.count < 0 && edition_ == Edition::restarting)
+        add(Severity::warning, s.header,
+            quoted(text(s.header)) + " ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn wie jeden anderen");
+    for (size_t i = 0; i < s.entries(); ++i) {
+        const std::string& line = text(s.body + i);
+        bool submenu = line.size() <= size_t(kNameMax) && submenuentry(line.c_str());
+        if (!submenu) continue;
+        add(Severity::warning, s.header,
+            quoted(text(s.header)) + " wird als Befehle ausgeführt (Eintrag in Zeile " + std::to_string(entry_line + 1) +
+                "), sieht aber aus wie ein Menü: " + quoted(line) + " ist ein Untermenü-Eintrag");
+        return;
+    }
+}
+
+void Walk::missing(size_t line, const std::string& name, bool submenu) {
+    std::string message = "kein Abschnitt " + quoted(name + ":") +
+                          (submenu ? " für den Untermenü-Eintrag " : " mit den Befehlen des Eintrags ") + quoted(name);
+    if (std::optional<Nearest> n = nearest_header(file_, name)) {
+        message += "; am nächsten kommt Zeile " + std::to_string(n->line + 1) + " " + quoted(text(n->line));
+        if (!n->reason.empty()) message += " (" + n->reason + ")";
+    }
+    add(Severity::error, line, message);
+}
+
+void Walk::blocks(bool root_found) {
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < file_.lines().size(); ++i) {
+        if (!file_.block_start(i)) continue;
+        std::optional<Header> h = header_of(text(i));
+        if (!h) {
+            std::string why = header_of(rstrip(text(i))) ? " (Leerzeichen nach dem Doppelpunkt)" : "";
+            add(Severity::warning, i, "Block ohne Überschrift" + why + ": das Menü liest ihn nie");
+            continue;
+        }
+        if (h->name.size() > size_t(kNameMax)) {
+            add(Severity::warning, i, "Name länger als 17 Zeichen: diesen Abschnitt findet das Menü nie");
+            continue;
+        }
+        auto earlier = seen.find(h->name);
+        if (earlier != seen.end()) {
+            add(Severity::warning, i,
+                quoted(h->name) + " steht schon in Zeile " + std::to_string(earlier->second + 1) +
+                    "; die Suche findet den, der zuerst nach der Leseposition steht");
+            continue;
+        }
+        seen[h->name] = i;
+        if (!root_found || reached_.count(i)) continue;
+        std::string message = "Abschnitt " + quoted(h->name) + " wird von hauptmenu aus nie erreicht";
+        if (!h->name.empty() && h->name.back() == ' ') message += ": auf ein Leerzeichen endet kein Eintrag";
+        add(Severity::warning, i, message);
+    }
+}
+
+}  // namespace check

@@ -1,0 +1,59 @@
+// The walk from hauptmenu through every section the menu can reach, with the
+// menu's own lookup (locatesection on the open MENU.DAT): which entries find
+// no section, how deep the levels go, which sections are used as what, and
+// which blocks no entry ever reaches.
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "check/menudat_lines.h"
+#include "menu/edition.h"
+
+namespace check {
+
+class Walk {
+public:
+    Walk(const MenuDatLines& file, Edition edition, const std::string& file_name, std::vector<Finding>& out);
+    // False, with its error, when there is no hauptmenu.
+    bool from_root();
+    // Blocks no lookup of the walk found, blocks without a header, duplicate
+    // headers. `root_found` says whether reaching means anything.
+    void blocks(bool root_found);
+
+private:
+    struct Section {
+        size_t header, body;  // line indexes
+        int16_t count;        // as the lookup gives it: negative for "-b:"
+        size_t entries() const { return size_t(count < 0 ? -count : count); }
+    };
+    struct Visit {
+        Section section;
+        int level;
+    };
+
+    std::optional<Section> lookup(const std::string& name);
+    void visit(const Visit& v, std::vector<Visit>& pending);
+    void entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike);
+    void entry_shape(size_t line);
+    void command_section(const Section& s, size_t entry_line);
+    void missing(size_t line, const std::string& name, bool submenu);
+    void add(Severity s, size_t line, const std::string& text);
+    const std::string& text(size_t line) const { return file_.lines()[line].text; }
+
+    const MenuDatLines& file_;
+    Edition edition_;
+    std::string file_name_;
+    std::vector<Finding>& out_;
+    std::map<std::string, std::optional<Section>> found_;
+    std::map<size_t, int> level_;  // header line of a menu section: the deepest level it was shown at
+    std::set<size_t> reached_, warned_;
+};
+
+// Texts of the file (code page 437) as UTF-8, in „quotes“.
+std::string quoted(const std::string& cp437);
+
+}  // namespace check

@@ -1,0 +1,41 @@
+#include "launcher/command_line.h"
+
+namespace launcher {
+
+const char kUsage[] = "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [VERZEICHNIS] | menu --help | menu --version";
+
+namespace {
+
+std::optional<Mode> option(const std::string& a) {
+    if (a == "--check") return Mode::check;
+    if (a == "--init") return Mode::init;
+    if (a == "--help" || a == "-h") return Mode::help;
+    if (a == "--version") return Mode::version;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Request parse_command_line(const std::vector<std::string>& args) {
+    Request r;
+    bool mode_given = false, options_end = false;
+    for (const std::string& a : args) {
+        if (!options_end && a == "--") {
+            options_end = true;
+        } else if (!options_end && a.size() > 1 && a[0] == '-') {
+            std::optional<Mode> m = option(a);
+            if (!m) return Request{Mode::start, std::nullopt, "unbekannte Option „" + a + "“"};
+            if (mode_given) return Request{Mode::start, std::nullopt, "nur eine Option auf einmal"};
+            r.mode = *m;
+            mode_given = true;
+        } else {
+            if (r.dir) return Request{Mode::start, std::nullopt, "nur ein Verzeichnis auf einmal"};
+            r.dir = a;
+        }
+    }
+    if (r.dir && (r.mode == Mode::help || r.mode == Mode::version))
+        return Request{Mode::start, std::nullopt, "„--help“ und „--version“ nehmen kein Verzeichnis"};
+    return r;
+}
+
+}  // namespace launcher

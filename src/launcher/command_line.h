@@ -1,0 +1,21 @@
+// The command line of `menu`: what to do, and the home directory if given.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+enum class Mode { start, check, init, help, version };
+
+struct Request {
+    Mode mode = Mode::start;
+    std::optional<std::string> dir;
+    std::string error;  // not empty: a bad command line, told in these words
+};
+
+Request parse_command_line(const std::vector<std::string>& args);
+// The one-line usage shown on a bad command line.
+extern const char kUsage[];
+
+}  // namespace launcher

@@ -1,0 +1,41 @@
+#include "launcher/home.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "pc/machine.h"
+
+namespace launcher {
+
+std::string config_home() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/programmmenue";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/programmmenue";
+}
+
+bool holds_menudat(const std::string& dir) {
+    std::string name = pc::find_entry_nocase(dir, "MENU.DAT");
+    return !name.empty() && std::filesystem::is_regular_file(dir + "/" + name);
+}
+
+Home find_home(const std::optional<std::string>& dir, bool want_menudat) {
+    if (dir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*dir, ec)) return Home{"", "", *dir + " ist kein Verzeichnis."};
+        if (want_menudat && !holds_menudat(*dir))
+            return Home{"", "", "In " + *dir + " gibt es kein MENU.DAT; „menu --init " + *dir + "“ legt eins an."};
+        std::string prefix = *dir;
+        if (prefix.back() != '/') prefix += '/';
+        return Home{*dir, prefix, ""};
+    }
+    if (holds_menudat(".")) return Home{".", "", ""};
+    std::string config = config_home();
+    if (holds_menudat(config)) return Home{config, config + "/", ""};
+    std::string cwd = std::filesystem::current_path().string();
+    return Home{"", "",
+                "Kein MENU.DAT in " + cwd + " und keins in " + config + "; „menu --init“ legt eins in " + config +
+                    " an."};
+}
+
+}  // namespace launcher

@@ -1,0 +1,95 @@
+// `menu`, the command a user types: starts the menu in its home directory
+// through the PC's start procedure, checks MENU.DAT (`--check`), writes a
+// starter home (`--init`). After a start that ended with exit status 1 it
+// checks MENU.DAT, and when that finds an error it shows the findings on
+// standard error, now that the terminal is the user's again.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "launcher/command_line.h"
+#include "launcher/home.h"
+#include "launcher/init.h"
+#include "launcher/start.h"
+
+namespace {
+
+using launcher::Home;
+using launcher::Mode;
+
+constexpr Edition kEdition = MENU_EDITION_RESIDENT ? Edition::resident : Edition::restarting;
+
+const char kHelp[] =
+    "Aufruf: menu [VERZEICHNIS]            das Menü starten\n"
+    "        menu --check [VERZEICHNIS]    MENU.DAT prüfen\n"
+    "        menu --init [VERZEICHNIS]     MENU.DAT und menu.hlp aus der Vorlage anlegen\n"
+    "        menu --help | --version\n"
+    "\n"
+    "VERZEICHNIS ist das Heimatverzeichnis des Menüs, das MENU.DAT hält. Ohne\n"
+    "VERZEICHNIS: das aktuelle Verzeichnis, wenn es ein MENU.DAT hat, sonst\n"
+    "${XDG_CONFIG_HOME:-~/.config}/programmmenue (dorthin schreibt auch\n"
+    "„menu --init“). Mehr in menu(1) und menu.dat(5).\n";
+
+std::string bin_dir() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    std::string path(exe, size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+int usage(const std::string& error) {
+    std::fprintf(stderr, "menu: %s\n%s\n", error.c_str(), launcher::kUsage);
+    return 2;
+}
+
+// Prints the findings and the summary; the exit status of a check.
+int report(const std::vector<check::Finding>& findings, const Home& home, std::FILE* out) {
+    for (const check::Finding& f : findings) std::fprintf(out, "%s\n", check::format(f, home.prefix).c_str());
+    std::fprintf(out, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
+    return check::count(findings, check::Severity::error) > 0 ? 1 : 0;
+}
+
+int no_home(const Home& home) {
+    std::fprintf(stderr, "menu: %s\n", home.problem.c_str());
+    return 1;
+}
+
+int check_only(const std::optional<std::string>& dir) {
+    Home home = launcher::find_home(dir, !dir.has_value());
+    if (home.path.empty()) return no_home(home);
+    return report(check::check_home(home.path, kEdition), home, stdout);
+}
+
+int start(const std::optional<std::string>& dir) {
+    Home home = launcher::find_home(dir, true);
+    if (home.path.empty()) return no_home(home);
+    if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", home.path + " lässt sich nicht betreten."});
+    int status = launcher::run_start_procedure(bin_dir());
+    if (status != 1) return status;
+    std::vector<check::Finding> findings = check::check_home(".", kEdition);
+    if (check::count(findings, check::Severity::error) == 0) return status;
+    std::fprintf(stderr, "menu: Das Menü endete wegen eines Fehlers in MENU.DAT:\n");
+    report(findings, home, stderr);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    launcher::Request r = launcher::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!r.error.empty()) return usage(r.error);
+    switch (r.mode) {
+        case Mode::help: std::fputs(kHelp, stdout); return 0;
+        case Mode::version: std::printf("menu (Programmmenü) %s\n", MENU_VERSION); return 0;
+        case Mode::check: return check_only(r.dir);
+        case Mode::init:
+            return launcher::init_home(r.dir ? *r.dir : launcher::config_home(), launcher::demo_template(bin_dir()));
+        case Mode::start: return start(r.dir);
+    }
+    return 1;
+}

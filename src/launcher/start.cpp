@@ -1,0 +1,89 @@
+#include "launcher/start.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace launcher {
+namespace {
+
+volatile sig_atomic_t g_child = 0;
+
+void pass_on(int sig) {
+    if (g_child > 0) kill(pid_t(g_child), sig);
+}
+
+// The programs of the PC find each other (and MENU.BAT) on PATH.
+void put_on_path(const std::string& bin_dir) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "";
+    if ((":" + p + ":").find(":" + bin_dir + ":") != std::string::npos) return;
+    std::string with = bin_dir + (p.empty() ? "" : ":" + p);
+    setenv("PATH", with.c_str(), 1);
+}
+
+struct Dispositions {
+    struct sigaction interrupt, quit, terminate, hangup;
+};
+
+Dispositions take_signals() {
+    Dispositions old;
+    struct sigaction ignore{}, forward{};
+    ignore.sa_handler = SIG_IGN;
+    forward.sa_handler = pass_on;
+    sigaction(SIGINT, &ignore, &old.interrupt);
+    sigaction(SIGQUIT, &ignore, &old.quit);
+    sigaction(SIGTERM, &forward, &old.terminate);
+    sigaction(SIGHUP, &forward, &old.hangup);
+    return old;
+}
+
+void give_signals_back(const Dispositions& old) {
+    sigaction(SIGINT, &old.interrupt, nullptr);
+    sigaction(SIGQUIT, &old.quit, nullptr);
+    sigaction(SIGTERM, &old.terminate, nullptr);
+    sigaction(SIGHUP, &old.hangup, nullptr);
+}
+
+}  // namespace
+
+int run_start_procedure(const std::string& bin_dir) {
+    put_on_path(bin_dir);
+    std::string command = bin_dir + "/command";
+    // Held back until the child's id is known, so none goes astray.
+    sigset_t passed, before;
+    sigemptyset(&passed);
+    sigaddset(&passed, SIGTERM);
+    sigaddset(&passed, SIGHUP);
+    sigprocmask(SIG_BLOCK, &passed, &before);
+    Dispositions old = take_signals();
+    pid_t pid = fork();
+    if (pid < 0) {
+        give_signals_back(old);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        std::fprintf(stderr, "menu: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (pid == 0) {
+        give_signals_back(old);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        execl(command.c_str(), command.c_str(), "/C", "menu", static_cast<char*>(nullptr));
+        std::fprintf(stderr, "menu: %s: %s\n", command.c_str(), std::strerror(errno));
+        _exit(127);
+    }
+    g_child = pid;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_child = 0;
+    give_signals_back(old);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace launcher
