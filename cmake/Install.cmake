@@ -12,3 +12,5 @@ install(CODE "
   file(CREATE_LINK ../${MENU_INSTALL_DIR}/menu \"\${bin}/menu\" SYMBOLIC)
   message(STATUS \"Installing: \${bin}/menu -> ../${MENU_INSTALL_DIR}/menu\")
 ")
+install(FILES ${CMAKE_SOURCE_DIR}/man/menu.1 DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/man/menu.dat.5 DESTINATION share/man/man5)

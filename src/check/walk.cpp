@@ -14,10 +14,9 @@ std::string rstrip(std::string s) {
     return s;
 }
 
-// A line a menu section holds where a command section was meant: longer than
-// an entry, or with what command lines have and entry texts do not.
+// A line a menu section holds where a command section was meant: it has what
+// command lines have and entry texts do not.
 bool looks_like_command(const std::string& line) {
-    if (rstrip(line).size() > size_t(kNameMax)) return true;
     if (line.find_first_of("/\\|<;&$=*") != std::string::npos) return true;
     return line.find(" -") != std::string::npos || line.rfind("-", 0) == 0;
 }

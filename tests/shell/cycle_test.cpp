@@ -23,6 +23,7 @@ class RunCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_symlink(testing_pc::program_path("standin_menuneu"), standins.file("menuneu"));
+        home.write("MENU.DAT", "hauptmenu:\r\n");  // the launcher starts only in a home with one
     }
 
     Ran start(const std::string& script, std::map<std::string, std::string> env = {},
@@ -113,11 +114,11 @@ TEST_F(RunCycle, FiftyCyclesNeitherNestNorRunAStaleBatch) {
 
 TEST_F(RunCycle, LeavingAtOnceRunsNoMenu2BatFromEarlier) {
     home.write("MENU2.BAT", "@echo off\r\necho alt > stale.txt\r\nmenu option\r\n");
-    Ran r = start("", {}, {"eins"});
+    Ran r = start("", {}, {home.path()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::vector<LogLine> runs = log();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].arg, "eins") << "the launcher passes its arguments on";
+    EXPECT_EQ(runs[0].arg, "-") << "the launcher's argument is the home; the menu starts afresh";
     EXPECT_FALSE(in_home("STALE.TXT"));
     EXPECT_FALSE(in_home("MENU2.BAT"));
 }

@@ -1,0 +1,229 @@
+// The findings of `menu --check` for small MENU.DAT files, line for line.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "tests/support/pc_test.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string crlf(const Lines& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+Lines findings_of(const std::string& home, Edition edition = Edition::restarting) {
+    Lines out;
+    for (const check::Finding& f : check::check_home(home, edition)) out.push_back(check::format(f, ""));
+    return out;
+}
+
+struct Fixture {
+    const char* what;
+    std::string menudat;
+    Lines expected;  // menu.hlp is there in every case
+};
+
+const std::string k90 = "rm -rf /tmp/alte/sachen/sehr/tief/unten/im/baum/wo/keiner/hinsieht/und/noch/tiefer/x/*";
+
+const Fixture kFixtures[] = {
+    {"a sound menu",
+     crlf({"hauptmenu:", "Spiele         >", "Texte", "", "Spiele         >:", "Schach", "", "Texte:", "cd \\texte",
+           "edit", "", "Schach:", "schach"}),
+     {}},
+    {"hauptmenu in other letter case",
+     crlf({"Hauptmenu:", "Texte", "", "Texte:", "edit"}),
+     {"MENU.DAT:1: error: kein Abschnitt „hauptmenu:“, mit dem das Menü beginnt; am nächsten kommt „Hauptmenu:“ "
+      "(Groß- und Kleinschreibung zählen)"}},
+    {"no hauptmenu and nothing like it",
+     crlf({"Texte:", "edit"}),
+     {"MENU.DAT: error: kein Abschnitt „hauptmenu:“, mit dem das Menü beginnt"}},
+    {"a blank after the colon",
+     crlf({"hauptmenu:", "Texte", "", "Texte: ", "edit"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 4 "
+      "„Texte: “ (Leerzeichen nach dem Doppelpunkt)",
+      "MENU.DAT:4: warning: Block ohne Überschrift (Leerzeichen nach dem Doppelpunkt): das Menü liest ihn nie"}},
+    {"a header with a typo",
+     crlf({"hauptmenu:", "Tool           >", "", "Tools          >:", "x", "", "x:", "echo x"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Tool           >:“ für den Untermenü-Eintrag „Tool           >“; am "
+      "nächsten kommt Zeile 4 „Tools          >:“",
+      "MENU.DAT:4: warning: Abschnitt „Tools          >“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:7: warning: Abschnitt „x“ wird von hauptmenu aus nie erreicht"}},
+    {"blanks before the marker differ",
+     crlf({"hauptmenu:", "Spiele         >", "", "Spiele        >:", "Schach", "", "Schach:", "schach"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Spiele         >:“ für den Untermenü-Eintrag „Spiele         >“; am "
+      "nächsten kommt Zeile 4 „Spiele        >:“ (die Leerzeichen müssen genau stimmen)",
+      "MENU.DAT:4: warning: Abschnitt „Spiele        >“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:7: warning: Abschnitt „Schach“ wird von hauptmenu aus nie erreicht"}},
+    {"a header without the empty line before it",
+     crlf({"hauptmenu:", "Texte", "", "Anderes:", "ls", "Texte:", "edit"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 6 "
+      "„Texte:“ (steht nicht am Anfang eines Blocks: die Leerzeile davor fehlt)",
+      "MENU.DAT:4: warning: Abschnitt „Anderes“ wird von hauptmenu aus nie erreicht"}},
+    {"an entry with no section at all",
+     crlf({"hauptmenu:", "Texte", "Spiele", "", "Texte:", "edit"}),
+     {"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"}},
+    {"a command line of 90 characters",
+     crlf({"hauptmenu:", "Aufraeumen", "", "Aufraeumen:", k90}),
+     {"MENU.DAT:5: warning: länger als 80 Zeichen: das Menü liest nur bis „nd/noch/tief“, der Rest fällt weg"}},
+    {"an entry of 20 characters and its section",
+     crlf({"hauptmenu:", "Zwanzig Zeichen lang", "", "Zwanzig Zeichen lang:", "ls"}),
+     {"MENU.DAT:2: warning: Eintrag länger als 17 Zeichen: das Menü zeigt und sucht nur „Zwanzig Zeichen l“",
+      "MENU.DAT:2: error: kein Abschnitt „Zwanzig Zeichen l:“ mit den Befehlen des Eintrags „Zwanzig Zeichen l“; am "
+      "nächsten kommt Zeile 4 „Zwanzig Zeichen lang:“ (länger als 17 Zeichen: so lang liest das Menü keinen Namen)",
+      "MENU.DAT:4: warning: Name länger als 17 Zeichen: diesen Abschnitt findet das Menü nie"}},
+    {"a header that reappears",
+     crlf({"hauptmenu:", "Texte", "", "Texte:", "edit", "", "Texte:", "vi"}),
+     {"MENU.DAT:7: warning: „Texte“ steht schon in Zeile 4; die Suche findet den, der zuerst nach der Leseposition "
+      "steht"}},
+    {"a section split by an empty line too many",
+     crlf({"hauptmenu:", "Texte", "", "Texte:", "cd \\texte", "", "edit"}),
+     {"MENU.DAT:7: warning: Block ohne Überschrift: das Menü liest ihn nie"}},
+    {"command lines under a submenu's header",
+     crlf({"hauptmenu:", "Werkzeug       >", "", "Werkzeug       >:", "ls -l", "df -h"}),
+     {"MENU.DAT:4: warning: „Werkzeug       >:“ wird als Menü gezeigt, hält aber Befehlszeilen wie „ls -l“ (Zeile 5)",
+      "MENU.DAT:5: error: kein Abschnitt „ls -l:“ mit den Befehlen des Eintrags „ls -l“",
+      "MENU.DAT:6: error: kein Abschnitt „df -h:“ mit den Befehlen des Eintrags „df -h“"}},
+    {"the marker in the 17th place: a leaf whose section reads like a menu",
+     crlf({"hauptmenu:", "Uebersicht      >", "", "Uebersicht      >:", "Eins           >", "", "Eins           >:",
+           "a", "", "a:", "echo a"}),
+     {"MENU.DAT:2: warning: „>“ an Stelle 17 statt 16: „Uebersicht      >“ ist kein Untermenü-Eintrag",
+      "MENU.DAT:4: warning: „Uebersicht      >:“ wird als Befehle ausgeführt (Eintrag in Zeile 2), sieht aber aus "
+      "wie ein Menü: „Eins           >“ ist ein Untermenü-Eintrag",
+      "MENU.DAT:7: warning: Abschnitt „Eins           >“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:10: warning: Abschnitt „a“ wird von hauptmenu aus nie erreicht"}},
+    {"a batch section, with the restarting edition",
+     crlf({"hauptmenu:", "Schach", "", "Schach-b:", "schach"}),
+     {"MENU.DAT:4: warning: „Schach-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn "
+      "wie jeden anderen"}},
+    {"an empty file", "", {"MENU.DAT: error: die Datei ist leer; das Menü findet darin kein „hauptmenu:“"}},
+    {"LF line ends count the same lines",
+     "hauptmenu:\nTexte\nSpiele\n\nTexte:\nedit\n",
+     {"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"}},
+    {"UTF-8 with a character code page 437 lacks",
+     crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "echo 5 \xE2\x82\xAC"}),
+     {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht"}},
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.what; }
+
+class Fixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(Fixtures, GiveExactlyTheirFindings) {
+    testing_pc::TempDir home;
+    home.write("MENU.DAT", GetParam().menudat);
+    home.write("menu.hlp", "Hilfe\r\n");
+    EXPECT_EQ(findings_of(home.path()), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuDat, Fixtures, ::testing::ValuesIn(kFixtures));
+
+// hauptmenu, then Stufe 1 to Stufe 11 each opening the next.
+std::string chain(int levels) {
+    Lines lines{"hauptmenu:", "Stufe 1        >", ""};
+    for (int i = 1; i <= levels; ++i) {
+        std::string name = "Stufe " + std::to_string(i), next = "Stufe " + std::to_string(i + 1);
+        lines.push_back(name + std::string(15 - name.size(), ' ') + ">:");
+        if (i < levels) lines.push_back(next + std::string(15 - next.size(), ' ') + ">");
+        lines.push_back("");
+    }
+    return crlf(lines);
+}
+
+TEST(Levels, TheEntryThatWouldOpenAnEleventhLevelIsWarnedAbout) {
+    testing_pc::TempDir home;
+    home.write("menu.hlp", "");
+    home.write("MENU.DAT", chain(9));
+    EXPECT_EQ(findings_of(home.path()), Lines{}) << "levels 0 to 9";
+    home.write("MENU.DAT", chain(10));
+    EXPECT_EQ(findings_of(home.path()),
+              Lines{"MENU.DAT:29: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das "
+                    "war eine Ebene zuviel“"});
+}
+
+TEST(Levels, ASectionThatOpensItselfEndsTheWalkAtTheLimit) {
+    testing_pc::TempDir home;
+    home.write("menu.hlp", "");
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Kreis          >", "", "Kreis          >:", "Kreis          >"}));
+    EXPECT_EQ(findings_of(home.path()),
+              Lines{"MENU.DAT:5: warning: „Kreis          >“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das "
+                    "war eine Ebene zuviel“"});
+}
+
+TEST(Entries, FromTheTwentyThirdOnNoneIsShownOrLookedUp) {
+    Lines lines{"hauptmenu:"};
+    for (int i = 1; i <= 23; ++i) lines.push_back("E" + std::to_string(i));
+    lines.push_back("");
+    for (int i = 1; i <= 22; ++i) lines.insert(lines.end(), {"E" + std::to_string(i) + ":", "ls", ""});
+    testing_pc::TempDir home;
+    home.write("menu.hlp", "");
+    home.write("MENU.DAT", crlf(lines));
+    EXPECT_EQ(findings_of(home.path()),
+              Lines{"MENU.DAT:24: warning: „hauptmenu:“ hat 23 Einträge; das Menü zeigt die ersten 22, diesen und die "
+                    "folgenden nicht"})
+        << "E23 has no section, and is not looked up";
+}
+
+TEST(Editions, TheResidentEditionHandsBatchSectionsOverAndIsNotWarned) {
+    testing_pc::TempDir home;
+    home.write("menu.hlp", "");
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Schach", "", "Schach-b:", "schach"}));
+    EXPECT_EQ(findings_of(home.path(), Edition::resident), Lines{});
+}
+
+TEST(Files, AMissingHelpTextIsAWarning) {
+    testing_pc::TempDir home;
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "", "Texte:", "edit"}));
+    EXPECT_EQ(findings_of(home.path()),
+              Lines{"menu.hlp: warning: fehlt: F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters"});
+    home.write("MENU.HLP", "");
+    EXPECT_EQ(findings_of(home.path()), Lines{}) << "found in any letter case, as the PC finds it";
+}
+
+TEST(Files, NoMenuDatOrOneThatCannotBeReadIsAnError) {
+    testing_pc::TempDir home;
+    home.write("menu.hlp", "");
+    EXPECT_EQ(findings_of(home.path()), Lines{"MENU.DAT: error: die Datei gibt es hier nicht"});
+    mkdir(home.file("menu.dat").c_str(), 0755);
+    EXPECT_EQ(findings_of(home.path()), Lines{"menu.dat: error: die Datei lässt sich nicht lesen"});
+}
+
+TEST(Files, AHomeOutsideTheDrivesRootIsAnError) {
+    testing_pc::TempDir root, home;
+    home.write("menu.hlp", "");
+    home.write("MENU.DAT", crlf({"hauptmenu:", "a", "", "a:", "ls"}));
+    setenv("PC_ROOT", root.path().c_str(), 1);
+    Lines found = findings_of(home.path());
+    unsetenv("PC_ROOT");
+    EXPECT_EQ(found, Lines{"MENU.DAT: error: das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief "
+                           "(mehr als 63 Zeichen); das Menü endet mit „Verzeichnis-Setz-Fehler“"});
+}
+
+TEST(Demo, TheDemosMenuDatHasNoErrorsAndItsDeliberateWarnings) {
+    std::string demo = std::string(MENU_SOURCE_DIR) + "/demo";
+    Lines restarting = findings_of(demo, Edition::restarting);
+    EXPECT_EQ(restarting,
+              (Lines{"MENU.DAT:62: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das "
+                     "war eine Ebene zuviel“",
+                     "MENU.DAT:205: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe "
+                     "(menuneu) behandelt ihn wie jeden anderen"}));
+    EXPECT_EQ(findings_of(demo, Edition::resident), Lines{restarting[0]});
+}
+
+TEST(Summary, CountsErrorsAndWarnings) {
+    using check::Finding;
+    using check::Severity;
+    EXPECT_EQ(check::summary({}), "keine Fehler, keine Warnungen");
+    EXPECT_EQ(check::summary({Finding{Severity::warning, "MENU.DAT", 1, ""}}), "keine Fehler, 1 Warnung");
+    EXPECT_EQ(check::summary({Finding{Severity::error, "MENU.DAT", 1, ""}, Finding{Severity::warning, "MENU.DAT", 2, ""},
+                              Finding{Severity::warning, "menu.hlp", 0, ""}}),
+              "1 Fehler, 2 Warnungen");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The command `menu` as a user types it: its command line, where it finds
+// the home, `--init`, `--check` on the demo, and the findings it shows after
+// a start that ended because of MENU.DAT (a replay run through the launcher).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pc_test.h"
+
+namespace {
+
+using testing_pc::TempDir;
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+class MenuCommand : public ::testing::Test {
+protected:
+    // `menu ARGS` in `cwd`, with a clean environment: HOME is a fresh
+    // directory, no XDG_CONFIG_HOME and no PC_ variables unless given.
+    Ran menu(const std::vector<std::string>& args, const std::string& cwd,
+             std::map<std::string, std::string> env = {}) {
+        TempDir io;
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(cwd.c_str()) != 0) std::_Exit(125);
+            clearenv();
+            setenv("PATH", "/usr/bin:/bin", 1);
+            setenv("HOME", user.path().c_str(), 1);
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+            if (!freopen(io.file("out").c_str(), "w", stdout) || !freopen(io.file("err").c_str(), "w", stderr))
+                std::_Exit(125);
+            std::string path = testing_pc::program_path("menu");
+            std::vector<char*> argv{const_cast<char*>(path.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(path.c_str(), argv.data());
+            std::_Exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return Ran{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), io.read("out"), io.read("err")};
+    }
+    std::string config() const { return user.path() + "/.config/programmmenue"; }
+    TempDir user, home;
+};
+
+const char kUsage[] =
+    "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [VERZEICHNIS] | menu --help | menu "
+    "--version\n";
+
+TEST_F(MenuCommand, BadCommandLinesGiveTheUsageAndStatusTwo) {
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {{"--frobnicate"}, "unbekannte Option „--frobnicate“"},
+        {{"-x", "."}, "unbekannte Option „-x“"},
+        {{"a", "b"}, "nur ein Verzeichnis auf einmal"},
+        {{"--check", "--init"}, "nur eine Option auf einmal"},
+        {{"--help", "."}, "„--help“ und „--version“ nehmen kein Verzeichnis"},
+    };
+    for (const Bad& b : cases) {
+        Ran r = menu(b.args, home.path());
+        EXPECT_EQ(r.status, 2) << b.error;
+        EXPECT_EQ(r.err, "menu: " + std::string(b.error) + "\n" + kUsage);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(MenuCommand, HelpAndVersionGoToStandardOutput) {
+    Ran help = menu({"--help"}, home.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Aufruf: menu [VERZEICHNIS]            das Menü starten\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("menu(1) und menu.dat(5)"), std::string::npos);
+    Ran version = menu({"--version"}, home.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "menu (Programmmenü) " MENU_VERSION "\n");
+    EXPECT_FALSE(std::filesystem::exists(home.file("MENU2.BAT"))) << "no menu was started";
+}
+
+TEST_F(MenuCommand, TheHomeIsTheDirectoryGivenThenTheCurrentOneThenTheConfigurationDirectory) {
+    std::string sound = crlf({"hauptmenu:", "Texte", "", "Texte:", "edit"});
+    std::string broken = crlf({"hauptmenu:", "Spiele"});
+    std::filesystem::create_directories(config());
+    TempDir elsewhere;
+    std::ofstream(config() + "/MENU.DAT") << broken;
+    std::ofstream(config() + "/menu.hlp") << "";
+
+    Ran r = menu({"--check"}, elsewhere.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, config() + "/MENU.DAT:2: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“\n" +
+                         config() + "/MENU.DAT: 1 Fehler, keine Warnungen\n");
+
+    home.write("menu.dat", sound);
+    home.write("menu.hlp", "");
+    r = menu({"--check"}, home.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "MENU.DAT: keine Fehler, keine Warnungen\n") << "the current directory's, in any letter case";
+
+    r = menu({"--check", config()}, home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind(config() + "/MENU.DAT:2: error:", 0), 0u) << r.out;
+
+    TempDir xdg;
+    r = menu({"--check"}, elsewhere.path(), {{"XDG_CONFIG_HOME", xdg.path()}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + elsewhere.path() + " und keins in " + xdg.path() +
+                         "/programmmenue; „menu --init“ legt eins in " + xdg.path() + "/programmmenue an.\n");
+}
+
+TEST_F(MenuCommand, WithoutAHomeNoMenuIsStarted) {
+    Ran r = menu({}, home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + home.path() + " und keins in " + config() +
+                         "; „menu --init“ legt eins in " + config() + " an.\n");
+    r = menu({home.path()}, "/");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "menu: In " + home.path() + " gibt es kein MENU.DAT; „menu --init " + home.path() +
+                         "“ legt eins an.\n");
+    r = menu({home.file("nichts")}, "/");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "menu: " + home.file("nichts") + " ist kein Verzeichnis.\n");
+}
+
+TEST_F(MenuCommand, InitCopiesTheDemoAndNeverOverwrites) {
+    std::string demo = std::string(MENU_SOURCE_DIR) + "/demo";
+    TempDir demo_copy;
+    Ran r = menu({"--init"}, home.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, config() + "/MENU.DAT angelegt\n" + config() + "/menu.hlp angelegt\n");
+    std::filesystem::copy(demo + "/MENU.DAT", demo_copy.file("MENU.DAT"));
+    std::filesystem::copy(demo + "/menu.hlp", demo_copy.file("menu.hlp"));
+    TempDir anywhere;
+    std::ifstream written(config() + "/MENU.DAT", std::ios::binary);
+    std::stringstream s;
+    s << written.rdbuf();
+    EXPECT_EQ(s.str(), demo_copy.read("MENU.DAT"));
+    EXPECT_EQ(menu({"--check"}, anywhere.path()).status, 0) << "menu --init, then menu from anywhere";
+
+    home.write("menu.dat", "mein eigenes\r\n");
+    r = menu({"--init", home.path()}, "/");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, home.path() + "/menu.hlp angelegt\n");
+    EXPECT_EQ(r.err, "menu: " + home.path() + "/MENU.DAT gibt es schon; nicht überschrieben\n");
+    EXPECT_EQ(home.read("menu.dat"), "mein eigenes\r\n");
+    EXPECT_EQ(home.read("menu.hlp"), demo_copy.read("menu.hlp"));
+}
+
+TEST_F(MenuCommand, CheckOnTheDemo) {
+    Ran r = menu({"--check", std::string(MENU_SOURCE_DIR) + "/demo"}, home.path());
+    EXPECT_EQ(r.status, 0);
+    std::string demo = std::string(MENU_SOURCE_DIR) + "/demo/";
+    EXPECT_EQ(r.out, demo + "MENU.DAT:62: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und "
+                            "meldet „Das war eine Ebene zuviel“\n" +
+                         demo + "MENU.DAT:205: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende "
+                                "Ausgabe (menuneu) behandelt ihn wie jeden anderen\n" +
+                         demo + "MENU.DAT: keine Fehler, 2 Warnungen\n");
+}
+
+// The menu ends with "In der Datei MENU.DAT stimmt etwas nicht." when Texte is
+// chosen; once it has ended, `menu` tells where.
+TEST_F(MenuCommand, AfterTheMenuEndedBecauseOfMenuDatTheFindingsComeOnStandardError) {
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "Uhr", "", "Uhr:", "date"}));
+    home.write("menu.hlp", "");
+    TempDir io;
+    io.write("script", "wait 5\nkey Enter\nkey Enter\nwait 5\ndump fehler\nkey x\n");
+    Ran r = menu({}, home.path(), {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(io.read("dump").find("In der Datei MENU.DAT stimmt etwas nicht."), std::string::npos) << io.read("dump");
+    EXPECT_EQ(r.err, "menu: Das Menü endete wegen eines Fehlers in MENU.DAT:\n"
+                     "MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“\n"
+                     "MENU.DAT: 1 Fehler, keine Warnungen\n");
+}
+
+TEST_F(MenuCommand, OtherEndsOfTheMenuShowNoFindings) {
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "Uhr", "", "Uhr:", "date", "", "Texte:", "ls"}));
+    home.write("menu.hlp", "");
+    TempDir io;
+    io.write("script", "wait 5\nkey Esc\n");
+    Ran left = menu({}, home.path(), {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}});
+    EXPECT_EQ(left.status, 0);
+    EXPECT_EQ(left.err, "");
+    io.write("script", "key x\n");
+    Ran no_mouse = menu({}, home.path(),
+                        {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}, {"PC_NOMOUSE", "1"}});
+    EXPECT_EQ(no_mouse.status, 1) << "Kein Maustreiber!";
+    EXPECT_EQ(no_mouse.err, "") << "status 1 without an error in MENU.DAT";
+}
+
+}  // namespace
