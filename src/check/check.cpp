@@ -8,7 +8,7 @@
 #include "check/menudat_lines.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
-#include "front/frontend.h"
+#include "pc/frontend.h"
 #include "menu/datfile.h"
 #include "menu/state.h"
 #include "pc/machine.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr char kMenuDat[] = "MENU.DAT";
 
 // The checker's PC has no keyboard: the reading code it calls never waits.
-class NoInput : public front::Frontend {
+class NoInput : public pc::Frontend {
 public:
     void pump(bool) override { pc::fault("menu --check asked for input"); }
     void finish(int) override {}
@@ -46,7 +46,7 @@ private:
 void switch_pc_on(NoInput& input) {
     pc::Options o;
     o.root = pc::options_from_environment().root;
-    front::set_current(&input);
+    pc::set_frontend(&input);
     pc::reset_machine(o);
 }
 
@@ -115,7 +115,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition) {
         file_error(out, kMenuDat,
                    "das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief (mehr als 63 Zeichen); "
                    "das Menü endet mit „Verzeichnis-Setz-Fehler“");
-        front::set_current(nullptr);
+        pc::set_frontend(nullptr);
         return out;
     }
     getpath(heimverz);
@@ -129,7 +129,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition) {
         menudat = nullptr;
     }
     help_text(out);
-    front::set_current(nullptr);
+    pc::set_frontend(nullptr);
     sort_findings(out);
     return out;
 }

@@ -1,6 +1,6 @@
 // `menu --check`: MENU.DAT and menu.hlp of a home directory read with the
 // menu's own code (src/menu/datfile) on an emulated PC switched on for it,
-// without a front-end, and every problem found as a finding.
+// with no input, and every problem found as a finding.
 #pragma once
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "front/cp437.h"
+#include "pc/cp437.h"
 
 namespace check {
 namespace {
@@ -14,7 +14,7 @@ template <typename Each>
 bool each_character(const std::string& s, Each each) {
     for (size_t at = 0; at < s.size();) {
         char32_t c = 0;
-        size_t used = front::decode_utf8(s, at, c);
+        size_t used = pc::decode_utf8(s, at, c);
         if (used == 0 || c == 0xFFFD) return false;
         each(at, c, used);
         at += used;
@@ -38,7 +38,7 @@ std::vector<Lacking> lacking_characters(const std::string& bytes) {
     int line = 1, reported = 0;
     each_character(bytes.substr(start), [&](size_t, char32_t c, size_t used) {
         if (c == '\n') ++line;
-        if (used > 1 && front::unicode_to_cp437(c) < 0 && reported != line) {
+        if (used > 1 && pc::unicode_to_cp437(c) < 0 && reported != line) {
             found.push_back(Lacking{line, c});
             reported = line;
         }
@@ -50,7 +50,7 @@ std::string describe(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
     std::string s = "„";
-    front::append_utf8(s, c);
+    pc::append_utf8(s, c);
     return s + "“ (" + code + ")";
 }
 

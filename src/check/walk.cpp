@@ -1,7 +1,7 @@
 #include "check/walk.h"
 
 #include "check/nearest_header.h"
-#include "front/cp437.h"
+#include "pc/cp437.h"
 #include "menu/shared.h"
 #include "menu/state.h"
 #include "menu/datfile.h"
@@ -25,7 +25,7 @@ bool looks_like_command(const std::string& line) {
 
 std::string quoted(const std::string& cp437) {
     std::string s = "„";
-    for (char c : cp437) s += front::cp437_to_utf8(uint8_t(c));
+    for (char c : cp437) s += pc::cp437_to_utf8(uint8_t(c));
     return s + "“";
 }
 
