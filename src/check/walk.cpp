@@ -99,7 +99,7 @@ void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending
     if (submenuentry(name.c_str())) {
         std::optional<Section> sub = lookup(name);
         if (!sub) {
-            if (first) missing(line, name, true);
+            if (first) missing(line, name, true, level, pending);
             return;
         }
         if (level == kMaxLevels - 1 && warned_.insert(line).second)
@@ -111,7 +111,7 @@ void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending
     if (!first) return;
     std::optional<Section> commands = lookup(name);
     if (!commands) {
-        missing(line, name, false);
+        missing(line, name, false, level, pending);
         if (commandlike == SIZE_MAX && looks_like_command(text(line))) commandlike = line;
         return;
     }
@@ -147,14 +147,23 @@ void Walk::command_section(const Section& s, size_t entry_line) {
     }
 }
 
-void Walk::missing(size_t line, const std::string& name, bool submenu) {
+void Walk::missing(size_t line, const std::string& name, bool submenu, int level, std::vector<Visit>& pending) {
     std::string message = "kein Abschnitt " + quoted(name + ":") +
                           (submenu ? " für den Untermenü-Eintrag " : " mit den Befehlen des Eintrags ") + quoted(name);
-    if (std::optional<Nearest> n = nearest_header(file_, name)) {
+    std::optional<Nearest> n = nearest_header(file_, name);
+    if (n) {
         message += "; am nächsten kommt Zeile " + std::to_string(n->line + 1) + " " + quoted(text(n->line));
         if (!n->reason.empty()) message += " (" + n->reason + ")";
     }
     add(Severity::error, line, message);
+    if (!n) return;
+    named_.insert(n->line);
+    std::optional<Header> h = header_of(text(n->line));
+    if (!h || !file_.block_start(n->line)) return;
+    std::optional<Section> meant = lookup(h->name);
+    if (!meant || meant->header != n->line) return;
+    if (submenu) pending.push_back(Visit{*meant, level + 1 < kMaxLevels ? level + 1 : int(kMaxLevels)});
+    else reached_.insert(meant->header);
 }
 
 void Walk::blocks(bool root_found) {
@@ -162,6 +171,7 @@ void Walk::blocks(bool root_found) {
     for (size_t i = 0; i < file_.lines().size(); ++i) {
         if (!file_.block_start(i)) continue;
         std::optional<Header> h = header_of(text(i));
+        if (!h && named_.count(i)) continue;
         if (!h) {
             std::string why = header_of(rstrip(text(i))) ? " (Leerzeichen nach dem Doppelpunkt)" : "";
             add(Severity::warning, i, "Block ohne Überschrift" + why + ": das Menü liest ihn nie");

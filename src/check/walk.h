@@ -40,7 +40,10 @@ private:
     void entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike);
     void entry_shape(size_t line);
     void command_section(const Section& s, size_t entry_line);
-    void missing(size_t line, const std::string& name, bool submenu);
+    // The error for an entry whose section is not found. When the nearest
+    // header is one the lookup could find under its own name, the walk goes
+    // on through it as if the entry named it, so that one slip gives one error.
+    void missing(size_t line, const std::string& name, bool submenu, int level, std::vector<Visit>& pending);
     void add(Severity s, size_t line, const std::string& text);
     const std::string& text(size_t line) const { return file_.lines()[line].text; }
 
@@ -51,6 +54,7 @@ private:
     std::map<std::string, std::optional<Section>> found_;
     std::map<size_t, int> level_;  // header line of a menu section: the deepest level it was shown at
     std::set<size_t> reached_, warned_;
+    std::set<size_t> named_;  // lines an error names as the nearest header
 };
 
 // Texts of the file (code page 437) as UTF-8, in „quotes“.

@@ -47,20 +47,15 @@ const Fixture kFixtures[] = {
     {"a blank after the colon",
      crlf({"hauptmenu:", "Texte", "", "Texte: ", "edit"}),
      {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 4 "
-      "„Texte: “ (Leerzeichen nach dem Doppelpunkt)",
-      "MENU.DAT:4: warning: Block ohne Überschrift (Leerzeichen nach dem Doppelpunkt): das Menü liest ihn nie"}},
-    {"a header with a typo",
+      "„Texte: “ (Leerzeichen nach dem Doppelpunkt)"}},
+    {"a header with a typo: the walk goes on through it, so its sections give nothing more",
      crlf({"hauptmenu:", "Tool           >", "", "Tools          >:", "x", "", "x:", "echo x"}),
      {"MENU.DAT:2: error: kein Abschnitt „Tool           >:“ für den Untermenü-Eintrag „Tool           >“; am "
-      "nächsten kommt Zeile 4 „Tools          >:“",
-      "MENU.DAT:4: warning: Abschnitt „Tools          >“ wird von hauptmenu aus nie erreicht",
-      "MENU.DAT:7: warning: Abschnitt „x“ wird von hauptmenu aus nie erreicht"}},
+      "nächsten kommt Zeile 4 „Tools          >:“"}},
     {"blanks before the marker differ",
      crlf({"hauptmenu:", "Spiele         >", "", "Spiele        >:", "Schach", "", "Schach:", "schach"}),
      {"MENU.DAT:2: error: kein Abschnitt „Spiele         >:“ für den Untermenü-Eintrag „Spiele         >“; am "
-      "nächsten kommt Zeile 4 „Spiele        >:“ (die Leerzeichen müssen genau stimmen)",
-      "MENU.DAT:4: warning: Abschnitt „Spiele        >“ wird von hauptmenu aus nie erreicht",
-      "MENU.DAT:7: warning: Abschnitt „Schach“ wird von hauptmenu aus nie erreicht"}},
+      "nächsten kommt Zeile 4 „Spiele        >:“ (die Leerzeichen müssen genau stimmen)"}},
     {"a header without the empty line before it",
      crlf({"hauptmenu:", "Texte", "", "Anderes:", "ls", "Texte:", "edit"}),
      {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 6 "
