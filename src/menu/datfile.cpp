@@ -53,15 +53,27 @@ bool is_header(const char* line, const char* plain, const char* batch) {
     return dos::strcmp(line, plain) == 0 || dos::strcmp(line, batch) == 0;
 }
 
+// readline's work; false when nothing could be read any more.
+bool read_one_line(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
+    *cut = false;
+    if (!dos::fgets(buffer, n, stream)) {
+        buffer[0] = 0;
+        return false;
+    }
+    size_t len = dos::strlen(buffer);
+    if (len == size_t(n - 1) && buffer[len - 1] != '\n') *cut = skip_rest_of_line(stream);
+    strip_line_break(buffer);
+    return true;
+}
+
 // Reads blocks until `limit` is reached; true with `line` holding the header
 // when one of the two is found. A read that gets nothing ends the scan too:
 // a file cut short while it was open ends before its stored length.
 bool scan_blocks(int32_t limit, char* line, const char* plain, const char* batch) {
+    bool cut;
     while (dos::ftell(menudat) < limit) {
-        long before = dos::ftell(menudat);
-        readline(line, kLineRead, menudat);
+        if (!read_one_line(line, kLineRead, menudat, &cut)) return false;
         if (is_header(line, plain, batch)) return true;
-        if (dos::ftell(menudat) == before) return false;
         if (line[0]) countlines();
     }
     return false;
@@ -114,14 +126,7 @@ void opendat(void) {
 }
 
 char* readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
-    *cut = false;
-    if (!dos::fgets(buffer, n, stream)) {
-        buffer[0] = 0;
-        return buffer;
-    }
-    size_t len = dos::strlen(buffer);
-    if (len == size_t(n - 1) && buffer[len - 1] != '\n') *cut = skip_rest_of_line(stream);
-    strip_line_break(buffer);
+    read_one_line(buffer, n, stream, cut);
     return buffer;
 }
 
