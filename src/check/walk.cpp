@@ -1,10 +1,13 @@
 #include "check/walk.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "check/nearest_header.h"
-#include "pc/cp437.h"
+#include "menu/datfile.h"
 #include "menu/shared.h"
 #include "menu/state.h"
-#include "menu/datfile.h"
+#include "pc/cp437.h"
 
 namespace check {
 namespace {
@@ -44,7 +47,9 @@ std::optional<Walk::Section> Walk::lookup(const std::string& name) {
     dos::rewind(menudat);
     if (locatesection(name.c_str(), &count)) {
         size_t body = file_.index_at(int32_t(dos::ftell(menudat)));
-        s = Section{body - 1, body, count};
+        // A file changed since its lines were read gives no line beyond them.
+        size_t n = std::min(size_t(count < 0 ? -count : count), file_.lines().size() - body);
+        if (body > 0) s = Section{body - 1, body, n, text(body - 1) != name + ":"};
     }
     found_[name] = s;
     return s;
@@ -80,7 +85,7 @@ void Walk::visit(const Visit& v, std::vector<Visit>& pending) {
     if (!first && known->second >= v.level) return;
     level_[s.header] = v.level;
     reached_.insert(s.header);
-    size_t n = s.entries();
+    size_t n = s.count;
     if (first && n > size_t(kMaxEntries))
         add(Severity::warning, s.body + size_t(kMaxEntries),
             quoted(text(s.header)) + " hat " + std::to_string(n) +
@@ -133,10 +138,10 @@ void Walk::entry_shape(size_t line) {
 void Walk::command_section(const Section& s, size_t entry_line) {
     reached_.insert(s.header);
     if (!warned_.insert(s.header).second) return;
-    if (s.count < 0 && edition_ == Edition::restarting)
+    if (s.batch && edition_ == Edition::restarting)
         add(Severity::warning, s.header,
             quoted(text(s.header)) + " ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn wie jeden anderen");
-    for (size_t i = 0; i < s.entries(); ++i) {
+    for (size_t i = 0; i < s.count; ++i) {
         const std::string& line = text(s.body + i);
         bool submenu = line.size() <= size_t(kNameMax) && submenuentry(line.c_str());
         if (!submenu) continue;

@@ -27,8 +27,8 @@ public:
 private:
     struct Section {
         size_t header, body;  // line indexes
-        int16_t count;        // as the lookup gives it: negative for "-b:"
-        size_t entries() const { return size_t(count < 0 ? -count : count); }
+        size_t count;         // body lines
+        bool batch;           // "-b:"
     };
     struct Visit {
         Section section;

@@ -97,6 +97,11 @@ const Fixture kFixtures[] = {
      crlf({"hauptmenu:", "Schach", "", "Schach-b:", "schach"}),
      {"MENU.DAT:4: warning: „Schach-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn "
       "wie jeden anderen"}},
+    {"an empty batch section, whose count has no sign",
+     crlf({"hauptmenu:", "Schach", "", "Schach-b:", "", "Dame:", "dame"}),
+     {"MENU.DAT:4: warning: „Schach-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn "
+      "wie jeden anderen",
+      "MENU.DAT:6: warning: Abschnitt „Dame“ wird von hauptmenu aus nie erreicht"}},
     {"an empty file", "", {"MENU.DAT: error: die Datei ist leer; das Menü findet darin kein „hauptmenu:“"}},
     {"LF line ends count the same lines",
      "hauptmenu:\nTexte\nSpiele\n\nTexte:\nedit\n",
