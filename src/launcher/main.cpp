@@ -73,7 +73,7 @@ int start(const std::optional<std::string>& dir) {
     if (status != 1) return status;
     std::vector<check::Finding> findings = check::check_home(".", kEdition);
     if (check::count(findings, check::Severity::error) == 0) return status;
-    std::fprintf(stderr, "menu: Das Menü endete wegen eines Fehlers in MENU.DAT:\n");
+    std::fprintf(stderr, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n");
     report(findings, home, stderr);
     return status;
 }

@@ -183,8 +183,23 @@ TEST_F(MenuCommand, AfterTheMenuEndedBecauseOfMenuDatTheFindingsComeOnStandardEr
     Ran r = menu({}, home.path(), {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(io.read("dump").find("In der Datei MENU.DAT stimmt etwas nicht."), std::string::npos) << io.read("dump");
-    EXPECT_EQ(r.err, "menu: Das Menü endete wegen eines Fehlers in MENU.DAT:\n"
+    EXPECT_EQ(r.err, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n"
                      "MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“\n"
+                     "MENU.DAT: 1 Fehler, keine Warnungen\n");
+}
+
+TEST_F(MenuCommand, AHomeOutsideTheDrivesRootIsExplainedAfterTheMenusOwnMessage) {
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Uhr", "", "Uhr:", "date"}));
+    home.write("menu.hlp", "");
+    TempDir io, root;
+    io.write("script", "key x\n");
+    Ran r = menu({}, home.path(),
+                 {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}, {"PC_ROOT", root.path()}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(io.read("dump").find("Verzeichnis-Setz-Fehler"), std::string::npos) << io.read("dump");
+    EXPECT_EQ(r.err, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n"
+                     "MENU.DAT: error: das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief (mehr als "
+                     "63 Zeichen); das Menü endet mit „Verzeichnis-Setz-Fehler“\n"
                      "MENU.DAT: 1 Fehler, keine Warnungen\n");
 }
 

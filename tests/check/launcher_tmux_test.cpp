@@ -22,7 +22,7 @@ TEST(MenuAtTheTerminal, TheFindingsComeAfterTheTerminalIsGivenBack) {
     ASSERT_TRUE(tmux.wait_for_text("rc=1")) << tmux.dump();
     std::string screen;
     for (std::string row : tmux.screen()) screen += row.erase(row.find_last_not_of(' ') + 1) + "\n";
-    size_t said = screen.find("menu: Das Menü endete wegen eines Fehlers in MENU.DAT:\n"
+    size_t said = screen.find("menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n"
                               "MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“\n"
                               "MENU.DAT: 1 Fehler, keine Warnungen\n");
     EXPECT_NE(said, std::string::npos) << screen;
