@@ -71,10 +71,14 @@ int start(const std::optional<std::string>& dir) {
     if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", home.path + " lässt sich nicht betreten."});
     int status = launcher::run_start_procedure(bin_dir());
     if (status != 1) return status;
+    // The errors only, so that the line to fix stands right above the prompt;
+    // the summary counts the warnings that `menu --check` shows as well.
     std::vector<check::Finding> findings = check::check_home(".", kEdition);
     if (check::count(findings, check::Severity::error) == 0) return status;
     std::fprintf(stderr, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n");
-    report(findings, home, stderr);
+    for (const check::Finding& f : findings)
+        if (f.severity == check::Severity::error) std::fprintf(stderr, "%s\n", check::format(f, home.prefix).c_str());
+    std::fprintf(stderr, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
     return status;
 }
 

@@ -174,9 +174,10 @@ TEST_F(MenuCommand, CheckOnTheDemo) {
 }
 
 // The menu ends with "In der Datei MENU.DAT stimmt etwas nicht." when Texte is
-// chosen; once it has ended, `menu` tells where.
+// chosen; once it has ended, `menu` tells where (the section Alt, which
+// nothing reaches, is a warning left to `menu --check`).
 TEST_F(MenuCommand, AfterTheMenuEndedBecauseOfMenuDatTheFindingsComeOnStandardError) {
-    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "Uhr", "", "Uhr:", "date"}));
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "Uhr", "", "Uhr:", "date", "", "Alt:", "ls"}));
     home.write("menu.hlp", "");
     TempDir io;
     io.write("script", "wait 5\nkey Enter\nkey Enter\nwait 5\ndump fehler\nkey x\n");
@@ -185,7 +186,8 @@ TEST_F(MenuCommand, AfterTheMenuEndedBecauseOfMenuDatTheFindingsComeOnStandardEr
     EXPECT_NE(io.read("dump").find("In der Datei MENU.DAT stimmt etwas nicht."), std::string::npos) << io.read("dump");
     EXPECT_EQ(r.err, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n"
                      "MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“\n"
-                     "MENU.DAT: 1 Fehler, keine Warnungen\n");
+                     "MENU.DAT: 1 Fehler, 1 Warnung\n")
+        << "the errors, and the warnings only counted";
 }
 
 TEST_F(MenuCommand, AHomeOutsideTheDrivesRootIsExplainedAfterTheMenusOwnMessage) {
