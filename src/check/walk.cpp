@@ -33,7 +33,10 @@ std::string quoted(const std::string& cp437) {
 }
 
 Walk::Walk(const MenuDatLines& file, Edition edition, const std::string& file_name, std::vector<Finding>& out)
-    : file_(file), edition_(edition), file_name_(file_name), out_(out) {}
+    : file_(file), edition_(edition), file_name_(file_name), out_(out) {
+    for (size_t i = 0; i < file.lines().size(); ++i)
+        if (file.block_start(i)) first_block_.emplace(file.lines()[i].text, i);
+}
 
 void Walk::add(Severity s, size_t line, const std::string& text) {
     out_.push_back(Finding{s, file_name_, int(line) + 1, text});
@@ -44,7 +47,7 @@ std::optional<Walk::Section> Walk::lookup(const std::string& name) {
     if (known != found_.end()) return known->second;
     std::optional<Section> s;
     int16_t count = 0;
-    dos::rewind(menudat);
+    start_lookup(name);
     if (locatesection(name.c_str(), &count)) {
         size_t body = file_.index_at(int32_t(dos::ftell(menudat)));
         // A file changed since its lines were read gives no line beyond them.
@@ -53,6 +56,19 @@ std::optional<Walk::Section> Walk::lookup(const std::string& name) {
     }
     found_[name] = s;
     return s;
+}
+
+// The lookup from the start of the file finds the first block in the file
+// that carries the header; started at that block it finds the same one at
+// once, instead of reading the whole file before it for every entry.
+void Walk::start_lookup(const std::string& name) {
+    size_t first = SIZE_MAX;
+    for (const std::string& header : {name + ":", name + "-b:"}) {
+        auto at = first_block_.find(header);
+        if (at != first_block_.end()) first = std::min(first, at->second);
+    }
+    if (first == SIZE_MAX) dos::rewind(menudat);
+    else dos::fseek(menudat, file_.lines()[first].offset, dos::seek_set);
 }
 
 bool Walk::from_root() {

@@ -36,6 +36,7 @@ private:
     };
 
     std::optional<Section> lookup(const std::string& name);
+    void start_lookup(const std::string& name);
     void visit(const Visit& v, std::vector<Visit>& pending);
     void entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike);
     void entry_shape(size_t line);
@@ -52,6 +53,7 @@ private:
     std::string file_name_;
     std::vector<Finding>& out_;
     std::map<std::string, std::optional<Section>> found_;
+    std::map<std::string, size_t> first_block_;  // a block's first line: the first block that has it
     std::map<size_t, int> level_;  // header line of a menu section: the deepest level it was shown at
     std::set<size_t> reached_, warned_;
     std::set<size_t> named_;  // lines an error names as the nearest header
