@@ -145,8 +145,10 @@ bool Replay::input_left() {
 
 bool Replay::take_step() {
     pc::ReplayState& r = pc::state().replay;
-    while (r.position < steps_.size()) {
-        const Step& s = steps_[r.position++];
+    // The position is read once for each step: every program of the PC moves it.
+    for (uint32_t at; (at = __atomic_load_n(&r.position, __ATOMIC_RELAXED)) < steps_.size();) {
+        r.position = at + 1;
+        const Step& s = steps_[at];
         switch (s.kind) {
             case Step::dump: write_dump(s.label); continue;
             case Step::key: pc::key_push(s.code.ch, s.code.scan); return true;

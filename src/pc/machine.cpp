@@ -88,9 +88,9 @@ Options options_from_environment() {
 
 void power_on(State& s, const Options& opts) {
     std::memset(&s, 0, sizeof s);
-    s.magic = kStateMagic;
-    s.version = kStateVersion;
-    s.size = sizeof(State);
+    s.header.magic = kStateMagic;
+    s.header.version = kStateVersion;
+    s.header.size = sizeof(State);
     for (int i = 0; i < kPageBytes; i += 2) {
         s.video.mono[i] = s.video.colour[i] = ' ';
         s.video.mono[i + 1] = s.video.colour[i + 1] = 0x07;

@@ -7,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/mouse_pixels.h"
+#include "pc/state_bounds.h"
 
 namespace pc {
 namespace {
@@ -119,8 +120,13 @@ void keep_for_owner(uint16_t conditions) {
     if (!mine) return;
     const PointerState& p = state().pointer;
     KeptMouseEvent e{mine, p.buttons, p.x, p.y};
-    if (k.count > 0 && mine == moved && k.events[k.count - 1].conditions == moved) k.events[k.count - 1] = e;
-    else if (k.count < kKeptMouseEvents) k.events[k.count++] = e;
+    uint16_t count = within(k.count, kKeptMouseCountBound);
+    if (count > 0 && mine == moved && k.events[count - 1].conditions == moved) {
+        k.events[count - 1] = e;
+    } else if (count < kKeptMouseEvents) {
+        k.events[count] = e;
+        k.count = uint16_t(count + 1);
+    }
 }
 
 void call_routine(uint16_t conditions) {
@@ -157,7 +163,8 @@ void mouse_after_child() {
     KeptMouseState kept = k;
     k.owner = 0;
     k.count = 0;
-    for (int i = 0; i < kept.count && i < kKeptMouseEvents; ++i) {
+    const int count = within(kept.count, kKeptMouseCountBound);
+    for (int i = 0; i < count; ++i) {
         const KeptMouseEvent& e = kept.events[i];
         run_routine(e.conditions, e.buttons, e.x, e.y);
     }

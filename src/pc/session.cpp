@@ -14,6 +14,7 @@
 #include "pc/frontend.h"
 #include "pc/machine.h"
 #include "pc/shared_state.h"
+#include "pc/state_bounds.h"
 
 namespace pc {
 namespace {
@@ -26,9 +27,11 @@ void record_current_dir(State& s) {
 
 // False when the child left no directory or one that is gone by now: this
 // program then stays where it was.
-bool adopt_current_dir(State& s) {
-    s.dos.current_dir[sizeof s.dos.current_dir - 1] = 0;
-    return s.dos.current_dir[0] == '/' && chdir(s.dos.current_dir) == 0;
+bool adopt_current_dir(const State& s) {
+    char dir[sizeof s.dos.current_dir];
+    std::memcpy(dir, s.dos.current_dir, sizeof dir);  // another program cannot unterminate a copy
+    dir[sizeof dir - 1] = 0;
+    return dir[0] == '/' && chdir(dir) == 0;
 }
 
 // The replay script and the dump file are named once for every program of the
@@ -89,7 +92,7 @@ void start_session() {
     // A program started after the script ran out (by a host shell that went
     // on) stops before it does anything.
     if (s->replay.exhausted) stop_program(kExitScriptEnd);
-    ++s->depth;
+    count_in(s->depth, kDepthBound);
     g_joined = true;
     name_interpreter();
 }
@@ -98,7 +101,7 @@ void end_session() {
     if (!g_joined) return;
     State& s = state();
     record_current_dir(s);
-    --s.depth;
+    count_out(s.depth, kDepthBound);
     g_joined = false;
     remove_created_state();
 }
@@ -115,7 +118,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     frontend().suspend();
     std::fflush(nullptr);
     record_current_dir(s);
-    const int32_t depth = s.depth, batch_depth = s.batch_depth;
+    const int32_t depth = within(s.depth, kDepthBound), batch_depth = within(s.batch_depth, kBatchDepthBound);
     mouse_before_child();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;

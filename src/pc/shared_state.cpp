@@ -1,15 +1,20 @@
 #include "pc/shared_state.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "pc/process_identity.h"
+#include "pc/state_bounds.h"
 
 namespace pc {
 namespace {
@@ -41,16 +46,17 @@ std::string state_file_fault(int fd) {
     if (fstat(fd, &st) != 0) return std::string("it cannot be examined (") + std::strerror(errno) + ")";
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
     if (st.st_uid != geteuid()) return "it belongs to another user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "others can write it";
     if (st.st_size != off_t(sizeof(State)))
         return "it holds " + std::to_string(st.st_size) + " bytes, a machine state has " +
                std::to_string(sizeof(State));
-    uint32_t head[3];
-    if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
-    if (head[0] != kStateMagic) return "it is not a machine state file";
-    if (head[1] != kStateVersion)
-        return "it was written by another version of the machine (version " + std::to_string(head[1]) +
+    StateHeader head;
+    if (pread(fd, &head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
+    if (head.magic != kStateMagic) return "it is not a machine state file";
+    if (head.version != kStateVersion)
+        return "it was written by another version of the machine (version " + std::to_string(head.version) +
                ", this machine has " + std::to_string(kStateVersion) + ")";
-    if (head[2] != sizeof(State)) return "its header gives a different size";
+    if (head.size != sizeof(State)) return "its header gives a different size";
     return "";
 }
 
@@ -62,14 +68,60 @@ State* join(const char* path) {
     State* s = map_fd(fd);
     close(fd);
     if (!s) refuse(path, std::string("it cannot be mapped (") + std::strerror(errno) + ")");
+    why = state_bounds_fault(*s);
+    if (!why.empty()) refuse(path, why);
     return s;
+}
+
+// A state file's name is the prefix and mkstemp's six characters: nothing
+// else the PC keeps in the directory is ever looked at.
+constexpr char kStatePrefix[] = "pc-state-";
+constexpr size_t kStateNameSuffix = 6;
+
+bool state_file_name(const char* name) {
+    const size_t prefix = sizeof kStatePrefix - 1;
+    if (std::strncmp(name, kStatePrefix, prefix) != 0 || std::strlen(name) != prefix + kStateNameSuffix) return false;
+    for (const char* c = name + prefix; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
+}
+
+// True for a state file of this user, of a version that names its creator,
+// whose creator has ended. A file whose header is not written yet (a PC
+// starting this moment) names none and stays.
+bool left_by_a_gone_creator(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+    StateHeader head;
+    if (pread(fd, &head, sizeof head, 0) != ssize_t(sizeof head)) return false;
+    if (head.magic != kStateMagic || head.version < kFirstVersionWithCreator || off_t(head.size) != st.st_size)
+        return false;
+    return process_gone(head.creator);
+}
+
+// State files are removed by their creators on every way out but SIGKILL
+// (and a host that goes down): what such a creator left, the next PC to
+// start in the same directory removes.
+void remove_stale_states(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (!state_file_name(e->d_name)) continue;
+        int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        bool stale = left_by_a_gone_creator(fd);
+        close(fd);
+        if (stale) unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
 }
 
 State* create(const Options& opts) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string dir = usable_dir(runtime) ? runtime : "/tmp";
-    std::string path = dir + "/pc-state-XXXXXX";
-    if (path.size() >= sizeof g_created_path) path = "/tmp/pc-state-XXXXXX";
+    if (dir.size() + sizeof kStatePrefix + kStateNameSuffix >= sizeof g_created_path) dir = "/tmp";
+    remove_stale_states(dir);
+    std::string path = dir + "/" + kStatePrefix + "XXXXXX";
     std::vector<char> name(path.begin(), path.end());
     name.push_back(0);
     int fd = mkstemp(name.data());  // O_EXCL, mode 0600, a name nobody can guess
@@ -89,6 +141,7 @@ State* create(const Options& opts) {
         refuse(name.data(), std::string("it cannot be mapped (") + std::strerror(err) + ")");
     }
     power_on(*s, opts);
+    s->header.creator = this_process();
     setenv(kStateVariable, name.data(), 1);
     return s;
 }

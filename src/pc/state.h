@@ -86,10 +86,30 @@ struct KeptMouseState {
     KeptMouseEvent events[kKeptMouseEvents];
 };
 
-struct State {
+// A process told apart from any later one that gets its pid: the pid, when it
+// started (clock ticks after boot) and its pid namespace; 0 for what the host
+// does not tell.
+struct ProcessIdentity {
+    int32_t pid;
+    uint32_t unused;
+    uint64_t start_ticks;
+    uint64_t pid_namespace;
+};
+
+// The start of every version of the state file, in the same place: a program
+// of any version can tell a state file, its size and who made it. The creator
+// removes the file when it ends; a file whose creator has gone without (killed
+// outright) is removed by the next PC that starts.
+struct StateHeader {
     uint32_t magic;
     uint32_t version;
     uint32_t size;
+    uint32_t unused;
+    ProcessIdentity creator;
+};
+
+struct State {
+    StateHeader header;
     VideoState video;
     KeyboardState keyboard;
     PointerState pointer;
@@ -102,6 +122,11 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 4;
+constexpr uint32_t kStateVersion = 5;
+constexpr uint32_t kFirstVersionWithCreator = 5;
+
+// Nesting counts (programs one inside the other, batch files) can never pass
+// the number of processes a host can hold (Linux's largest pid space).
+constexpr int32_t kMaxNesting = 1 << 22;
 
 }  // namespace pc

@@ -17,7 +17,8 @@ bool on_page(int row, int col) { return row < kRows && col < kCols; }
 void scroll_up() {
     uint8_t* page = active_page();
     const VideoState& v = state().video;
-    uint8_t fill = on_page(v.cursor_row, v.cursor_col) ? cell(v.cursor_row, v.cursor_col)[1] : kNormalAttr;
+    const int row = v.cursor_row, col = v.cursor_col;  // read once: another program may poke them
+    uint8_t fill = on_page(row, col) ? cell(row, col)[1] : kNormalAttr;
     std::memmove(page, page + kCols * 2, (kRows - 1) * kCols * 2);
     for (int c = 0; c < kCols; ++c) {
         cell(kRows - 1, c)[0] = kBlank;
@@ -70,7 +71,8 @@ void teletype(uint8_t ch) {
         default: break;
     }
     // A cursor placed off the page writes nothing, as the page has no such cell.
-    if (on_page(v.cursor_row, v.cursor_col)) cell(v.cursor_row, v.cursor_col)[0] = ch;
+    const int row = v.cursor_row, col = v.cursor_col;
+    if (on_page(row, col)) cell(row, col)[0] = ch;
     if (++v.cursor_col >= kCols) {
         v.cursor_col = 0;
         line_feed();

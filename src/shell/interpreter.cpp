@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pc/machine.h"
+#include "pc/state_bounds.h"
 #include "shell/batch_file.h"
 #include "shell/builtins.h"
 #include "shell/dos_files.h"
@@ -139,12 +140,12 @@ void Interpreter::start_batch(const std::string& path, const std::vector<std::st
         return;
     }
     frames_.push_back(frame);
-    ++pc::state().batch_depth;
+    pc::count_in(pc::state().batch_depth, pc::kBatchDepthBound);
 }
 
 void Interpreter::pop_batch() {
     frames_.pop_back();
-    --pc::state().batch_depth;
+    pc::count_out(pc::state().batch_depth, pc::kBatchDepthBound);
 }
 
 void Interpreter::run_batches() {

@@ -286,6 +286,10 @@ const Case kBatchFiles[] = {
      .files = {{"A.BAT", bat({"@echo off", "del a.bat", "echo nie"})}},
      .args = slash_c("a"),
      .rows = {"Batch file missing", ""}},
+    {.title = "FromThePromptTheEchoStateEndsWithTheBatch",
+     .files = {{"T.BAT", bat({"@echo off", "echo im Batch"})}},
+     .script = "text t\nkey Enter\ntext t\nkey Enter\ntext exit\nkey Enter\n",
+     .rows = {"C:\\>t", "im Batch", "C:\\>t", "im Batch", "C:\\>exit", ""}},
     {.title = "RunawayCallsStop", .files = {{"A.BAT", bat({"@call a"})}}, .args = slash_c("a"),
      .shows = {"Batch files nested too deeply"}},
 };

@@ -8,6 +8,7 @@
 //                 the depth to the host file FILE, then waits for a key or
 //                 ends by SIGTERM if asked
 //   key           waits for a key and writes its code
+//   system-key LINE  system LINE, then key
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -38,11 +39,12 @@ int dosmain(int argc, char** argv) {
         std::string row;
         for (int c = 0; c < 20; ++c) row += char(dos::peekb(videoseg(), uint16_t(c * 2)));
         line("seen:" + row);
-    } else if (verb == "system") {
+    } else if (verb == "system" || verb == "system-key") {
         int code = dos::system(rest_of(argc, argv, 2).c_str());
         std::string dir;
         pc::dos_current_dir(dir);
         line("system=" + std::to_string(code) + " dir=\\" + dir);
+        if (verb == "system-key") line("key=" + std::to_string(keyb()));
     } else if (verb == "state" && argc > 2) {
         std::FILE* f = std::fopen(argv[2], "w");
         if (!f) return 2;

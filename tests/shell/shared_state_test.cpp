@@ -2,7 +2,10 @@
 // replay script they consume in turn, and system() as the menu uses it.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "pc/process_identity.h"
 #include "pc/shared_state.h"
 #include "tests/shell/shell_runner.h"
 
@@ -149,6 +153,59 @@ TEST_P(BadStateFile, IsRefusedCleanly) {
 INSTANTIATE_TEST_SUITE_P(SharedState, BadStateFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// A live state file spoilt while its PC runs: the parent waits in system()
+// while a host process changes the file, then a program of the PC starts. It
+// is refused as a file it cannot use; the parent, where it uses the field
+// afterwards, stops the same way; nothing reads or writes outside the state.
+struct Mutation {
+    const char* title;
+    const char* field;  // of state_poke
+    const char* value;
+    const char* why;
+    bool met_by_the_parent;  // the parent reads a key afterwards
+};
+
+const Mutation kMutations[] = {
+    {"KeyboardHead", "keyboard.head", "60000", "the keyboard buffer's head is 60000, outside 0 to 63", true},
+    {"KeyboardCount", "keyboard.count", "65", "the keyboard buffer's count of keys is 65, outside 0 to 64", true},
+    {"KeptMouseCount", "kept_mouse.count", "60000",
+     "the count of mouse events kept for a waiting program is 60000, outside 0 to 128", false},
+    {"DepthAtItsLargest", "depth", "2147483647", "the nesting of programs is 2147483647, outside 0 to 4194304", false},
+    {"DepthBelowZero", "depth", "-1", "the nesting of programs is -1, outside 0 to 4194304", false},
+    {"BatchDepthAtItsLargest", "batch_depth", "2147483647",
+     "the nesting of batch files is 2147483647, outside 0 to 4194304", false},
+    {"WritableByAll", "mode", "666", "others can write it", false},
+    {"WritableByTheGroup", "mode", "620", "others can write it", false},
+};
+
+void PrintTo(const Mutation& m, std::ostream* os) { *os << m.title; }
+
+class SpoiltStateFile : public ::testing::TestWithParam<Mutation> {};
+
+TEST_P(SpoiltStateFile, IsRefusedCleanly) {
+    const Mutation& m = GetParam();
+    testing_pc::TempDir dir, runtime;
+    chmod(runtime.path().c_str(), 0700);
+    std::string spoil = std::string("state_poke ") + m.field + " " + m.value + " && pc_probe write nie";
+    Ran r = launch({"pc_probe", {"system-key", spoil}, "key a\n", dir.path(),
+                    {{"XDG_RUNTIME_DIR", runtime.path()}, {"PC_ROOT", dir.path()}}});
+    EXPECT_NE(r.err.find(std::string("cannot be used: ") + m.why + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.dumps.find("nie"), std::string::npos) << "the program started on the spoilt file ran";
+    if (m.met_by_the_parent) {
+        EXPECT_EQ(r.exit_code, pc::kExitBadState) << r.err;
+    } else {
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        std::vector<std::string> rows = final_rows(r);
+        ASSERT_GE(rows.size(), 2u) << r.dumps;
+        EXPECT_EQ(rows[0], "system=71 dir=\\");
+        EXPECT_EQ(rows[1], "key=97");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << "the state file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedState, SpoiltStateFile, ::testing::ValuesIn(kMutations),
+                         [](const auto& info) { return std::string(info.param.title); });
+
 struct Lines {
     std::string path, mode, depth;
 };
@@ -189,6 +246,110 @@ TEST(SharedState, TheFirstProgramMakesAPrivateFileAndRemovesItOnEveryWayOut) {
         EXPECT_EQ(l.depth, c.depth) << c.how;
         EXPECT_FALSE(std::filesystem::exists(l.path)) << c.how << ": the state file is left behind";
     }
+}
+
+// The state file of a program killed outright stays behind; the next PC to
+// start in the same directory removes it.
+TEST(SharedState, AFileLeftByAProgramKilledOutrightIsRemovedByTheNextStart) {
+    testing_pc::TempDir dir, runtime;
+    chmod(runtime.path().c_str(), 0700);
+    std::string killed = "\"" + testing_pc::program_path("pc_probe") + "\" state killed wait & p=$!; " +
+                         "for i in $(seq 500); do [ -s killed ] && break; sleep 0.01; done; kill -9 $p; wait $p";
+    Ran first = launch({"/bin/sh", {"-c", killed}, "wait 2000000000\n", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
+    EXPECT_EQ(first.exit_code, 128 + SIGKILL) << first.err;
+    std::string left = read_lines(dir.file("killed")).path;
+    ASSERT_TRUE(std::filesystem::exists(left)) << "no file was left to remove: " << left;
+    Ran next = launch({"pc_probe", {"state", dir.file("next")}, "", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
+    EXPECT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+// A process that has ended; `waited_for` false leaves it for its parent to see.
+pc::ProcessIdentity ended_process(bool waited_for, pid_t& pid) {
+    int report[2];
+    if (pipe(report) != 0) return {};
+    pid = fork();
+    if (pid == 0) {
+        pc::ProcessIdentity me = pc::this_process();
+        std::_Exit(write(report[1], &me, sizeof me) == ssize_t(sizeof me) ? 0 : 1);
+    }
+    pc::ProcessIdentity id{};
+    if (read(report[0], &id, sizeof id) != ssize_t(sizeof id)) id = {};
+    close(report[0]);
+    close(report[1]);
+    siginfo_t info;
+    waitid(P_PID, id_t(pid), &info, waited_for ? WEXITED : WEXITED | WNOWAIT);
+    return id;
+}
+
+// A state file as a PC of `version` leaves it, naming `creator`.
+void plant(const std::string& path, const pc::ProcessIdentity& creator, uint32_t version = pc::kStateVersion) {
+    std::string s = valid_state();
+    pc::StateHeader head;
+    std::memcpy(&head, s.data(), sizeof head);
+    head.version = version;
+    head.creator = creator;
+    std::memcpy(s.data(), &head, sizeof head);
+    put(path, s);
+}
+
+TEST(SharedState, AStartRemovesTheFilesOfThisUsersEndedCreatorsOnly) {
+    testing_pc::TempDir dir, runtime, elsewhere;
+    chmod(runtime.path().c_str(), 0700);
+    pid_t ended_pid = 0, unseen_pid = 0;
+    const pc::ProcessIdentity ended = ended_process(true, ended_pid);
+    const pc::ProcessIdentity unseen = ended_process(false, unseen_pid);
+    ASSERT_GT(ended.pid, 0);
+    ASSERT_GT(unseen.pid, 0);
+    const pc::ProcessIdentity alive = pc::this_process();
+    ASSERT_NE(alive.start_ticks, 0u) << "the host tells no start times";
+    pc::ProcessIdentity pid_given_again = alive, other_namespace = ended, none{};
+    ++pid_given_again.start_ticks;
+    ++other_namespace.pid_namespace;
+    struct Case {
+        const char* title;
+        std::string name;
+        std::function<void(const std::string& path)> make;
+        bool removed;
+    } cases[] = {
+        {"its creator ended", "pc-state-ended1", [&](const std::string& p) { plant(p, ended); }, true},
+        {"its creator ended, not yet waited for", "pc-state-unseen", [&](const std::string& p) { plant(p, unseen); },
+         true},
+        {"its creator's pid was given again", "pc-state-reused", [&](const std::string& p) { plant(p, pid_given_again); },
+         true},
+        {"its creator runs", "pc-state-alive1", [&](const std::string& p) { plant(p, alive); }, false},
+        {"its creator is of another pid namespace", "pc-state-othrns",
+         [&](const std::string& p) { plant(p, other_namespace); }, false},
+        {"it names no creator yet", "pc-state-nonyet", [&](const std::string& p) { plant(p, none); }, false},
+        {"it is of a version that names no creator", "pc-state-olderv",
+         [&](const std::string& p) { plant(p, ended, pc::kFirstVersionWithCreator - 1); }, false},
+        {"its name is not a state file's", "pc-state-ended1-MENU2.BAT", [&](const std::string& p) { plant(p, ended); },
+         false},
+        {"it is a link", "pc-state-link01",
+         [&](const std::string& p) {
+             plant(elsewhere.file("target"), ended);
+             std::filesystem::create_symlink(elsewhere.file("target"), p);
+         },
+         false},
+        {"it belongs to another user", "pc-state-others",
+         [&](const std::string& p) {
+             plant(p, ended);
+             if (chown(p.c_str(), 65534, 65534) != 0) std::filesystem::remove(p);  // only root can make one
+         },
+         false},
+    };
+    for (const Case& c : cases) c.make(runtime.file(c.name));
+    std::map<std::string, bool> planted;
+    for (const Case& c : cases) planted[c.name] = std::filesystem::exists(std::filesystem::symlink_status(runtime.file(c.name)));
+    Ran r = launch({"pc_probe", {"state", dir.file("out")}, "", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    for (const Case& c : cases) {
+        if (!planted[c.name]) continue;
+        bool there = std::filesystem::exists(std::filesystem::symlink_status(runtime.file(c.name)));
+        EXPECT_EQ(there, !c.removed) << c.title;
+    }
+    EXPECT_TRUE(std::filesystem::exists(elsewhere.file("target"))) << "a link was followed";
+    waitpid(unseen_pid, nullptr, 0);
 }
 
 // What the menu asks of the interpreter: "del menu_opt.dat" on the restart

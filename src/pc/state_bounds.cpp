@@ -1,0 +1,61 @@
+#include "pc/state_bounds.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/frontend.h"
+#include "pc/session.h"
+#include "pc/shared_state.h"
+
+namespace pc {
+namespace {
+
+struct FieldCheck {
+    const Bound& bound;
+    int64_t (*value)(const State&);
+};
+
+const FieldCheck kFieldChecks[] = {
+    {kKeyHeadBound, [](const State& s) -> int64_t { return s.keyboard.head; }},
+    {kKeyCountBound, [](const State& s) -> int64_t { return s.keyboard.count; }},
+    {kKeptMouseCountBound, [](const State& s) -> int64_t { return s.kept_mouse.count; }},
+    {kDepthBound, [](const State& s) -> int64_t { return s.depth; }},
+    {kBatchDepthBound, [](const State& s) -> int64_t { return s.batch_depth; }},
+};
+
+std::string describe(const Bound& b, int64_t value) {
+    return std::string(b.what) + " is " + std::to_string(value) + ", outside " + std::to_string(b.low) + " to " +
+           std::to_string(b.high);
+}
+
+}  // namespace
+
+std::string state_bounds_fault(const State& s) {
+    for (const FieldCheck& c : kFieldChecks) {
+        int64_t v = c.value(s);
+        if (v < c.bound.low || v > c.bound.high) return describe(c.bound, v);
+    }
+    return "";
+}
+
+void state_spoilt(const Bound& b, int64_t value) {
+    if (has_frontend()) frontend().abandon();
+    const char* path = std::getenv(kStateVariable);
+    std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path ? path : "",
+                 describe(b, value).c_str());
+    stop_program(kExitBadState);
+}
+
+void count_in(int32_t& field, const Bound& b) {
+    int32_t v = within(field, b);
+    if (v >= b.high) state_spoilt(b, int64_t(v) + 1);
+    __atomic_store_n(&field, v + 1, __ATOMIC_RELAXED);
+}
+
+void count_out(int32_t& field, const Bound& b) {
+    int32_t v = within(field, b);
+    if (v <= b.low) state_spoilt(b, int64_t(v) - 1);
+    __atomic_store_n(&field, v - 1, __ATOMIC_RELAXED);
+}
+
+}  // namespace pc
