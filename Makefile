@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 10
 
 PREFIX ?= /usr/local
 
-.PHONY: demo test build deps sanitize bench clean dos install pictures
+.PHONY: demo test build deps sanitize bench clean dos release install uninstall package pictures
 
 deps:
 	@tools/deps.sh
@@ -35,10 +35,24 @@ dos: deps
 bench: build
 	@tools/bench.sh build/default
 
-# The programs in PREFIX/lib/programmmenue, the command `menu` in PREFIX/bin
-# (make install PREFIX=~/.local needs no root).
-install: build
-	cmake --install build/default --prefix $(PREFIX)
+# What users get: the release preset, optimised and without debug information.
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+# The programs, stripped, in PREFIX/lib/programmmenue, the command `menu` in
+# PREFIX/bin, the demo template and the README under PREFIX/share
+# (make install PREFIX=~/.local needs no root; DESTDIR=... stages).
+install: release
+	cmake --install build/release --prefix $(PREFIX) --strip
+
+# Removes what the last `make install` put, from its install manifest.
+uninstall:
+	cmake -D MANIFEST=build/release/install_manifest.txt -P cmake/Uninstall.cmake
+
+# The Debian package build/release/programmmenue_VERSION_ARCH.deb.
+package: release
+	cd build/release && cpack --config CPackConfig.cmake
 
 # The README's pictures in docs/pictures, from replay runs of the demo.
 pictures: build
