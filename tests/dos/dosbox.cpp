@@ -185,7 +185,16 @@ void play(const std::string& display, const std::string& steps) {
     }
 }
 
-bool live_tools() { return !executable().empty() && on_path("Xvfb") && on_path("xdotool"); }
+std::string missing_live_tools() {
+    std::string missing;
+    auto lacks = [&](bool there, const char* package) {
+        if (!there) missing += (missing.empty() ? "" : ", ") + std::string(package);
+    };
+    lacks(!executable().empty(), "dosbox");
+    lacks(on_path("Xvfb"), "xvfb");
+    lacks(on_path("xdotool"), "xdotool");
+    return missing;
+}
 
 std::string executable() {
     for (const char* p : {"/usr/bin/dosbox", "/usr/local/bin/dosbox", "/usr/games/dosbox"})
@@ -257,6 +266,29 @@ std::vector<std::string> comparable_dumps(const std::string& dumps) {
         at = pointer;
     }
     return out;
+}
+
+std::vector<std::string> emulated_screens(const std::string& script,
+                                          const std::function<testing_pc::RunResult(const std::string&)>& run) {
+    std::vector<std::string> screens;
+    std::string prefix;
+    std::istringstream in(script);
+    for (std::string l; std::getline(in, l);) {
+        if (l == "dump") {
+            std::vector<std::string> dumps = comparable_dumps(run(prefix).dumps);
+            screens.push_back(dumps.empty() ? "(no screen)" : dumps.back());
+        }
+        prefix += l + "\n";
+    }
+    return screens;
+}
+
+void expect_same_screens(const std::vector<std::string>& want, const std::vector<Screen>& got) {
+    ASSERT_EQ(got.size(), want.size()) << "screens written in DOSBox";
+    for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_TRUE(got[i].valid);
+        EXPECT_EQ(comparable(got[i]), want[i]) << "screen " << i + 1;
+    }
 }
 
 // DOSBox opens the redirection of an "if" line even when the condition

@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace dosbox {
 // The DOSBox binary, or "" when it is not installed.
 std::string executable();
 
-// Xvfb and xdotool are there, so DOSBox can show a window to point into.
-bool live_tools();
+// What the mouse scenarios lack of DOSBox, Xvfb and xdotool, which show
+// DOSBox a window to point into: "" when all are there.
+std::string missing_live_tools();
 
 // A virtual X display for the time of one scenario.
 class XServer {
@@ -52,6 +54,14 @@ Screen parse_screen(const std::string& bytes);
 std::string comparable(const Screen& s);
 // The same part of every screen in an emulated PC's dump text.
 std::vector<std::string> comparable_dumps(const std::string& dumps);
+
+// The screen at each "dump" of the script on the emulated PC: `run` plays the
+// script up to that step on a fresh drive, and the PC's screen when the
+// program waits for more input is the one compared.
+std::vector<std::string> emulated_screens(const std::string& script,
+                                          const std::function<testing_pc::RunResult(const std::string&)>& run);
+// DOSBox's screens equal the emulated PC's, one for one.
+void expect_same_screens(const std::vector<std::string>& want, const std::vector<Screen>& got);
 
 // Batch lines that leave the exit code of the program run before them in
 // FILE, as "N" and a line break (codes up to 15).
@@ -95,14 +105,18 @@ private:
 
 }  // namespace dosbox
 
-// Skips the test where DOSBox, Xvfb or xdotool is missing.
-#define REQUIRE_LIVE_TOOLS()                                                         \
-    do {                                                                             \
-        if (!dosbox::live_tools()) GTEST_SKIP() << "no dosbox, Xvfb or xdotool"; \
+// Skips the test where DOSBox, Xvfb or xdotool is missing, naming them.
+#define REQUIRE_LIVE_TOOLS()                                                                 \
+    do {                                                                                     \
+        std::string missing = dosbox::missing_live_tools();                                 \
+        if (!missing.empty())                                                                \
+            GTEST_SKIP() << "not installed: " << missing                                    \
+                         << " (tools/packages.txt; make test installs them when run as root)"; \
     } while (0)
 
 // Skips the test where DOSBox is not installed.
-#define REQUIRE_DOSBOX()                                             \
-    do {                                                             \
-        if (dosbox::executable().empty()) GTEST_SKIP() << "no dosbox"; \
+#define REQUIRE_DOSBOX()                                                                              \
+    do {                                                                                              \
+        if (dosbox::executable().empty())                                                             \
+            GTEST_SKIP() << "not installed: dosbox (tools/packages.txt; make test installs it when run as root)"; \
     } while (0)

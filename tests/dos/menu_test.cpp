@@ -60,38 +60,16 @@ struct DosDrive {
     }
 };
 
-std::vector<std::string> lines_of(const std::string& script) {
-    std::vector<std::string> out;
-    std::istringstream in(script);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-// The screen at each "dump" of the script on the emulated PC: the script up
-// to that step is run on a fresh drive, and the PC's screen when the program
-// waits for more input is the one compared.
+// The screens of the script on the emulated PC, each on a fresh drive.
 std::vector<std::string> emulated_screens(const std::string& program, const std::vector<std::string>& args,
                                           const std::string& script) {
-    std::vector<std::string> screens, lines = lines_of(script);
-    std::string prefix;
-    for (const std::string& l : lines) {
-        if (l == "dump") {
-            EmulatedDrive drive;
-            std::vector<std::string> dumps = dosbox::comparable_dumps(drive.run(program, args, prefix).dumps);
-            screens.push_back(dumps.empty() ? "(no screen)" : dumps.back());
-        }
-        prefix += l + "\n";
-    }
-    return screens;
+    return dosbox::emulated_screens(script, [&](const std::string& prefix) {
+        EmulatedDrive drive;
+        return drive.run(program, args, prefix);
+    });
 }
 
-void expect_same_screens(const std::vector<std::string>& want, const std::vector<dosbox::Screen>& got) {
-    ASSERT_EQ(got.size(), want.size()) << "screens written in DOSBox";
-    for (size_t i = 0; i < want.size(); ++i) {
-        ASSERT_TRUE(got[i].valid);
-        EXPECT_EQ(dosbox::comparable(got[i]), want[i]) << "screen " << i + 1;
-    }
-}
+using dosbox::expect_same_screens;
 
 struct ScreenCase {
     const char* name;

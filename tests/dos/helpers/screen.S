@@ -1,7 +1,7 @@
 # SCREEN file: writes the text screen to the file: the 4000 bytes of page 0,
 # then the cursor's column, row, end and start line (BIOS data 0040:0050,
 # 0051, 0060, 0061) and the mouse pointer's pixel position (two words).
-# SCREEN /R stays resident instead and writes \SCR01.DAT, \SCR02.DAT, ... each
+# SCREEN /R stays resident instead and writes C:\SCR01.DAT, C:\SCR02.DAT, ... each
 # time a program asks the BIOS for a key while the marker key FFFFh is next
 # in the keyboard buffer; the marker is taken out. The pointer is hidden while
 # the screen is read, so video memory holds no trace of it.
@@ -23,7 +23,7 @@ old_int16:
 indos:
         .word   0, 0
 sequence_name:
-        .ascii  "\\SCR00.DAT\0"          # in the root, wherever the program stands
+        .ascii  "C:\\SCR00.DAT\0"        # the scenario's drive, whichever is current
 trailer:
         .skip   8
 
@@ -69,11 +69,11 @@ int16_hook:
         ljmpw   *%cs:old_int16
 
 next_name:
-        incb    %cs:sequence_name + 5
-        cmpb    $'9', %cs:sequence_name + 5
+        incb    %cs:sequence_name + 7
+        cmpb    $'9', %cs:sequence_name + 7
         jbe     5f
-        movb    $'0', %cs:sequence_name + 5
-        incb    %cs:sequence_name + 4
+        movb    $'0', %cs:sequence_name + 7
+        incb    %cs:sequence_name + 6
 5:      ret
 
 # Writes the screen to the file named at CS:DX; every register is kept.
