@@ -27,7 +27,8 @@ sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The DOS build: the programs as .COM files and MENU.BAT in build/dos/bin.
+# The DOS build: the programs as .COM files and MENU.BAT in build/dos/bin,
+# the floppy image build/dos/programmmenue-dos.img and a zip of the same files.
 dos: deps
 	cmake -S src/dos -B build/dos >/dev/null
 	cmake --build build/dos -j $(JOBS)
