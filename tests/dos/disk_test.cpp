@@ -110,6 +110,15 @@ TEST(DosDisk, TextFilesAreDosText) {
     for (unsigned char c : slurp(kDiskSources + "/READ.ME")) EXPECT_LT(c, 0x80) << "READ.ME is ASCII";
 }
 
+// The menu's own check reads the disk's MENU.DAT: no errors, and the one
+// warning is the batch section, which only the resident edition (on the disk
+// too) treats as one.
+TEST(DosDisk, MenuDatPassesTheMenusCheck) {
+    std::string out = output_of(std::string(MENU_BIN_DIR) + "/menu --check '" + kDiskSources + "'; echo status=$?");
+    EXPECT_NE(out.find("keine Fehler, 1 Warnung\nstatus=0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(":48: warning: \xe2\x80\x9eStapel-Eintrag-b:"), std::string::npos) << out;
+}
+
 // "A:" and "MENU" with the image in drive A:, the programs from the disk
 // alone: the first picture, DOS-Version run through MENU2.BAT and HALTEDA's
 // pause, the menu back on the same entry, Esc. The first and last pictures

@@ -73,13 +73,12 @@ protected:
     testing_pc::TempDir root;
 };
 
-const char* const kPrograms[] = {"command", "menuneu", "menures", "halteda", "zeigpfad"};
+const char* const kPrograms[] = {"menu", "command", "menuneu", "menures", "halteda", "zeigpfad"};
 
 TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     std::map<std::string, Listed> want;
     const std::string lib = "./usr/lib/programmmenue/";
     for (const char* p : kPrograms) want[lib + p] = {"-rwxr-xr-x", "root/root", ""};
-    want[lib + "menu"] = {"-rwxr-xr-x", "root/root", ""};
     want[lib + "MENU.BAT"] = {"-rw-r--r--", "root/root", ""};
     want["./usr/bin/menu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/menu"};
     want["./usr/share/doc/programmmenue/README.md"] = {"-rw-r--r--", "root/root", ""};
@@ -88,17 +87,15 @@ TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
         std::string at = "./usr/share/programmmenue/demo/" + fs::relative(e.path(), demo).string();
         want[e.is_directory() ? at + "/" : at] = {e.is_directory() ? "drwxr-xr-x" : "-rw-r--r--", "root/root", ""};
     }
-    // The manual pages, where the build has them.
-    const std::regex manual_page(R"(\./usr/share/man/man[1-9]/[a-z.]+\.[1-9](\.gz)?)");
-    std::map<std::string, Listed> got = contents(deb);
-    for (const auto& [path, entry] : got)
-        if (std::regex_match(path, manual_page)) want[path] = {"-rw-r--r--", "root/root", ""};
+    want["./usr/share/man/man1/menu.1"] = {"-rw-r--r--", "root/root", ""};
+    want["./usr/share/man/man5/menu.dat.5"] = {"-rw-r--r--", "root/root", ""};
     // Every folder on the way, 0755.
     for (const auto& [path, entry] : std::map<std::string, Listed>(want))
         for (size_t cut = path.find_last_of('/', path.size() - 2); cut != std::string::npos && cut > 1;
              cut = path.find_last_of('/', cut - 1))
             want[path.substr(0, cut + 1)] = {"drwxr-xr-x", "root/root", ""};
 
+    std::map<std::string, Listed> got = contents(deb);
     for (const auto& [path, entry] : want) {
         auto it = got.find(path);
         if (it == got.end()) {
@@ -137,16 +134,26 @@ TEST_F(DebPackage, ProgramsCarryNoSymbolsOrDebugInformation) {
     }
 }
 
-// The demo template copied as a user would, then `menu` of the extracted
-// tree through its link, with no build folder on PATH: the start procedure,
-// the date entry's MENU2.BAT, the pause, the menu back, Esc.
+TEST_F(DebPackage, MenuOfTheExtractedTreeTellsItsVersion) {
+    Output v = run("PATH=/usr/bin:/bin '" + extracted() + "/usr/bin/menu' --version");
+    EXPECT_EQ(v.status, 0) << v.text;
+    EXPECT_EQ(v.text, std::string("menu (Programmmen\xc3\xbc) ") + MENU_VERSION + "\n");
+}
+
+// A home made as a user makes one, with `menu --init` of the extracted tree
+// from the packaged template; then that `menu` through its link, with no
+// build folder on PATH: the start procedure, the date entry's MENU2.BAT, the
+// pause, the menu back, Esc.
 TEST_F(DebPackage, MenuRunsTheDemoFromTheExtractedTree) {
     std::string usr = extracted() + "/usr";
     // Without its start procedure `menu` would hand "menu" to the host shell,
-    // which finds the launcher again.
+    // which finds the command again.
     ASSERT_TRUE(fs::exists(usr + "/lib/programmmenue/MENU.BAT"));
     testing_pc::TempDir home;
-    fs::copy(usr + "/share/programmmenue/demo", home.path(), fs::copy_options::recursive);
+    Output init = run("PATH=/usr/bin:/bin '" + usr + "/bin/menu' --init '" + home.path() + "'");
+    ASSERT_EQ(init.status, 0) << init.text;
+    for (const char* name : {"MENU.DAT", "menu.hlp"})
+        EXPECT_EQ(home.read(name), root.read(std::string("usr/share/programmmenue/demo/") + name)) << name;
     auto r = testing_pc::run_program(usr + "/bin/menu", {},
                                      "wait 10\nkey Space Down Down Down Enter\nwait 10\ndump pause\nkey Space\n"
                                      "wait 10\ndump back\nkey Esc\n",
