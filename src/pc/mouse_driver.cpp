@@ -3,6 +3,7 @@
 // with the register block a real driver passes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "pc/machine.h"
@@ -172,7 +173,10 @@ void mouse_after_child() {
 
 void mouse_taken_by_child() { forget_waiting_routine(); }
 
+// The host's pointer is on the screen: a cell beyond it is held to the edge.
 void mouse_move_to_cell(int row, int col) {
+    row = std::clamp(row, 0, kRows - 1);
+    col = std::clamp(col, 0, kCols - 1);
     g_driver.queue.push_back(HostEvent{true, pixel_of_cell(col), pixel_of_cell(row), Button::left, false});
 }
 

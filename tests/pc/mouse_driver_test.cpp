@@ -111,6 +111,22 @@ TEST_F(MouseDriver, NewLimitsPullThePointerInAndHoldHostMoves) {
     EXPECT_EQ(pc::mouse_cell_col(), 9);
 }
 
+// A host pointer is on the screen: a move to a cell beyond it (a replay
+// script's "move 2147483647 5") stands at the edge, even where the driver's
+// limits reach further.
+TEST_F(MouseDriver, HostMovesBeyondTheScreenStandAtItsEdge) {
+    mouse(0x07, 0, 30000);
+    mouse(0x08, 0, 30000);
+    struct Case { int row, col, x, y; } cases[] = {
+        {2147483647, 5, 40, 192}, {-2147483647 - 1, 2147483647, 632, 0}, {30, -4, 0, 192}, {3, 80, 632, 24},
+    };
+    for (const Case& c : cases) {
+        pc::mouse_move_to_cell(c.row, c.col);
+        pc::mouse_deliver_one();
+        EXPECT_EQ(position(), std::make_pair(c.x, c.y)) << c.row << " " << c.col;
+    }
+}
+
 TEST_F(MouseDriver, EventRoutineGetsOnlyItsConditionsWithTheDriversRegisters) {
     struct Case { uint16_t mask; std::vector<uint16_t> want_ax; } cases[] = {
         {0x7F, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}},

@@ -13,15 +13,16 @@
 #include <string>
 
 #include "check/check.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 
-// One folder for the run, removed when the run ends (kept alive past the
+// One folder for the run, in memory where the host allows, removed when the run ends (kept alive past the
 // static destructors, which run before that).
 const std::string& home() {
     static const std::string* dir = [] {
-        char tmpl[] = "/tmp/fuzz-check-XXXXXX";
-        auto* made = new std::string(mkdtemp(tmpl));
+        std::string tmpl = testing_pc::memory_folder_parent() + "/fuzz-check-XXXXXX";
+        auto* made = new std::string(mkdtemp(tmpl.data()));
         std::atexit([] { std::filesystem::remove_all(home()); });
         return made;
     }();

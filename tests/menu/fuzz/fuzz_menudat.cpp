@@ -2,36 +2,16 @@
 // block by block without a fault; a cleaned copy (no NUL, Ctrl-Z or lone CR)
 // is then searched for every section it holds, from the start and from the
 // end of the file, and each count is checked against a reading of its own.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "menu/datfile.h"
 #include "menu/state.h"
 #include "pc/machine.h"
+#include "tests/support/memory_file.h"
 
 namespace {
-
-struct Place {
-    std::string dir;
-    Place() {
-        char tmpl[] = "/tmp/fuzz-menudat-XXXXXX";
-        dir = mkdtemp(tmpl);
-        pc::reset_machine(pc::Options{});
-    }
-};
-
-std::string write_file(const std::string& name, const uint8_t* data, size_t size) {
-    static Place place;
-    std::string path = place.dir + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    return path;
-}
 
 void open_menudat(const std::string& path) {
     menudat = dos::fopen(path.c_str(), "r");
@@ -151,12 +131,20 @@ void check_lookups(const std::string& text) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    pc::reset_machine(pc::Options{});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    open_menudat(write_file("RAW.DAT", data, size));
+    static const testing_pc::MemoryFile raw("RAW.DAT"), menu_dat("MENU.DAT");
+    raw.fill(data, size);
+    open_menudat(raw.path());
     read_everything();
     close_menudat();
     std::string text = cleaned(data, size);
-    open_menudat(write_file("MENU.DAT", reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    menu_dat.fill(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    open_menudat(menu_dat.path());
     check_lookups(text);
     close_menudat();
     return 0;

@@ -1,28 +1,16 @@
 // libFuzzer target for the reading of MENU_OPT.DAT: whatever the file holds,
 // a saved path is either refused or keeps every value inside pfad, menuber,
 // startzeile and the screen.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "menu/launch.h"
 #include "menu/state.h"
 #include "pc/machine.h"
+#include "tests/support/memory_file.h"
 
 namespace {
-
-std::string saved_file() {
-    static std::string path;
-    if (path.empty()) {
-        char tmpl[] = "/tmp/fuzz-restore-XXXXXX";
-        path = std::string(mkdtemp(tmpl)) + "/MENU_OPT.DAT";
-        pc::reset_machine(pc::Options{});
-    }
-    return path;
-}
 
 bool inside(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -40,12 +28,15 @@ void check(const SavedPath& s) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    pc::reset_machine(pc::Options{});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = saved_file();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-    dos::FILE* f = dos::fopen(path.c_str(), "r");
+    static const testing_pc::MemoryFile saved("MENU_OPT.DAT");
+    saved.fill(data, size);
+    dos::FILE* f = dos::fopen(saved.path().c_str(), "r");
     if (!f) __builtin_trap();
     SavedPath s;
     std::memset(&s, 0xA5, sizeof s);
