@@ -17,8 +17,8 @@
 
 namespace {
 
-// One folder for the run, in memory where the host allows, removed when the run ends (kept alive past the
-// static destructors, which run before that).
+// One folder for the run, in memory where the host has a tmpfs, removed when
+// the run ends (kept alive past the static destructors, which run before that).
 const std::string& home() {
     static const std::string* dir = [] {
         std::string tmpl = testing_pc::memory_folder_parent() + "/fuzz-check-XXXXXX";
