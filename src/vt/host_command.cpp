@@ -70,6 +70,8 @@ private:
     std::string to_command_;
     Clock::time_point last_activity_ = Clock::now();
     Clock::time_point next_look_ = Clock::now();  // the process table is read this seldom
+    bool waiting_seen_ = false;  // the last look found the command waiting for input
+    Clock::time_point waiting_seen_at_{};
     bool output_closed_ = false;
     char buffer_[16384];
 };
@@ -101,7 +103,13 @@ bool Session::ready_for_input(Clock::time_point now) {
     if (child_.input_unread()) return false;
     bool known;
     bool waits = child_.waits_for_input(known);
-    return known ? waits : now - last_activity_ >= kQuietUnknown;
+    if (!known) return now - last_activity_ >= kQuietUnknown;
+    // What the command wrote just before it blocked may still be on its way
+    // through the terminal to us: it decides only after one more quiet look.
+    bool settled = waits && waiting_seen_ && waiting_seen_at_ >= last_activity_;
+    waiting_seen_ = waits;
+    waiting_seen_at_ = now;
+    return settled;
 }
 
 void Session::drain_after_end() {
