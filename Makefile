@@ -43,9 +43,11 @@ release: deps
 
 # The programs, stripped, in PREFIX/lib/programmmenue, the command `menu` in
 # PREFIX/bin, the demo template and the README under PREFIX/share
-# (make install PREFIX=~/.local needs no root; DESTDIR=... stages).
+# (make install PREFIX=~/.local needs no root; DESTDIR=... stages). The
+# folders it makes are 0755 whatever the caller's umask, as install -d makes
+# them.
 install: release
-	cmake --install build/release --prefix $(PREFIX) --strip
+	umask 022 && cmake --install build/release --prefix $(PREFIX) --strip
 
 # Removes what the last `make install` put, from its install manifest.
 uninstall:

@@ -8,9 +8,6 @@
 set(MENU_INSTALL_DIR lib/programmmenue)
 set(MENU_DEMO_INSTALL_DIR share/programmmenue/demo)
 set(MENU_DOC_INSTALL_DIR share/doc/programmmenue)
-# Folders the installation makes are 0755 whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS menu command menuneu menures halteda zeigpfad RUNTIME DESTINATION ${MENU_INSTALL_DIR})
 install(FILES ${MENU_BIN_DIR}/MENU.BAT DESTINATION ${MENU_INSTALL_DIR})
