@@ -66,11 +66,11 @@ std::set<std::string> image_names(const std::string& image) {
     return lines_of(output_of("mdir -b -i '" + image + "' ::"), "::/");
 }
 
-#define REQUIRE_DISK_TOOLS()                                                                    \
-    do {                                                                                        \
-        if (!on_path("mcopy") || !on_path("unzip"))                                             \
-            GTEST_SKIP() << "not installed: mtools or unzip (tools/packages.txt; make test installs " \
-                            "them when run as root)";                                          \
+#define REQUIRE_DISK_TOOLS()                                                                       \
+    do {                                                                                           \
+        if (!on_path("mformat") || !on_path("mcopy") || !on_path("zip") || !on_path("unzip"))      \
+            GTEST_SKIP() << "not installed: mtools, zip or unzip (tools/packages.txt; make test "  \
+                            "installs them when run as root)";                                     \
     } while (0)
 
 TEST(DosDisk, ImageAndZipHoldTheReleaseFiles) {
