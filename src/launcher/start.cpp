@@ -1,6 +1,7 @@
 #include "launcher/start.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,8 +54,18 @@ void give_signals_back(const Dispositions& old) {
 }  // namespace
 
 int run_start_procedure(const std::string& bin_dir) {
-    put_on_path(bin_dir);
     std::string command = bin_dir + "/command";
+    // Without MENU.BAT the interpreter would hand "menu" to the host shell,
+    // which finds this command again, and again.
+    for (const char* part : {"MENU.BAT", "command"}) {
+        struct stat st;
+        std::string path = bin_dir + "/" + part;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::fprintf(stderr, "menu: %s fehlt; die Installation ist unvollständig.\n", path.c_str());
+            return kExitIncomplete;
+        }
+    }
+    put_on_path(bin_dir);
     // Held back until the child's id is known, so none goes astray.
     sigset_t passed, before;
     sigemptyset(&passed);

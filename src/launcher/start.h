@@ -5,6 +5,9 @@
 
 namespace launcher {
 
+// Exit status when MENU.BAT or the interpreter is missing beside this command.
+constexpr int kExitIncomplete = 72;
+
 // Runs `command /C menu` from `bin_dir` in the current directory and waits
 // for it; returns its exit status (128 + the signal's number when a signal
 // ended it). Interrupt and quit from the terminal are the PC's business

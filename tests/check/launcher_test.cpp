@@ -44,11 +44,10 @@ protected:
             for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
             if (!freopen(io.file("out").c_str(), "w", stdout) || !freopen(io.file("err").c_str(), "w", stderr))
                 std::_Exit(125);
-            std::string path = testing_pc::program_path("menu");
-            std::vector<char*> argv{const_cast<char*>(path.c_str())};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
+            execv(program.c_str(), argv.data());
             std::_Exit(127);
         }
         int status = 0;
@@ -57,6 +56,7 @@ protected:
     }
     std::string config() const { return user.path() + "/.config/programmmenue"; }
     TempDir user, home;
+    std::string program = testing_pc::program_path("menu");
 };
 
 const char kUsage[] =
@@ -218,6 +218,19 @@ TEST_F(MenuCommand, OtherEndsOfTheMenuShowNoFindings) {
                         {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}, {"PC_NOMOUSE", "1"}});
     EXPECT_EQ(no_mouse.status, 1) << "Kein Maustreiber!";
     EXPECT_EQ(no_mouse.err, "") << "status 1 without an error in MENU.DAT";
+}
+
+// Without MENU.BAT the interpreter would hand "menu" to the host shell, which
+// finds this command again: the command says so instead and starts nothing.
+TEST_F(MenuCommand, AnIncompleteInstallationIsNamedAndStartsNothing) {
+    TempDir bin;
+    for (const char* name : {"menu", "command"})
+        std::filesystem::copy_file(testing_pc::program_path(name), bin.file(name));
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Eins", "", "Eins:", "echo eins"}));
+    program = bin.file("menu");
+    Ran r = menu({}, home.path());
+    EXPECT_EQ(r.status, 72);
+    EXPECT_NE(r.err.find(bin.file("MENU.BAT") + " fehlt"), std::string::npos) << r.err;
 }
 
 }  // namespace
