@@ -40,22 +40,40 @@ void back_entry() {
     movemouse(1, int16_t(menuber[0].x1 + kPointerOffset));
 }
 
-void write_number(int16_t value, dos::FILE* f, char* buffer) {
-    dos::itoa(value, buffer, 10);
-    writeline(buffer, f);
+// A hand-over file that was not written whole is deleted, so that no later
+// program reads what is left of it, and the program ends with its message.
+[[noreturn]] void unwritten(const char* name, const char* message) {
+    dos::remove(name);
+    file_error(message);
 }
+
+// Counts the lines that could not be written.
+struct LineWriter {
+    dos::FILE* f;
+    int16_t failed;
+    void line(const char* text) {
+        if (writeline(text, f) < 0) ++failed;
+    }
+    void number(int16_t value) {
+        char buffer[kLineSize];
+        dos::itoa(value, buffer, 10);
+        line(buffer);
+    }
+};
 
 void write_saved_path(int16_t row, int16_t col) {
     dos::FILE* f = dos::fopen(kSavedName, "w");
     if (!f) file_error("Die Datei MENU_OPT.DAT konnte nicht ge\x94" "ffnet werden.");
-    char buffer[kLineSize];
-    write_number(row, f, buffer);
-    write_number(ebene, f, buffer);
-    write_number(col, f, buffer);
-    for (int16_t i = 0; i <= kColumns; ++i) write_number(menuber[i].y1, f, buffer);
-    for (int16_t i = 0; i < kHiddenRows; ++i) write_number(startzeile[i], f, buffer);
-    for (int16_t i = 0; i <= ebene; ++i) writeline(pfad[i], f);
-    dos::fclose(f);
+    LineWriter out{f, 0};
+    out.number(row);
+    out.number(ebene);
+    out.number(col);
+    for (int16_t i = 0; i <= kColumns; ++i) out.number(menuber[i].y1);
+    for (int16_t i = 0; i < kHiddenRows; ++i) out.number(startzeile[i]);
+    for (int16_t i = 0; i <= ebene; ++i) out.line(pfad[i]);
+    bool closed = dos::fclose(f) == 0;
+    if (out.failed) unwritten(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschrieben werden.");
+    if (!closed) unwritten(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschlossen werden.");
 }
 
 void run_commands(int16_t count, const char* optionen) {
@@ -142,8 +160,8 @@ bool readsavedpath(dos::FILE* f, SavedPath& s) {
 
 int writeline(const char* text, dos::FILE* stream) {
     int result = dos::fputs(text, stream);
-    dos::fputs("\n", stream);
-    return result;
+    int line_break = dos::fputs("\n", stream);
+    return result < 0 ? result : line_break;
 }
 
 void optionsrule(char* line, const char* optionen) {
@@ -173,21 +191,24 @@ void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
     setpath(heimverz);
     dos::FILE* f = dos::fopen(kBatchName, "w");
     if (!f) file_error("Die Datei MENU2.BAT konnte nicht ge\x94" "ffnet werden.");
-    writeline("@echo off", f);
+    LineWriter out{f, 0};
+    out.line("@echo off");
     markrow(-1, 0);
     cursorform(0);
     char line[kLineSize];
     for (int16_t i = 0; i < n; ++i) {
         readline(line, kLineRead, menudat);
         optionsrule(line, optionen);
-        writeline(line, f);
+        out.line(line);
     }
     dos::strcpy(line, "cd");
     dos::strcat(line, heimverz);
-    writeline(line, f);
-    writeline("halteda", f);
-    writeline(edition == Edition::restarting ? "menu option" : "menu", f);
-    if (dos::fclose(f) != 0) file_error("Die Datei MENU2.BAT konnte nicht geschlossen werden.");
+    out.line(line);
+    out.line("halteda");
+    out.line(edition == Edition::restarting ? "menu option" : "menu");
+    bool closed = dos::fclose(f) == 0;
+    if (out.failed) unwritten(kBatchName, "Die Datei MENU2.BAT konnte nicht geschrieben werden.");
+    if (!closed) unwritten(kBatchName, "Die Datei MENU2.BAT konnte nicht geschlossen werden.");
     if (edition == Edition::restarting) write_saved_path(row, col);
     dos::exit(0);
 }

@@ -31,7 +31,7 @@ struct SavedPath {
 // that is short, or would put a value outside pfad, menuber or startzeile or
 // a row off the screen.
 bool readsavedpath(dos::FILE* f, SavedPath& s);
-// The text and a line break; the result of writing the text.
+// The text and a line break; negative when either could not be written.
 int writeline(const char* text, dos::FILE* stream);
 // Appends a blank and the options to a command line (a buffer of 82) unless
 // it is a "cd" line or the two together reach 80 characters.

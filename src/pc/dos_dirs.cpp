@@ -1,6 +1,6 @@
 // DOS's view of the host's directories: one drive whose root is a host
 // directory, paths without drive letter, '\' as separator, names matched
-// regardless of case.
+// regardless of case, every component in its DOS name (pc/dos_names.h).
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/dos_names.h"
+#include "pc/handover_files.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -40,6 +42,16 @@ bool is_dir(const std::string& p) {
 
 std::string join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// Where a file DOS creates as `name` goes: a hand-over file this PC deleted
+// comes back as its own copy, any other under its upper-case name.
+std::string new_entry_path(const std::string& dir, const std::string& name) {
+    if (is_handover_name(name)) {
+        std::string own;
+        if (seen_handover(dir, name, own) == Handover::deleted) return own;
+    }
+    return join(dir, new_host_name(name));
 }
 
 std::string parent_within(const std::string& dir, const std::string& root) {
@@ -76,10 +88,17 @@ bool dos_current_dir(std::string& out) {
     else if (cwd == root) rest = "";
     else if (cwd.compare(0, root.size() + 1, root + "/") == 0) rest = cwd.substr(root.size() + 1);
     else return false;
-    for (char& c : rest)
-        if (c == '/') c = '\\';
-    if (rest.size() + 1 > kDosDirBytes) return false;
-    out = rest;
+    std::string dos, dir = root;
+    for (size_t at = 0; at < rest.size();) {
+        size_t slash = rest.find('/', at);
+        if (slash == std::string::npos) slash = rest.size();
+        std::string name = rest.substr(at, slash - at);
+        dos += (dos.empty() ? "" : "\\") + dos_name_of(dir, name);
+        dir = join(dir, name);
+        at = slash + 1;
+    }
+    if (dos.size() + 1 > kDosDirBytes) return false;
+    out = dos;
     return true;
 }
 
@@ -106,17 +125,30 @@ std::string host_path(const std::string& dos_path, bool create) {
             dir = parent_within(dir, root);
             continue;
         }
-        std::string found = find_entry_nocase(dir, name);
+        std::string found = resolve_dos_name(dir, name);
         if (found.empty()) {
-            if (!create || i + 1 != parts.size()) return "";
-            std::string upper = name;
-            for (char& c : upper)
-                if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-            return join(dir, upper);
+            if (!create || i + 1 != parts.size() || !is_plain_dos_name(name)) return "";
+            return new_entry_path(dir, name);
         }
-        dir = join(dir, found);
+        dir = found;
     }
     return dir;
+}
+
+bool split_host_target(const std::string& dos_path, std::string& host_dir, std::string& name) {
+    std::string p = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
+    size_t sep = p.find_last_of("\\/");
+    std::string dir = sep == std::string::npos ? "" : sep == 0 ? p.substr(0, 1) : p.substr(0, sep);
+    name = sep == std::string::npos ? p : p.substr(sep + 1);
+    host_dir = host_path(dir, false);
+    return !host_dir.empty() && is_dir(host_dir);
+}
+
+bool delete_dos_file(const std::string& host_dir, const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string name = path.substr(slash + 1);
+    if (is_handover_name(name)) return delete_handover(host_dir, name);
+    return unlink(path.c_str()) == 0;
 }
 
 uint16_t dos_int21(dos::REGS& r, void* buffer) {

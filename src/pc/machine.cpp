@@ -83,6 +83,7 @@ Options options_from_environment() {
     o.dump = env_text("PC_DUMP", "");
     o.root = env_text("PC_ROOT", "/");
     o.screen = env_text("PC_SCREEN", "");
+    o.no_utf8 = env_flag("PC_NOUTF8");
     return o;
 }
 

@@ -32,6 +32,7 @@ struct Options {
     std::string dump;         // PC_DUMP: where replay screens go (default stderr)
     std::string root = "/";   // PC_ROOT: host directory shown as the drive's root
     std::string screen;       // PC_SCREEN: text file the screen shows at power-on
+    bool no_utf8 = false;     // PC_NOUTF8=1: every text file reads byte for byte
 };
 const Options& options();
 Options options_from_environment();
@@ -107,8 +108,15 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 // host path; empty when it cannot be resolved. `create` allows the last
 // component to be missing, which then gets the upper-case name.
 std::string host_path(const std::string& dos_path, bool create);
-// The entry of host directory `dir` called `name` regardless of case (the
-// exact name first); empty when there is none.
+// The host directory a DOS path's last component lies in, and that component
+// (a path without one names the current directory's "" entry); false when
+// the directory cannot be resolved.
+bool split_host_target(const std::string& dos_path, std::string& host_dir, std::string& name);
+// DOS's delete of the file at `host_path` in host directory `host_dir`, as
+// resolved through host_path (a hand-over file as pc/handover_files.h says).
+bool delete_dos_file(const std::string& host_dir, const std::string& host_path);
+// The host entry of host directory `dir` called `name` regardless of case
+// (the exact name first), by its host name; empty when there is none.
 std::string find_entry_nocase(const std::string& dir, const std::string& name);
 // The current host directory in DOS form ("\" for the root); false when it lies
 // outside the drive's root or does not fit DOS's 64 bytes.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -13,15 +14,18 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/handover_files.h"
 #include "pc/process_identity.h"
 #include "pc/state_bounds.h"
 
 namespace pc {
 namespace {
 
-// The created file's path, kept in a fixed buffer so that a signal handler
-// can remove it.
-char g_created_path[kHostPathMax];
+// The state directory this program created (the state file and the PC's own
+// hand-over copies), kept in a fixed buffer so that a signal handler can
+// remove it.
+char g_created_dir[kHostPathMax];
+constexpr const char* kStateFileName = "/state";
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path.c_str(),
@@ -60,25 +64,76 @@ std::string state_file_fault(int fd) {
     return "";
 }
 
+// The directory of the state file keeps the PC's own hand-over copies: it
+// must be this user's and closed to others.
+std::string state_dir_fault(const std::string& dir) {
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "its directory cannot be examined";
+    if (st.st_uid != geteuid()) return "its directory belongs to another user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "its directory can be written by others";
+    return "";
+}
+
+std::string directory_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 State* join(const char* path) {
     int fd = open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) refuse(path, std::string("it cannot be opened (") + std::strerror(errno) + ")");
     std::string why = state_file_fault(fd);
+    if (why.empty()) why = state_dir_fault(directory_of(path));
     if (!why.empty()) refuse(path, why);
     State* s = map_fd(fd);
     close(fd);
     if (!s) refuse(path, std::string("it cannot be mapped (") + std::strerror(errno) + ")");
     why = state_bounds_fault(*s);
     if (!why.empty()) refuse(path, why);
+    keep_own_copies_in(directory_of(path));
     return s;
 }
 
-// A state file's name is the prefix and mkstemp's six characters: nothing
-// else the PC keeps in the directory is ever looked at.
+// Empties the directory open as `fd`, and the folders in it `depth` levels
+// down, with system calls alone: a signal handler may run it.
+void empty_directory(int fd, int depth) {
+    struct Entry {
+        uint64_t ino;
+        int64_t off;
+        unsigned short reclen;
+        unsigned char type;
+        char name[1];
+    };
+    alignas(8) char buf[4096];
+    for (bool removed = true; removed;) {
+        removed = false;
+        lseek(fd, 0, SEEK_SET);
+        long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
+        for (long at = 0; at < n;) {
+            const Entry* e = reinterpret_cast<const Entry*>(buf + at);
+            at += e->reclen;
+            const char* nm = e->name;
+            if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+            if (e->type == DT_DIR && depth > 0) {
+                int sub = openat(fd, nm, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    empty_directory(sub, depth - 1);
+                    close(sub);
+                }
+                removed |= unlinkat(fd, nm, AT_REMOVEDIR) == 0;
+            } else {
+                removed |= unlinkat(fd, nm, 0) == 0;
+            }
+        }
+    }
+}
+
+// A state directory's name is the prefix and mkdtemp's six characters:
+// nothing else in the directory is ever looked at.
 constexpr char kStatePrefix[] = "pc-state-";
 constexpr size_t kStateNameSuffix = 6;
 
-bool state_file_name(const char* name) {
+bool state_name(const char* name) {
     const size_t prefix = sizeof kStatePrefix - 1;
     if (std::strncmp(name, kStatePrefix, prefix) != 0 || std::strlen(name) != prefix + kStateNameSuffix) return false;
     for (const char* c = name + prefix; *c; ++c)
@@ -99,50 +154,94 @@ bool left_by_a_gone_creator(int fd) {
     return process_gone(head.creator);
 }
 
-// State files are removed by their creators on every way out but SIGKILL
-// (and a host that goes down): what such a creator left, the next PC to
-// start in the same directory removes.
+// A state directory of this user, closed to others, whose state file's
+// creator has ended; its descriptor stays open in `fd`.
+bool stale_state_dir(int parent, const char* name, int& fd) {
+    fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
+    int state = openat(fd, kStateFileName + 1, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (state < 0) return false;
+    bool stale = left_by_a_gone_creator(state);
+    close(state);
+    return stale;
+}
+
+// State directories are removed by their creators on every way out but
+// SIGKILL (and a host that goes down): what such a creator left, the next
+// PC to start in the same directory removes, its own hand-over copies too.
+// (A state file of an older machine, beside them, goes the same way.)
 void remove_stale_states(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (dirent* e = readdir(d)) {
-        if (!state_file_name(e->d_name)) continue;
-        int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        bool stale = left_by_a_gone_creator(fd);
-        close(fd);
-        if (stale) unlinkat(dirfd(d), e->d_name, 0);
+        if (!state_name(e->d_name)) continue;
+        int fd;
+        if (stale_state_dir(dirfd(d), e->d_name, fd)) {
+            empty_directory(fd, 1);
+            unlinkat(dirfd(d), e->d_name, AT_REMOVEDIR);
+        } else if (fd < 0) {
+            fd = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 && left_by_a_gone_creator(fd)) unlinkat(dirfd(d), e->d_name, 0);
+        }
+        if (fd >= 0) close(fd);
     }
     closedir(d);
 }
 
+[[noreturn]] void no_room(const std::string& dir, int err) {
+    remove_created_state();
+    std::fprintf(stderr,
+                 "emulated PC: there is no room for the machine state in %s (%s); free some space there or "
+                 "name another directory in XDG_RUNTIME_DIR\n",
+                 dir.c_str(), std::strerror(err));
+    std::_Exit(kExitBadState);
+}
+
 State* create(const Options& opts) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = usable_dir(runtime) ? runtime : "/tmp";
-    if (dir.size() + sizeof kStatePrefix + kStateNameSuffix >= sizeof g_created_path) dir = "/tmp";
-    remove_stale_states(dir);
-    std::string path = dir + "/" + kStatePrefix + "XXXXXX";
-    std::vector<char> name(path.begin(), path.end());
+    std::string parent = usable_dir(runtime) ? runtime : "/tmp";
+    std::string dir = parent + "/pc-state-XXXXXX";
+    if (dir.size() + std::strlen(kStateFileName) >= sizeof g_created_dir) {
+        parent = "/tmp";
+        dir = "/tmp/pc-state-XXXXXX";
+    }
+    remove_stale_states(parent);
+    std::vector<char> name(dir.begin(), dir.end());
     name.push_back(0);
-    int fd = mkstemp(name.data());  // O_EXCL, mode 0600, a name nobody can guess
-    if (fd < 0) refuse(path, std::string("it cannot be created (") + std::strerror(errno) + ")");
-    std::memcpy(g_created_path, name.data(), name.size());
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (ftruncate(fd, sizeof(State)) != 0) {
+    if (!mkdtemp(name.data())) {  // mode 0700, a name nobody can guess
         int err = errno;
+        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
+        refuse(dir, std::string("its directory cannot be created (") + std::strerror(err) + ")");
+    }
+    std::memcpy(g_created_dir, name.data(), name.size());
+    std::string path = std::string(name.data()) + kStateFileName;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
         remove_created_state();
-        refuse(name.data(), std::string("it cannot be sized (") + std::strerror(err) + ")");
+        refuse(path, std::string("it cannot be created (") + std::strerror(err) + ")");
+    }
+    // The blocks are taken now: a mapping of blocks the file system cannot
+    // give would end the program with a bus error at its first write.
+    if (int err = posix_fallocate(fd, 0, sizeof(State))) {
+        close(fd);
+        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
+        remove_created_state();
+        refuse(path, std::string("it cannot be sized (") + std::strerror(err) + ")");
     }
     State* s = map_fd(fd);
     close(fd);
     if (!s) {
         int err = errno;
         remove_created_state();
-        refuse(name.data(), std::string("it cannot be mapped (") + std::strerror(err) + ")");
+        refuse(path, std::string("it cannot be mapped (") + std::strerror(err) + ")");
     }
     power_on(*s, opts);
     s->header.creator = this_process();
-    setenv(kStateVariable, name.data(), 1);
+    setenv(kStateVariable, path.c_str(), 1);
+    keep_own_copies_in(name.data());
     return s;
 }
 
@@ -153,12 +252,18 @@ State* map_shared_state(const Options& opts) {
     return named && *named ? join(named) : create(opts);
 }
 
-bool created_shared_state() { return g_created_path[0] != 0; }
+bool created_shared_state() { return g_created_dir[0] != 0; }
 
 void remove_created_state() {
-    if (!g_created_path[0]) return;
-    unlink(g_created_path);
-    g_created_path[0] = 0;
+    if (!g_created_dir[0]) return;
+    int fd = open(g_created_dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        empty_directory(fd, 1);  // the state file, and a folder of own copies per home
+        close(fd);
+    }
+    rmdir(g_created_dir);
+    g_created_dir[0] = 0;
 }
+
 
 }  // namespace pc

@@ -1,36 +1,31 @@
 #include "shell/batch_file.h"
 
-#include <cstdio>
+#include "pc/dos_text.h"
 
 namespace shell {
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
+constexpr char kCtrlZ = 0x1A;
 constexpr uint64_t kTextEnded = UINT64_MAX;  // an offset behind a Ctrl-Z
 
 }  // namespace
 
 BatchRead read_batch_line(const std::string& path, uint64_t& offset, std::string& line) {
     line.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return BatchRead::missing;
-    if (offset == kTextEnded || std::fseek(f, long(offset), SEEK_SET) != 0) {
-        std::fclose(f);
-        return BatchRead::end;
-    }
+    std::string text;  // a UTF-8 batch file as its code page 437 text, offsets into that
+    if (!pc::read_dos_text(path, text)) return BatchRead::missing;
+    if (offset == kTextEnded || offset >= text.size()) return BatchRead::end;
     bool any = false;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
+    while (offset < text.size()) {
+        char c = text[offset++];
         any = true;
-        ++offset;
         if (c == kCtrlZ) {
             offset = kTextEnded;
             break;
         }
         if (c == '\n') break;
-        if (line.size() < kMaxBatchLine) line += char(c);
+        if (line.size() < kMaxBatchLine) line += c;
     }
-    std::fclose(f);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!any || (offset == kTextEnded && line.empty())) return BatchRead::end;
     return BatchRead::line;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/dos_text.h"
 #include "pc/machine.h"
 #include "shell/dos_files.h"
 
@@ -44,10 +45,14 @@ void copy_text(int fd, Output& out) {
     }
 }
 
-int open_text(const std::string& dos_name) {
+// The text of a file named to "type" or "more", as a PC program reads it.
+bool read_text(const std::string& dos_name, std::string& text) {
     std::string path = pc::host_path(dos_name, false);
-    if (path.empty() || !is_regular_file(path)) return -1;
-    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return !path.empty() && is_regular_file(path) && pc::read_dos_text(path, text);
+}
+
+void put_text(const std::string& text, Output& out) {
+    out.bytes(std::string_view(text).substr(0, text.find(char(kCtrlZ))));
 }
 
 void cd(Interpreter&, const std::string& args, Io& io) {
@@ -86,8 +91,9 @@ void del(Interpreter&, const std::string& args, Io& io) {
             continue;
         }
         if ((last == "*.*" || last == "*") && !confirmed(io)) continue;
+        std::string host_dir = pc::host_path(dir, false);
         for (const std::string& f : files)
-            if (unlink(f.c_str()) != 0) io.screen.text("Access denied\n");
+            if (!pc::delete_dos_file(host_dir, f)) io.screen.text("Access denied\n");
     }
 }
 
@@ -95,35 +101,28 @@ void type(Interpreter&, const std::string& args, Io& io) {
     std::vector<std::string> names = file_names(args);
     if (names.empty()) io.screen.text("Required parameter missing\n");
     for (const std::string& name : names) {
-        int fd = has_wildcards(name) ? -1 : open_text(name);
-        if (fd < 0) {
+        std::string text;
+        if (has_wildcards(name) || !read_text(name, text)) {
             io.screen.text("File not found - " + name + "\n");
             continue;
         }
-        copy_text(fd, io.out);
-        close(fd);
+        put_text(text, io.out);
     }
 }
 
 // "more" pages its input on the screen; redirected elsewhere it copies it.
 void more(Interpreter&, const std::string& args, Io& io) {
     std::vector<std::string> names = file_names(args);
-    int fd = io.in, own = -1;
-    if (!names.empty()) {
-        fd = own = open_text(names[0]);
-        if (own < 0) {
-            io.screen.text("File not found - " + names[0] + "\n");
-            return;
-        }
+    std::string text;
+    if (!names.empty() && !read_text(names[0], text)) {
+        io.screen.text("File not found - " + names[0] + "\n");
+        return;
     }
-    if (fd < 0) return;
-    if (io.out.is_screen()) {
-        PagedScreen pages(pc::kRows - 1);
-        copy_text(fd, pages);
-    } else {
-        copy_text(fd, io.out);
-    }
-    if (own >= 0) close(own);
+    if (names.empty() && io.in < 0) return;
+    PagedScreen pages(pc::kRows - 1);
+    Output& out = io.out.is_screen() ? static_cast<Output&>(pages) : io.out;
+    if (names.empty()) copy_text(io.in, out);
+    else put_text(text, out);
 }
 
 void echo(Interpreter& sh, const std::string& args, Io& io) {

@@ -1,6 +1,5 @@
 #include "shell/dos_files.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "pc/dos_names.h"
 #include "pc/machine.h"
 
 namespace shell {
@@ -32,10 +32,6 @@ bool ends_with_bat(const std::string& name) {
     return name.size() > 4 && equals_nocase(name.substr(name.size() - 4), ".bat");
 }
 
-std::string join(const std::string& dir, const std::string& name) {
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 std::string current_dir() {
     char buf[pc::kHostPathMax];
     return getcwd(buf, sizeof buf) ? buf : "";
@@ -43,10 +39,8 @@ std::string current_dir() {
 
 std::string batch_in(const std::string& dir, const std::string& name) {
     if (dir.empty()) return "";
-    std::string found = pc::find_entry_nocase(dir, name);
-    if (found.empty()) return "";
-    std::string path = join(dir, found);
-    return is_regular_file(path) ? path : "";
+    std::string path = pc::resolve_dos_name(dir, name);
+    return !path.empty() && is_regular_file(path) ? path : "";
 }
 
 }  // namespace
@@ -59,7 +53,6 @@ bool has_wildcards(const std::string& name) { return name.find_first_of("*?") !=
 
 bool wildcard_match(const std::string& pattern, const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
-    if (name[0] == '.' && pattern[0] != '.') return false;
     if (pattern == "*.*") return true;
     return match_from(pattern.c_str(), name.c_str());
 }
@@ -94,17 +87,12 @@ std::vector<std::string> matching_files(const std::string& dos_pattern) {
     std::string host_dir = pc::host_path(dir, false);
     if (host_dir.empty() || pattern.empty()) return out;
     if (!has_wildcards(pattern)) {
-        std::string found = pc::find_entry_nocase(host_dir, pattern);
-        if (!found.empty() && is_regular_file(join(host_dir, found))) out.push_back(join(host_dir, found));
+        std::string found = pc::resolve_dos_name(host_dir, pattern);
+        if (!found.empty() && is_regular_file(found)) out.push_back(found);
         return out;
     }
-    DIR* d = opendir(host_dir.c_str());
-    if (!d) return out;
-    while (dirent* e = readdir(d)) {
-        std::string path = join(host_dir, e->d_name);
-        if (wildcard_match(pattern, e->d_name) && is_regular_file(path)) out.push_back(path);
-    }
-    closedir(d);
+    for (const pc::DosEntry& e : pc::dos_directory(host_dir))
+        if (!e.hidden && wildcard_match(pattern, e.dos_name) && is_regular_file(e.host_path)) out.push_back(e.host_path);
     std::sort(out.begin(), out.end());
     return out;
 }

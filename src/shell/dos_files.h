@@ -9,8 +9,7 @@ namespace shell {
 bool equals_nocase(const std::string& a, const std::string& b);
 bool has_wildcards(const std::string& name);
 // DOS wildcards: '*' any run of characters, '?' one character, letters
-// regardless of case; "*.*" matches every name. Names the host hides (a
-// leading '.') match only a pattern that names the dot itself.
+// regardless of case; "*.*" matches every name.
 bool wildcard_match(const std::string& pattern, const std::string& name);
 
 // A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
@@ -20,7 +19,8 @@ void split_dos_path(const std::string& path, std::string& dir, std::string& name
 bool is_regular_file(const std::string& host_path);
 bool is_directory(const std::string& host_path);
 
-// The host paths of the regular files a DOS name or pattern names, sorted.
+// The host paths of the regular files a DOS name or pattern names, sorted;
+// a pattern passes over the files the host hides (a leading '.').
 std::vector<std::string> matching_files(const std::string& dos_pattern);
 
 // The batch file a command word names: NAME.BAT, or NAME itself when it ends

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "pc/dos_text.h"
 #include "pc/session.h"
 #include "vt/host_command.h"
 
@@ -58,7 +59,9 @@ bool names_pc_program(const std::string& line) {
     return !dir.empty() && dir == real_path(pc::program_dir());
 }
 
-int run_host_line(const std::string& line, int in, int out) {
+int run_host_line(const std::string& dos_line, int in, int out) {
+    // The line is the PC's code page 437 text; the host reads what it stands for.
+    std::string line = pc::cp437_line_to_utf8(dos_line);
     if (names_pc_program(line)) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
     return vt::run_on_pc_screen(line, vt::StdIo{in, out});
 }

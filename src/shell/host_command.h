@@ -12,7 +12,8 @@ void put_programs_on_path(const std::string& bin_dir);
 // executable in the folder of this program's executable).
 bool names_pc_program(const std::string& line);
 
-// Runs `line` through the host shell (/bin/sh -c) in the current directory,
+// Runs `line` (code page 437, handed on as the UTF-8 text it stands for)
+// through the host shell (/bin/sh -c) in the current directory,
 // with `in` and `out` as its standard input and output (-1: the screen and
 // keyboard). A program of the PC runs on the PC directly; any other command
 // runs inside the PC screen (a pseudo-terminal whose output lands in video

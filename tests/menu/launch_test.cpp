@@ -90,25 +90,19 @@ TEST(HandOver, TwoLevelsOpenGiveSeventeenLinesOfSavedPath) {
 }
 
 TEST(HandOver, FileErrorsAreReportedAndWaitForAKeyOnly) {
+    // A directory in the way; the full disks are the cycle tests' (tests/shell).
     struct Case {
         const char* what;
-        const char* blocked;  // a directory, or a link to a full device, of this name
-        bool full_device;
+        const char* blocked;  // a directory of this name
         const char* message;
         bool menu2_complete;
     } cases[] = {
-        {"MENU2.BAT cannot be created", "MENU2.BAT", false, "Die Datei MENU2.BAT konnte nicht geöffnet werden.", false},
-        {"MENU2.BAT cannot be closed", "MENU2.BAT", true, "Die Datei MENU2.BAT konnte nicht geschlossen werden.", false},
-        {"MENU_OPT.DAT cannot be created", "MENU_OPT.DAT", false, "Die Datei MENU_OPT.DAT konnte nicht geöffnet werden.", true},
+        {"MENU2.BAT cannot be created", "MENU2.BAT", "Die Datei MENU2.BAT konnte nicht geöffnet werden.", false},
+        {"MENU_OPT.DAT cannot be created", "MENU_OPT.DAT", "Die Datei MENU_OPT.DAT konnte nicht geöffnet werden.", true},
     };
     for (const Case& c : cases) {
         Home home("levels");
-        if (c.full_device) {
-            if (!std::filesystem::exists("/dev/full")) continue;
-            std::filesystem::create_symlink("/dev/full", home.file(c.blocked));
-        } else {
-            std::filesystem::create_directory(home.file(c.blocked));
-        }
+        std::filesystem::create_directory(home.file(c.blocked));
         RunResult r = home.run("menuneu", {},
                                kSettle + "key Down Down Enter\n" + kSettle + "click left\n" + kSettle + "dump message\nkey x\n" + kSettle);
         EXPECT_EQ(r.exit_code, 1) << c.what;

@@ -1,5 +1,8 @@
 // DOS's directory functions on host directories: 47h get and 3Bh change the
 // current directory, in DOS form below the drive's root.
+#include <set>
+#include <vector>
+
 #include "tests/pc/dos_fixture.h"
 
 class DosDirs : public DosTest {};
@@ -7,8 +10,9 @@ class DosDirs : public DosTest {};
 TEST_F(DosDirs, CurrentDirectoryInDosForm) {
     mkdirs("Sub/x");
     mkdirs("Sub/Deeper Name");
+    mkdirs("Men\u00fc");
     struct Case { const char* dir; const char* dos; } cases[] = {
-        {"", ""}, {"Sub", "Sub"}, {"Sub/x", "Sub\\x"}, {"Sub/Deeper Name", "Sub\\Deeper Name"}};
+        {"", ""}, {"Sub", "Sub"}, {"Sub/x", "Sub\\x"}, {"Sub/Deeper Name", "Sub\\DEEPER~1"}, {"Men\u00fc", "Men\x81"}};
     for (const Case& c : cases) {
         ASSERT_EQ(chdir(host(c.dir).c_str()), 0);
         for (uint8_t drive : {0, 3}) {
@@ -30,17 +34,24 @@ TEST_F(DosDirs, OtherDrivesAreInvalid) {
 
 // DOS's buffer holds 64 bytes with the closing zero: 63 characters fit, a
 // longer path is reported with the carry flag and nothing is written.
+// Folders of seven letters down to `length` characters in DOS form.
+std::string deep(size_t length, char sep) {
+    std::string path;
+    for (; length > 8; length -= 8) path += std::string(7, 'd') + sep;
+    return path + std::string(length, 'e');
+}
+
 TEST_F(DosDirs, PathLongerThanDosHoldsIsAnErrorNeverTruncated) {
     struct Case { size_t length; bool fits; } cases[] = {{63, true}, {64, false}, {120, false}};
     for (const Case& c : cases) {
-        std::string rel = std::string(c.length - 2, 'd') + "/e";  // c.length characters in DOS form
+        std::string rel = deep(c.length, '/');
         mkdirs(rel);
         ASSERT_EQ(chdir(host(rel).c_str()), 0);
         CurrentDir d = dos_getcwd();
         EXPECT_EQ(d.carry, !c.fits) << c.length;
         EXPECT_FALSE(d.past_64) << c.length;
         if (c.fits) {
-            EXPECT_EQ(d.text, std::string(c.length - 2, 'd') + "\\e");
+            EXPECT_EQ(d.text, deep(c.length, '\\'));
         } else {
             EXPECT_EQ(d.ax, 0x0F);
             EXPECT_FALSE(d.written) << c.length;
@@ -94,4 +105,85 @@ TEST_F(DosDirs, ChangeToAMissingDirectorySetsCarry) {
         EXPECT_EQ(ax, 0x03) << path;
         EXPECT_EQ(host_cwd(), host("Sub")) << "the current directory stays";
     }
+}
+
+// Host names DOS cannot hold appear under FAT's short aliases, which every
+// DOS call takes back to the host entry; names DOS can hold stay as they are.
+TEST_F(DosDirs, NamesDosCannotHoldAppearUnderShortAliases) {
+    struct Case {
+        const char* host;
+        const char* dos;  // code page 437
+    } cases[] = {
+        {"My Men\u00fc", "MYMEN\x9A~1"},
+        {"a|touch X", "A_TOUC~1"},
+        {"a>b", "A_B~1"},
+        {"nl\ntouch Y", "NL_TOU~1"},
+        {".config", "CONFIG~1"},
+        {"archive.tar.gz", "ARCHIV~1.GZ"},
+        {"Preis \u20ac", "PREIS_~1"},
+        {"123456789", "123456~1"},
+        {"a;b%c&d", "A_B_C_~1"},
+        {"Gr\u00f6\u00dfe", "Gr\x94\xE1" "e"},
+        {"ma3kq7z1", "ma3kq7z1"},
+        {"x_y-z.t1", "x_y-z.t1"},
+    };
+    for (const Case& c : cases) mkdirs(c.host);
+    for (const Case& c : cases) {
+        ASSERT_EQ(chdir(host(c.host).c_str()), 0) << c.host;
+        EXPECT_EQ(dos_getcwd().text, c.dos) << c.host;
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+        std::string lower = c.dos;
+        for (char& ch : lower) ch = ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch == '\x9A' ? '\x81' : ch;
+        for (const std::string& path : {std::string(c.dos), "\\" + lower}) {
+            EXPECT_TRUE(dos_chdir(path.c_str())) << path;
+            EXPECT_EQ(host_cwd(), host(c.host)) << path;
+            ASSERT_EQ(chdir(root.path().c_str()), 0);
+        }
+    }
+    for (const char* never : {"My Men\u00fc", "a|touch X", "a>b", "archive.tar.gz", "Preis"})
+        EXPECT_FALSE(dos_chdir(never)) << "a host name DOS cannot hold is no DOS name: " << never;
+}
+
+// Entries that begin alike are numbered in the order they were made; the
+// numbers are the same on every call, and an unrelated entry changes none.
+TEST_F(DosDirs, AliasesAreNumberedAndStayTheSame) {
+    mkdirs("Projekt Alpha");
+    mkdirs("Projekt Beta");
+    mkdirs("projekt gamma");
+    auto dos_of = [&](const char* name) {
+        EXPECT_EQ(chdir(host(name).c_str()), 0);
+        std::string d = dos_getcwd().text;
+        EXPECT_EQ(chdir(root.path().c_str()), 0);
+        return d;
+    };
+    std::set<std::string> seen;
+    std::vector<std::string> before;
+    for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) {
+        std::string d = dos_of(name);
+        EXPECT_EQ(d.substr(0, 7), "PROJEK~") << name;
+        seen.insert(d);
+        before.push_back(d);
+        ASSERT_TRUE(dos_chdir(d.c_str())) << d;
+        EXPECT_EQ(host_cwd(), host(name)) << d;
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"PROJEK~1", "PROJEK~2", "PROJEK~3"}));
+    mkdirs("Anderes Ding");
+    mkdirs("kurz");
+    std::vector<std::string> after;
+    for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) after.push_back(dos_of(name));
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DosDirs, NewNamesAreDosNames) {
+    for (const char* name : {"neu.txt", "gr\x94\xE1" "e.txt"}) {
+        dos::FILE* f = dos::fopen(name, "w");
+        ASSERT_NE(f, nullptr) << name;
+        dos::fclose(f);
+    }
+    EXPECT_TRUE(std::filesystem::exists(root.file("NEU.TXT")));
+    EXPECT_TRUE(std::filesystem::exists(root.file("GR\u00d6\u00dfE.TXT"))) << "upper case as DOS writes it, in UTF-8";
+    for (const char* name : {"a b.txt", "lang-der-name.txt", "x|y", "a.b.c", ".versteckt", "ende."})
+        EXPECT_EQ(dos::fopen(name, "w"), nullptr) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), {}), 2);
 }

@@ -155,3 +155,55 @@ TEST_F(TextStream, Remove) {
     EXPECT_FALSE(std::filesystem::exists(root.file("Menu_Opt.Dat")));
     EXPECT_EQ(dos::remove("MENU_OPT.DAT"), -1);
 }
+
+// A UTF-8 file reads as its code page 437 text: its size, the positions and
+// what the lines hold are those of that text.
+TEST_F(TextStream, AUtf8FileReadsAsItsCodePage437Text) {
+    root.write("MENU.DAT", "\xEF\xBB\xBFhauptmenu:\r\nGr\xC3\xB6\xC3\x9F" "e\r\n\xC3\x9C" "bersicht      >\r\n");
+    dos::FILE* f = dos::fopen("menu.dat", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fseek(f, 0, dos::seek_end), 0);
+    EXPECT_EQ(dos::ftell(f), 12 + 7 + 18) << "the size of the code page 437 text";
+    dos::rewind(f);
+    char buf[64];
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "hauptmenu:\n") << "the byte order mark is no text";
+    EXPECT_EQ(dos::ftell(f), 12);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "Gr\x94\xE1" "e\n");
+    long at = dos::ftell(f);
+    EXPECT_EQ(at, 19);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_STREQ(buf, "\x9A" "bersicht      >\n");
+    EXPECT_EQ(buf[15], '>') << "the 16th character";
+    EXPECT_EQ(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(dos::fseek(f, at, dos::seek_set), 0);
+    ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(buf[0], '\x9A');
+    EXPECT_NE(dos::fseek(f, -1, dos::seek_set), 0);
+    dos::fclose(f);
+}
+
+TEST_F(TextStream, WhatIsReadByteForByte) {
+    const std::string utf8 = "Gr\xC3\xB6\xC3\x9F" "e\n";
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string content;
+        bool no_utf8;
+    } cases[] = {
+        {"a code page 437 file", "TEXT.TXT", "Gr\x94\xE1" "e\n", false},
+        {"the hand-over files, which the PC's programs write", "MENU_OPT.DAT", utf8, false},
+        {"", "menu2.bat", utf8, false},
+        {"any file with PC_NOUTF8", "TEXT.TXT", utf8, true},
+    };
+    for (const Case& c : cases) {
+        pc::Options o;
+        o.root = root.path();
+        o.no_utf8 = c.no_utf8;
+        power(o);
+        root.write(c.name, c.content);
+        EXPECT_EQ(lines(c.name), Lines{c.content}) << c.what;
+        std::filesystem::remove(root.file(c.name));
+    }
+}

@@ -60,7 +60,9 @@ std::string PcTest::row_text(int row, int col, int len) const {
 }
 
 TempDir::TempDir() {
-    char tmpl[] = "/tmp/menu-test-XXXXXX";
+    // A name DOS can hold as it is (8.3 letters and digits), so that DOS paths
+    // through it are the host path with backslashes.
+    char tmpl[] = "/tmp/mtXXXXXX";
     char* made = mkdtemp(tmpl);
     if (!made) throw std::runtime_error("mkdtemp failed");
     path_ = made;

@@ -35,7 +35,13 @@ Shown shown(const std::string& dumps) {
 }  // namespace
 
 TEST(Zeigpfad, WritesTheCurrentDirectoryAtTheCursor) {
-    const std::string long63(63, 'L');
+    // Folders of seven letters, 63 characters in DOS form.
+    std::string long63;
+    for (int i = 0; i < 7; ++i) long63 += "LLLLLLL/";
+    long63 += "LLLLLLL";
+    std::string long63_dos = long63;
+    for (char& c : long63_dos)
+        if (c == '/') c = '\\';
     struct Case {
         const char* name;
         std::string subdir;  // below the drive's root; the program runs there
@@ -46,7 +52,8 @@ TEST(Zeigpfad, WritesTheCurrentDirectoryAtTheCursor) {
         {"subdirectory", "MENU/SPIEL", "C:\\>MENU\\SPIEL", "0 14", 0},
         {"root: nothing", "", "C:\\>", "0 4", 0},
         {"name kept as the host has it", "Menu", "C:\\>Menu", "0 8", 0},
-        {"63 characters fill DOS's buffer", long63, "C:\\>" + long63, "0 67", 0},
+        {"a name DOS cannot hold shows its alias", "My Men\u00fc", "C:\\>MYMEN\u00dc~1", "0 12", 0},
+        {"63 characters fill DOS's buffer", long63, "C:\\>" + long63_dos, "0 67", 0},
         // DOS reports an error for a path of 64 characters: nothing is written.
         {"too long for DOS", long63 + "/X", "C:\\>", "0 4", 1},
     };

@@ -8,6 +8,7 @@
 
 #include "menu/datfile.h"
 #include "menu/state.h"
+#include "pc/dos_text.h"
 #include "pc/machine.h"
 #include "tests/support/memory_file.h"
 
@@ -113,7 +114,9 @@ std::vector<std::string> names_of(const std::vector<Block>& blocks) {
 }
 
 void check_lookups(const std::string& text) {
-    std::vector<Block> blocks = blocks_of(lines_of(text));
+    std::string seen;  // a UTF-8 file reads as its code page 437 text
+    if (!pc::utf8_as_cp437(text, seen)) seen = text;
+    std::vector<Block> blocks = blocks_of(lines_of(seen));
     for (const std::string& name : names_of(blocks)) {
         if (name.size() > size_t(kNameMax)) continue;
         int want = 0;

@@ -1,0 +1,39 @@
+// Text where DOS meets Linux: a UTF-8 file reads as its code page 437
+// equivalent, and a command line the PC hands to the host goes there as the
+// Unicode text its code page 437 characters stand for.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// The code page 437 byte a UTF-8 text's characters become when code page 437
+// has none for them, or holds them only at a position text handling acts on
+// (a line break, a tab, Ctrl-Z): FEh, the small square, never '?', which is a
+// DOS wildcard.
+constexpr char kNoCp437 = char(0xFE);
+
+// True when `bytes` are UTF-8 text: they start with a byte order mark, or
+// they are valid UTF-8 holding at least one multi-byte sequence. Then `out`
+// gets their code page 437 text: each character as its code page 437 code
+// (ASCII as it is), a character code page 437 lacks as kNoCp437, a malformed
+// byte after a byte order mark as kNoCp437 too, the byte order mark left
+// out. Any other bytes are code page 437 already: false, `out` untouched.
+bool utf8_as_cp437(std::string_view bytes, std::string& out);
+
+// Whether a PC program reads the host file named `host_name` as it is: the
+// machine's option says so (PC_NOUTF8), or the file is one the PC's programs
+// write themselves (MENU2.BAT, MENU_OPT.DAT), always code page 437.
+bool read_as_is(const std::string& host_name);
+
+// The text of host file `path` as a PC program reads it: its bytes, or their
+// code page 437 equivalent for a UTF-8 file (unless read_as_is). False when
+// the file cannot be read.
+bool read_dos_text(const std::string& path, std::string& text);
+
+// A line of code page 437 text as a host program takes it, in UTF-8: ASCII
+// and the controls text handling acts on as they are, every other byte as
+// the character the screen shows for it.
+std::string cp437_line_to_utf8(std::string_view line);
+
+}  // namespace pc

@@ -1,0 +1,72 @@
+// The hand-over files MENU2.BAT and MENU_OPT.DAT: what a menu leaves for the
+// next program of its PC. Several terminals may run menus in one home, so
+// beside the home's own file each PC keeps a copy of its own in its state
+// directory and reads that one first: nothing one PC writes is run by
+// another. A home that cannot be written gets the copies alone, and no
+// hand-over file is ever written through a link planted in the home.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+inline constexpr const char* kHandoverNames[] = {"MENU2.BAT", "MENU_OPT.DAT"};
+// MENU2.BAT or MENU_OPT.DAT, in any case.
+bool is_handover_name(const std::string& name);
+
+// The directory this PC keeps its own copies in: its state directory, named
+// by the session. Without one (a machine switched on for a test) the
+// hand-over files are files of their directory alone.
+void keep_own_copies_in(const std::string& dir);
+const std::string& own_copies_dir();
+
+// What this PC sees as hand-over file `name` of host directory `dir`.
+enum class Handover {
+    own_copy,  // its own copy, at `own_path`, written by a program of this PC
+    deleted,   // deleted by this PC since: missing, whatever the directory holds
+    directory, // nothing of its own: the directory's entry, if there is one
+};
+Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path);
+// The path a new own copy of `name` gets; empty without an own-copies directory.
+std::string own_copy_path(const std::string& dir, const std::string& name);
+
+// DOS's delete of the hand-over file: this PC's copy and the directory's
+// entry go, and the entry stays missing for this PC until it writes the file
+// again. False when the file did not exist for this PC.
+bool delete_handover(const std::string& dir, const std::string& name);
+
+// Writes a hand-over file as a whole: the text goes into new files beside
+// the home's entry and the own copy, which replace them only when every
+// write and close has succeeded. A failed write leaves what was there.
+class HandoverWriter {
+public:
+    HandoverWriter() = default;
+    HandoverWriter(const HandoverWriter&) = delete;
+    HandoverWriter& operator=(const HandoverWriter&) = delete;
+    ~HandoverWriter();
+
+    // False when the file cannot be created: a directory of that name in the
+    // way, a missing directory, or neither the directory nor the own copies
+    // can take a new file.
+    bool open(const std::string& dir, const std::string& name);
+    bool write(std::string_view bytes);
+    long written() const { return written_; }
+    // Puts the new text in place; false when any write or close failed, and
+    // then nothing has changed.
+    bool commit();
+
+private:
+    struct Target {
+        int fd = -1;
+        std::string temp, path;
+    };
+    bool flush();
+    void abandon();
+
+    Target home_, own_;
+    std::string dir_, name_, pending_;
+    long written_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,103 @@
+// MENU2.BAT and MENU_OPT.DAT through the PC's streams: replaced as a whole,
+// never written through a planted link, and this PC's own copy read first.
+#include <sys/stat.h>
+
+#include "pc/handover_files.h"
+#include "tests/pc/dos_fixture.h"
+
+namespace {
+
+class Handover : public DosTest {
+protected:
+    void TearDown() override {
+        pc::keep_own_copies_in("");
+        DosTest::TearDown();
+    }
+    void keep_own_copies() { pc::keep_own_copies_in(own.path()); }
+    static bool write(const char* name, const std::string& text) {
+        dos::FILE* f = dos::fopen(name, "w");
+        if (!f) return false;
+        dos::fputs(text.c_str(), f);
+        return dos::fclose(f) == 0;
+    }
+    static std::string read(const char* name) {
+        dos::FILE* f = dos::fopen(name, "r");
+        if (!f) return "<none>";
+        std::string all;
+        char buf[128];
+        while (dos::fgets(buf, sizeof buf, f)) all += buf;
+        dos::fclose(f);
+        return all;
+    }
+    // Another PC writes the home's file.
+    void other_pc_writes(const char* name, const std::string& text) {
+        std::filesystem::remove(root.file(name));
+        root.write(name, text);
+    }
+    testing_pc::TempDir own;
+};
+
+TEST_F(Handover, APlantedLinkIsReplacedNeverWrittenThrough) {
+    for (bool own_copies : {false, true}) {
+        if (own_copies) keep_own_copies();
+        root.write("victim.txt", "bleibt");
+        std::filesystem::create_symlink(root.file("victim.txt"), root.file("MENU_OPT.DAT"));
+        std::filesystem::create_hard_link(root.file("victim.txt"), root.file("Menu2.Bat"));
+        EXPECT_TRUE(write("menu_opt.dat", "1\n")) << own_copies;
+        EXPECT_TRUE(write("MENU2.BAT", "@echo off\n")) << own_copies;
+        EXPECT_EQ(root.read("victim.txt"), "bleibt") << own_copies;
+        EXPECT_FALSE(std::filesystem::is_symlink(root.file("MENU_OPT.DAT"))) << own_copies;
+        EXPECT_EQ(root.read("MENU_OPT.DAT"), "1\r\n") << own_copies;
+        EXPECT_EQ(root.read("Menu2.Bat"), "@echo off\r\n") << "the entry keeps its case";
+        struct stat st;
+        ASSERT_EQ(stat(root.file("Menu2.Bat").c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << "a file of its own, no longer the victim's";
+        for (const char* f : {"victim.txt", "MENU_OPT.DAT", "Menu2.Bat"}) std::filesystem::remove(root.file(f));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), {}), 0) << "no new file left beside";
+}
+
+TEST_F(Handover, ADirectoryInTheWayCannotBeOpened) {
+    for (bool own_copies : {false, true}) {
+        if (own_copies) keep_own_copies();
+        mkdirs("menu2.bat");
+        EXPECT_FALSE(write("MENU2.BAT", "x\n")) << own_copies;
+        EXPECT_TRUE(std::filesystem::is_directory(root.file("menu2.bat")));
+        std::filesystem::remove(root.file("menu2.bat"));
+    }
+}
+
+TEST_F(Handover, ThisPcsOwnCopyIsReadFirst) {
+    keep_own_copies();
+    root.write("MENU_OPT.DAT", "vorher\r\n");
+    EXPECT_EQ(read("menu_opt.dat"), "vorher\n") << "nothing of its own yet: the home's file";
+    ASSERT_TRUE(write("MENU_OPT.DAT", "eigen\n"));
+    EXPECT_EQ(root.read("MENU_OPT.DAT"), "eigen\r\n") << "the home's file is written as well";
+    other_pc_writes("MENU_OPT.DAT", "fremd\r\n");
+    EXPECT_EQ(read("MENU_OPT.DAT"), "eigen\n");
+    std::string seen = pc::host_path("menu_opt.dat", false);
+    EXPECT_EQ(seen.rfind(own.path() + "/", 0), 0u) << seen;
+}
+
+TEST_F(Handover, WhatThisPcDeletedStaysDeletedUntilItWritesTheFileAgain) {
+    keep_own_copies();
+    ASSERT_TRUE(write("MENU2.BAT", "@echo eigen\n"));
+    EXPECT_EQ(dos::remove("menu2.bat"), 0);
+    EXPECT_FALSE(std::filesystem::exists(root.file("MENU2.BAT"))) << "the home's file goes too";
+    other_pc_writes("MENU2.BAT", "@echo fremd\r\n");
+    EXPECT_EQ(read("MENU2.BAT"), "<none>");
+    EXPECT_EQ(pc::host_path("menu2.bat", false), "");
+    EXPECT_EQ(dos::remove("menu2.bat"), -1) << "already gone for this PC";
+    ASSERT_TRUE(write("MENU2.BAT", "@echo neu\n"));
+    EXPECT_EQ(read("MENU2.BAT"), "@echo neu\n");
+}
+
+TEST_F(Handover, WithoutOwnCopiesTheyArePlainFilesOfTheirDirectory) {
+    ASSERT_TRUE(write("menu2.bat", "@echo off\n"));
+    EXPECT_EQ(root.read("MENU2.BAT"), "@echo off\r\n");
+    EXPECT_EQ(pc::host_path("MENU2.BAT", false), root.file("MENU2.BAT"));
+    EXPECT_EQ(dos::remove("menu2.bat"), 0);
+    EXPECT_EQ(dos::remove("menu2.bat"), -1);
+}
+
+}  // namespace
