@@ -44,15 +44,8 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-// Where a file DOS creates as `name` goes: a hand-over file this PC deleted
-// comes back as its own copy, any other under its upper-case name.
-std::string new_entry_path(const std::string& dir, const std::string& name) {
-    if (is_handover_name(name)) {
-        std::string own;
-        if (seen_handover(dir, name, own) == Handover::deleted) return own;
-    }
-    return join(dir, new_host_name(name));
-}
+// Where a file DOS creates as `name` goes: under its upper-case name.
+std::string new_entry_path(const std::string& dir, const std::string& name) { return join(dir, new_host_name(name)); }
 
 std::string parent_within(const std::string& dir, const std::string& root) {
     if (dir == root) return dir;
@@ -120,6 +113,12 @@ std::string host_path(const std::string& dos_path, bool create) {
     if (!part.empty()) parts.push_back(part);
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& name = parts[i];
+        // A hand-over file written by other means than its stream (a
+        // redirection) is this PC's own copy alone.
+        if (create && i + 1 == parts.size() && is_handover_name(name)) {
+            std::string own = own_copy_to_write(dir, name);
+            if (!own.empty()) return own;
+        }
         if (name == ".") continue;
         if (name == "..") {
             dir = parent_within(dir, root);

@@ -18,6 +18,9 @@ constexpr const char* kDeletedMark = ".deleted";
 constexpr size_t kWriteBuffer = 4096;  // as a DOS C library's stream buffer
 
 std::string g_own_dir;
+// When this PC was switched on: a home's hand-over file made since then was
+// made by another PC and is none of this one's. Unknown: every one counts.
+struct timespec g_started = {-1, 0};
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -91,6 +94,13 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// File times tick coarsely (a few milliseconds): a file of the same tick as
+// the start, put there just before it, still counts as one from before.
+bool made_before_start(const struct stat& st) {
+    return st.st_mtim.tv_sec < g_started.tv_sec ||
+           (st.st_mtim.tv_sec == g_started.tv_sec && st.st_mtim.tv_nsec <= g_started.tv_nsec);
+}
+
 // The home refuses new files of ours: read-only, not ours, or mounted so.
 bool not_writable(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
@@ -102,7 +112,11 @@ bool is_handover_name(const std::string& name) {
     return false;
 }
 
-void keep_own_copies_in(const std::string& dir) { g_own_dir = dir; }
+void keep_own_copies_in(const std::string& dir) {
+    g_own_dir = dir;
+    struct stat st;
+    g_started = !dir.empty() && stat(join(dir, kStartedMark).c_str(), &st) == 0 ? st.st_mtim : timespec{-1, 0};
+}
 const std::string& own_copies_dir() { return g_own_dir; }
 
 std::string own_copy_path(const std::string& dir, const std::string& name) {
@@ -110,12 +124,23 @@ std::string own_copy_path(const std::string& dir, const std::string& name) {
     return folder.empty() ? "" : join(folder, upper(name));
 }
 
+std::string own_copy_to_write(const std::string& dir, const std::string& name) {
+    std::string own = own_copy_path(dir, name);
+    if (own.empty() || !make_folder(own.substr(0, own.rfind('/')))) return "";
+    unlink((own + kDeletedMark).c_str());
+    return own;
+}
+
 Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path) {
     own_path = own_copy_path(dir, name);
     if (own_path.empty()) return Handover::directory;
     struct stat st;
     if (lstat(own_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Handover::own_copy;
-    return exists(own_path + kDeletedMark) ? Handover::deleted : Handover::directory;
+    if (exists(own_path + kDeletedMark)) return Handover::deleted;
+    std::string entry = directory_entry(dir, name);
+    if (!entry.empty() && g_started.tv_sec >= 0 && lstat(entry.c_str(), &st) == 0 && !made_before_start(st))
+        return Handover::deleted;
+    return Handover::directory;
 }
 
 bool delete_handover(const std::string& dir, const std::string& name) {
@@ -127,8 +152,9 @@ bool delete_handover(const std::string& dir, const std::string& name) {
     bool existed = seen == Handover::own_copy || (seen == Handover::directory && in_directory);
     if (seen == Handover::own_copy) unlink(own.c_str());
     // The home's file goes too where it can; where it cannot (a read-only
-    // home) the mark below hides it from this PC all the same.
-    if (in_directory) unlink(entry.c_str());
+    // home) the mark below hides it from this PC all the same. Another PC's
+    // file, which this one does not see, stays.
+    if (in_directory && seen != Handover::deleted) unlink(entry.c_str());
     size_t slash = own.rfind('/');
     if (make_folder(own.substr(0, slash))) {
         int fd = open((own + kDeletedMark).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -16,19 +16,24 @@ bool is_handover_name(const std::string& name);
 
 // The directory this PC keeps its own copies in: its state directory, named
 // by the session. Without one (a machine switched on for a test) the
-// hand-over files are files of their directory alone.
+// hand-over files are files of their directory alone. The file kStartedMark
+// there tells when the PC was switched on: a home's hand-over file made
+// since then is another PC's, which this one never sees.
+inline constexpr const char* kStartedMark = "started";
 void keep_own_copies_in(const std::string& dir);
 const std::string& own_copies_dir();
 
 // What this PC sees as hand-over file `name` of host directory `dir`.
 enum class Handover {
-    own_copy,  // its own copy, at `own_path`, written by a program of this PC
-    deleted,   // deleted by this PC since: missing, whatever the directory holds
-    directory, // nothing of its own: the directory's entry, if there is one
+    own_copy,   // its own copy, at `own_path`, written by a program of this PC
+    deleted,    // deleted by this PC, or another PC's: missing, whatever the directory holds
+    directory,  // nothing of its own: the directory's entry from before, if there is one
 };
 Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path);
 // The path a new own copy of `name` gets; empty without an own-copies directory.
 std::string own_copy_path(const std::string& dir, const std::string& name);
+// The same, ready to be written in place; empty when it cannot be.
+std::string own_copy_to_write(const std::string& dir, const std::string& name);
 
 // DOS's delete of the hand-over file: this PC's copy and the directory's
 // entry go, and the entry stays missing for this PC until it writes the file

@@ -215,6 +215,8 @@ State* create(const Options& opts) {
         refuse(dir, std::string("its directory cannot be created (") + std::strerror(err) + ")");
     }
     std::memcpy(g_created_dir, name.data(), name.size());
+    int started = open((std::string(name.data()) + "/" + kStartedMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (started >= 0) close(started);
     std::string path = std::string(name.data()) + kStateFileName;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {

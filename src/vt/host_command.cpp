@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/cp437.h"
 #include "pc/machine.h"
 #include "vt/pc_terminal.h"
 #include "vt/pty_child.h"
@@ -41,16 +40,6 @@ std::vector<std::string> command_environment() {
     env.push_back("TERM=xterm");
     if (!has_locale) env.push_back("LC_CTYPE=C.UTF-8");
     return env;
-}
-
-// The PC's command lines are code page 437 text, the host shell's are UTF-8.
-std::string host_text(const std::string& cp437) {
-    std::string out;
-    for (unsigned char c : cp437) {
-        if (c < 0x80) out += char(c);
-        else pc::append_utf8(out, pc::cp437_to_unicode(c));
-    }
-    return out;
 }
 
 class Session {
@@ -154,7 +143,7 @@ int Session::run() {
 Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::steady : Pacing::on_input_wait; }
 
 int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
-    PtyChild child(host_text(line), pc::kRows, pc::kCols, command_environment(), io.in, io.out);
+    PtyChild child(line, pc::kRows, pc::kCols, command_environment(), io.in, io.out);
     if (!child.started()) return -1;
     Session session(child, pacing);
     return session.run();

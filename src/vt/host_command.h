@@ -28,8 +28,7 @@ struct StdIo {
     int out = -1;
 };
 
-// Runs `/bin/sh -c line` (the line in code page 437, as the PC's command lines
-// are, given to the host shell as UTF-8) and returns its exit code (128 + the signal when a
+// Runs `/bin/sh -c line` (the host's text, UTF-8) and returns its exit code (128 + the signal when a
 // signal ended it), or -1 when no command could be started. TERM is "xterm";
 // without a locale the command gets C.UTF-8, so that it writes UTF-8. The
 // command is not one of this PC's programs: a program of the emulated PC that

@@ -1,5 +1,6 @@
 // MENU2.BAT and MENU_OPT.DAT through the PC's streams: replaced as a whole,
 // never written through a planted link, and this PC's own copy read first.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "pc/handover_files.h"
@@ -98,6 +99,31 @@ TEST_F(Handover, WithoutOwnCopiesTheyArePlainFilesOfTheirDirectory) {
     EXPECT_EQ(pc::host_path("MENU2.BAT", false), root.file("MENU2.BAT"));
     EXPECT_EQ(dos::remove("menu2.bat"), 0);
     EXPECT_EQ(dos::remove("menu2.bat"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A home's hand-over file made after this PC was switched on is another
+// PC's: this one neither reads, runs nor deletes it.
+TEST_F(Handover, AnotherPcsFileMadeSinceTheStartIsNotSeen) {
+    auto made_at = [](const std::string& path, time_t when) {
+        struct timespec t[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0) << path;
+    };
+    const time_t start = 1700000000;
+    own.write(pc::kStartedMark, "");
+    made_at(own.file(pc::kStartedMark), start);
+    root.write("MENU_OPT.DAT", "von vorher\r\n");
+    made_at(root.file("MENU_OPT.DAT"), start - 60);
+    root.write("MENU2.BAT", "@echo fremd\r\n");
+    made_at(root.file("MENU2.BAT"), start + 60);
+    keep_own_copies();
+    EXPECT_EQ(read("menu_opt.dat"), "von vorher\n") << "put there before the start";
+    EXPECT_EQ(read("menu2.bat"), "<none>");
+    EXPECT_EQ(dos::remove("menu2.bat"), -1);
+    EXPECT_EQ(root.read("MENU2.BAT"), "@echo fremd\r\n");
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ TEST(SharedState, TheFirstProgramMakesAPrivateFileAndRemovesItOnEveryWayOut) {
         EXPECT_EQ(l.mode, "600") << c.how;
         EXPECT_EQ(l.depth, c.depth) << c.how;
         EXPECT_FALSE(std::filesystem::exists(l.path)) << c.how << ": the state file is left behind";
+        EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << c.how << ": its directory is left behind";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
 
 namespace shell_test {
@@ -10,7 +11,7 @@ namespace {
 
 void clean_environment(const std::map<std::string, std::string>& env) {
     for (const char* name : {"PC_STATE", "PC_SCRIPT", "PC_DUMP", "PC_ROOT", "PC_MONO", "PC_NOMOUSE",
-                             "PC_SCREEN", "COMSPEC", "XDG_RUNTIME_DIR"})
+                             "PC_SCREEN", "PC_NOUTF8", "COMSPEC", "XDG_RUNTIME_DIR"})
         unsetenv(name);
     setenv("PATH", "/usr/bin:/bin", 1);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
@@ -18,16 +19,16 @@ void clean_environment(const std::map<std::string, std::string>& env) {
 
 }  // namespace
 
-Ran launch(const Launch& l) {
-    testing_pc::TempDir io;
-    io.write("script", l.script);
+Started start(const Launch& l) {
+    auto io = std::make_unique<testing_pc::TempDir>();
+    io->write("script", l.script);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(l.cwd.c_str()) != 0) std::_Exit(125);
         clean_environment(l.env);
-        setenv("PC_SCRIPT", io.file("script").c_str(), 1);
-        if (!l.env.count("PC_DUMP")) setenv("PC_DUMP", io.file("dump").c_str(), 1);
-        if (!freopen(io.file("err").c_str(), "w", stderr)) std::_Exit(125);
+        setenv("PC_SCRIPT", io->file("script").c_str(), 1);
+        if (!l.env.count("PC_DUMP")) setenv("PC_DUMP", io->file("dump").c_str(), 1);
+        if (!freopen(io->file("err").c_str(), "w", stderr)) std::_Exit(125);
         std::string path = l.program.find('/') == std::string::npos ? testing_pc::program_path(l.program) : l.program;
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -35,13 +36,27 @@ Ran launch(const Launch& l) {
         execv(path.c_str(), argv.data());
         std::_Exit(127);
     }
+    return Started{pid, std::move(io)};
+}
+
+Ran finish(const Started& s) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(s.pid, &status, 0);
     Ran r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.dumps = io.read("dump");
-    r.err = io.read("err");
+    r.dumps = s.io->read("dump");
+    r.err = s.io->read("err");
     return r;
+}
+
+Ran launch(const Launch& l) { return finish(start(l)); }
+
+std::vector<Ran> launch_together(const std::vector<Launch>& launches) {
+    std::vector<Started> started;
+    for (const Launch& l : launches) started.push_back(start(l));
+    std::vector<Ran> ran;
+    for (const Started& s : started) ran.push_back(finish(s));
+    return ran;
 }
 
 std::vector<std::string> rows_of(const std::string& screen) {

@@ -2,6 +2,7 @@
 // script, and takes their screens, standard error and exit code.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ struct Ran {
 };
 
 Ran launch(const Launch& l);
+
+// The same in two halves, for a test that acts while the program runs.
+struct Started {
+    int pid;
+    std::unique_ptr<testing_pc::TempDir> io;
+};
+Started start(const Launch& l);
+Ran finish(const Started& s);
+
+// Starts every one at once, as from terminals of their own, and waits for all.
+std::vector<Ran> launch_together(const std::vector<Launch>& launches);
 
 // The rows of a dump's screen, trailing blanks removed.
 std::vector<std::string> rows_of(const std::string& screen);

@@ -141,11 +141,13 @@ TEST_F(HostCommand, TheCommandDoesNotInheritWhatTiesAProgramToThisPc) {
     EXPECT_EQ(trimmed(0), "frei frei xterm");
 }
 
-TEST_F(HostCommand, TheCommandLineGoesToTheHostShellAsUtf8) {
-    EXPECT_EQ(run("printf 'gr\x81n' | od -An -tx1"), 0);  // grün in code page 437
+// The interpreter hands the line on as UTF-8 (pc::cp437_line_to_utf8);
+// what the command prints in UTF-8 stands on the screen in code page 437.
+TEST_F(HostCommand, TheCommandLineIsTheHostShellsUtf8Text) {
+    EXPECT_EQ(run("printf 'gr\xC3\xBCn' | od -An -tx1"), 0);
     EXPECT_EQ(trimmed(0), " 67 72 c3 bc 6e");
     pc::clear_screen();
-    EXPECT_EQ(run("printf 'Men\x81'"), 0);
+    EXPECT_EQ(run("printf 'Men\xC3\xBC'"), 0);
     EXPECT_EQ(row_text(0, 0, 4), "Men\x81");
 }
 
