@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "pc/dos_text.h"
 #include "tests/support/pc_test.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -19,8 +20,11 @@ std::string read_all(const std::string& path) {
     return s.str();
 }
 
-// The sections of a MENU.DAT: header line (without ':') to body lines.
-std::map<std::string, std::vector<std::string>> sections_of(const std::string& text) {
+// The sections of a MENU.DAT as the menu reads it (its code page 437 text):
+// header line (without ':') to body lines.
+std::map<std::string, std::vector<std::string>> sections_of(const std::string& file) {
+    std::string text;
+    EXPECT_TRUE(pc::utf8_as_cp437(file, text)) << "the demo's MENU.DAT is UTF-8";
     std::map<std::string, std::vector<std::string>> sections;
     std::string current;
     std::istringstream in(text);
@@ -71,10 +75,11 @@ TEST(DemoMenuDat, EveryEntryHasItsSectionAndFitsItsColumn) {
     EXPECT_EQ(batch, 1);
 }
 
-TEST(DemoMenuDat, TheHelpTextIsGermanInCodePage437) {
-    std::string help = read_all(kDemo + "/menu.hlp");
-    EXPECT_NE(help.find("Men\x81"), std::string::npos);
-    EXPECT_EQ(help.find("\xc3"), std::string::npos) << "no UTF-8 in menu.hlp";
+// A user who edits them in a Linux editor keeps them intact.
+TEST(DemoMenuDat, TheHelpTextIsGermanInUtf8) {
+    std::string help = read_all(kDemo + "/menu.hlp"), text;
+    ASSERT_TRUE(pc::utf8_as_cp437(help, text));
+    EXPECT_NE(text.find("Men\x81"), std::string::npos) << "Menü, as the PC reads it";
 }
 
 class DemoHome : public ::testing::Test {
