@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -99,6 +100,19 @@ void help_text(std::vector<Finding>& out) {
                           "fehlt: F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters"});
 }
 
+// Why DOS cannot make the current directory its own, naming the directory
+// and PC_ROOT, which moves the drive's root nearer to it.
+std::string unreachable_home() {
+    char buf[PATH_MAX];
+    std::string dir = getcwd(buf, sizeof buf) ? buf : ".";
+    std::string root = "PC_ROOT (" + pc::options().root + ")", dos;
+    std::string text = pc::dos_form_of(dir, dos)
+                           ? "das Verzeichnis " + dir + " ist für DOS zu tief: sein Weg unter " + root + " hat " +
+                                 std::to_string(dos.size()) + " Zeichen, DOS fasst 63"
+                           : "das Verzeichnis " + dir + " liegt außerhalb von " + root;
+    return text + "; das Menü endet mit „Verzeichnis-Setz-Fehler“";
+}
+
 }  // namespace
 
 std::vector<Finding> check_home(const std::string& home, Edition edition) {
@@ -112,9 +126,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition) {
     switch_pc_on(input);
     std::string dos_dir;
     if (!pc::dos_current_dir(dos_dir)) {
-        file_error(out, kMenuDat,
-                   "das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief (mehr als 63 Zeichen); "
-                   "das Menü endet mit „Verzeichnis-Setz-Fehler“");
+        file_error(out, kMenuDat, unreachable_home());
         pc::set_frontend(nullptr);
         return out;
     }

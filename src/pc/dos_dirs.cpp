@@ -73,13 +73,13 @@ std::string find_entry_nocase(const std::string& dir, const std::string& name) {
     return found;
 }
 
-bool dos_current_dir(std::string& out) {
-    std::string root = normalised_root(), cwd = current_host_dir();
-    if (cwd.empty()) return false;
+bool dos_form_of(const std::string& host_dir, std::string& out) {
+    std::string root = normalised_root();
     std::string rest;
-    if (root == "/") rest = cwd.substr(1);
-    else if (cwd == root) rest = "";
-    else if (cwd.compare(0, root.size() + 1, root + "/") == 0) rest = cwd.substr(root.size() + 1);
+    if (host_dir.empty() || host_dir[0] != '/') return false;
+    if (root == "/") rest = host_dir.substr(1);
+    else if (host_dir == root) rest = "";
+    else if (host_dir.compare(0, root.size() + 1, root + "/") == 0) rest = host_dir.substr(root.size() + 1);
     else return false;
     std::string dos, dir = root;
     for (size_t at = 0; at < rest.size();) {
@@ -90,7 +90,13 @@ bool dos_current_dir(std::string& out) {
         dir = join(dir, name);
         at = slash + 1;
     }
-    if (dos.size() + 1 > kDosDirBytes) return false;
+    out = dos;
+    return true;
+}
+
+bool dos_current_dir(std::string& out) {
+    std::string dos;
+    if (!dos_form_of(current_host_dir(), dos) || dos.size() + 1 > kDosDirBytes) return false;
     out = dos;
     return true;
 }

@@ -121,6 +121,9 @@ std::string find_entry_nocase(const std::string& dir, const std::string& name);
 // The current host directory in DOS form ("\" for the root); false when it lies
 // outside the drive's root or does not fit DOS's 64 bytes.
 bool dos_current_dir(std::string& out);
+// Host directory `host_dir` in DOS form below the drive's root (without the
+// leading backslash), however long; false when it lies outside the root.
+bool dos_form_of(const std::string& host_dir, std::string& out);
 
 // Input pump: the points at which input reaches the PC.
 void pump(bool may_idle);

@@ -201,8 +201,8 @@ TEST(Files, AHomeOutsideTheDrivesRootIsAnError) {
     setenv("PC_ROOT", root.path().c_str(), 1);
     Lines found = findings_of(home.path());
     unsetenv("PC_ROOT");
-    EXPECT_EQ(found, Lines{"MENU.DAT: error: das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief "
-                           "(mehr als 63 Zeichen); das Menü endet mit „Verzeichnis-Setz-Fehler“"});
+    EXPECT_EQ(found, Lines{"MENU.DAT: error: das Verzeichnis " + home.path() + " liegt außerhalb von PC_ROOT (" +
+                           root.path() + "); das Menü endet mit „Verzeichnis-Setz-Fehler“"});
 }
 
 TEST(Demo, TheDemosMenuDatHasNoErrorsAndItsDeliberateWarnings) {

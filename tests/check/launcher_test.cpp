@@ -200,9 +200,29 @@ TEST_F(MenuCommand, AHomeOutsideTheDrivesRootIsExplainedAfterTheMenusOwnMessage)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(io.read("dump").find("Verzeichnis-Setz-Fehler"), std::string::npos) << io.read("dump");
     EXPECT_EQ(r.err, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n"
-                     "MENU.DAT: error: das Verzeichnis liegt außerhalb von PC_ROOT oder ist für DOS zu tief (mehr als "
-                     "63 Zeichen); das Menü endet mit „Verzeichnis-Setz-Fehler“\n"
+                     "MENU.DAT: error: das Verzeichnis " + home.path() + " liegt außerhalb von PC_ROOT (" + root.path() +
+                         "); das Menü endet mit „Verzeichnis-Setz-Fehler“\n"
                      "MENU.DAT: 1 Fehler, keine Warnungen\n");
+}
+
+// Aliases keep most homes within DOS's 63 characters; one deeper still
+// keeps the program's own message, and the command names the directory.
+TEST_F(MenuCommand, AHomeTooDeepForDosIsExplainedAfterTheMenusOwnMessage) {
+    std::string deep = home.path();
+    for (int i = 0; i < 8; ++i) deep += "/Ordner" + std::to_string(i);
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/MENU.DAT", std::ios::binary) << crlf({"hauptmenu:", "Uhr", "", "Uhr:", "date"});
+    std::ofstream(deep + "/menu.hlp", std::ios::binary);
+    TempDir io;
+    io.write("script", "key x\n");
+    Ran r = menu({}, deep, {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(io.read("dump").find("Verzeichnis-Setz-Fehler"), std::string::npos) << io.read("dump");
+    size_t dos = home.path().size() - 1 + 8 * 8;  // without the leading '/', eight "\OrdnerN"
+    EXPECT_NE(r.err.find("MENU.DAT: error: das Verzeichnis " + deep + " ist für DOS zu tief: sein Weg unter PC_ROOT (/) hat " +
+                         std::to_string(dos) + " Zeichen, DOS fasst 63; das Menü endet mit „Verzeichnis-Setz-Fehler“\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(MenuCommand, OtherEndsOfTheMenuShowNoFindings) {
