@@ -263,6 +263,7 @@ TEST(SharedState, AFileLeftByAProgramKilledOutrightIsRemovedByTheNextStart) {
     Ran next = launch({"pc_probe", {"state", dir.file("next")}, "", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
     EXPECT_EQ(next.exit_code, 0) << next.err;
     EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(left).parent_path())) << "its state directory too";
 }
 
 // A process that has ended; `waited_for` false leaves it for its parent to see.
