@@ -64,6 +64,10 @@ bool key_by_name(const std::string& name, pc::KeyCode& key) {
         }
     }
     if (name.size() == 5 && strncasecmp(name.c_str(), "Alt+", 4) == 0) return alt_key(name[4], key);
+    if (name.size() == 6 && strncasecmp(name.c_str(), "Ctrl+", 5) == 0 && std::isalpha(static_cast<unsigned char>(name[5]))) {
+        key = key_for_char(uint8_t(std::tolower(static_cast<unsigned char>(name[5])) - 'a' + 1));
+        return true;
+    }
     if (name.size() == 1) {
         key = key_for_char(static_cast<uint8_t>(name[0]));
         return true;

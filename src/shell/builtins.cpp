@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "pc/dos_text.h"
 #include "pc/machine.h"
 #include "shell/dos_files.h"
+#include "shell/paths.h"
 
 namespace shell {
 namespace {
@@ -32,12 +32,12 @@ std::vector<std::string> file_names(const std::string& args) {
     return names;
 }
 
-// Copies the text of `fd` to `out` up to its end or a Ctrl-Z.
-void copy_text(int fd, Output& out) {
+// Copies text from `in` to `out` up to its end or a Ctrl-Z, or until `out`
+// wants no more.
+void copy_text(StageInput& in, Output& out) {
     char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+    while (out.wants_more()) {
+        long n = in.read(buf, sizeof buf);
         if (n <= 0) return;
         const char* end = static_cast<const char*>(std::memchr(buf, kCtrlZ, size_t(n)));
         out.bytes(std::string_view(buf, end ? size_t(end - buf) : size_t(n)));
@@ -56,14 +56,13 @@ void put_text(const std::string& text, Output& out) {
 }
 
 void cd(Interpreter&, const std::string& args, Io& io) {
-    std::string target = first_word(args);
-    if (target.empty() || equals_nocase(target, "c:")) {
-        std::string dir;
-        io.out.text(current_dir_text(dir) ? dir + "\n" : "Current directory is outside drive C:\n");
+    std::string dir;
+    if (equals_nocase(first_word(args), "c:") || !cd_target(args, dir)) {
+        std::string shown;
+        io.out.text(current_dir_text(shown) ? shown + "\n" : "Current directory is outside drive C:\n");
         return;
     }
-    std::string path = pc::host_path(target, false);
-    if (path.empty() || !is_directory(path) || chdir(path.c_str()) != 0) io.screen.text("Invalid directory\n");
+    if (dir.empty() || chdir(dir.c_str()) != 0) io.screen.text("Invalid directory\n");
 }
 
 // "del *.*" and "del DIRECTORY" empty a whole directory: DOS asks first. No
@@ -111,6 +110,8 @@ void type(Interpreter&, const std::string& args, Io& io) {
 }
 
 // "more" pages its input on the screen; redirected elsewhere it copies it.
+// Input from a pipe comes while the command before it runs: the messages of
+// the pipe's commands are shown meanwhile.
 void more(Interpreter&, const std::string& args, Io& io) {
     std::vector<std::string> names = file_names(args);
     std::string text;
@@ -121,8 +122,14 @@ void more(Interpreter&, const std::string& args, Io& io) {
     if (names.empty() && io.in < 0) return;
     PagedScreen pages(pc::kRows - 1);
     Output& out = io.out.is_screen() ? static_cast<Output&>(pages) : io.out;
-    if (names.empty()) copy_text(io.in, out);
-    else put_text(text, out);
+    if (names.empty()) {
+        StageInput input(io.in, io.messages, io.screen);
+        if (io.out.is_screen()) input.show_messages_on(pages);
+        copy_text(input, out);
+    } else {
+        put_text(text, out);
+    }
+    if (pages.interrupted()) io.interrupted = true;
 }
 
 void echo(Interpreter& sh, const std::string& args, Io& io) {
@@ -162,11 +169,55 @@ bool exists(const std::string& name) {
 }
 
 void if_command(Interpreter& sh, const std::string& args, Io& io) {
+    bool holds;
+    std::string command;
+    if (!if_condition(sh, args, holds, command)) {
+        io.screen.text("Syntax error\n");
+        return;
+    }
+    if (holds) sh.run_command(command, io);
+}
+
+void call(Interpreter& sh, const std::string& args, Io& io) {
+    std::string text = trim(args);
+    std::string batch = find_batch(first_word(text));
+    if (batch.empty()) sh.run_command(text, io);
+    else sh.start_batch(batch, split_words(text), true);
+}
+
+struct Entry {
+    const char* name;
+    Builtin run;
+};
+
+constexpr Entry kBuiltins[] = {
+    {"cd", cd},     {"chdir", cd},   {"del", del},     {"erase", del},         {"type", type},
+    {"more", more}, {"echo", echo},  {"rem", rem},     {"cls", cls},           {"pause", pause},
+    {"exit", exit_command},          {"if", if_command}, {"call", call},
+};
+
+bool ends_name(char c) { return is_blank(c) || std::strchr("\\./,;=+:", c) != nullptr; }
+
+const Entry* entry_of(const std::string& text, size_t& length) {
+    size_t n = 0;
+    while (n < text.size() && ((text[n] | 0x20) >= 'a' && (text[n] | 0x20) <= 'z')) ++n;
+    if (n == 0 || (n < text.size() && !ends_name(text[n]))) return nullptr;
+    for (const Entry& e : kBuiltins) {
+        if (equals_nocase(text.substr(0, n), e.name)) {
+            length = n;
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool if_condition(Interpreter& sh, const std::string& args, bool& holds, std::string& command) {
     std::string rest = trim(args);
     bool negate = equals_nocase(first_word(rest), "not");
     if (negate) rest = after_first_word(rest);
     std::string kind = first_word(rest);
-    bool holds;
     if (equals_nocase(kind, "exist") || equals_nocase(kind, "errorlevel")) {
         rest = after_first_word(rest);
         std::string operand = first_word(rest);
@@ -190,47 +241,24 @@ void if_command(Interpreter& sh, const std::string& args, Io& io) {
             rest = after_first_word(tail);
         }
     }
-    if (trim(rest).empty()) {
-        io.screen.text("Syntax error\n");
-        return;
-    }
-    if (holds != negate) sh.run_command(trim(rest), io);
+    command = trim(rest);
+    holds = holds != negate;
+    return !command.empty();
 }
-
-void call(Interpreter& sh, const std::string& args, Io& io) {
-    std::string text = trim(args);
-    std::string batch = find_batch(first_word(text));
-    if (batch.empty()) sh.run_command(text, io);
-    else sh.start_batch(batch, split_words(text), true);
-}
-
-struct Entry {
-    const char* name;
-    Builtin run;
-};
-
-constexpr Entry kBuiltins[] = {
-    {"cd", cd},     {"chdir", cd},   {"del", del},     {"erase", del},         {"type", type},
-    {"more", more}, {"echo", echo},  {"rem", rem},     {"cls", cls},           {"pause", pause},
-    {"exit", exit_command},          {"if", if_command}, {"call", call},
-};
-
-bool ends_name(char c) { return is_blank(c) || std::strchr("\\./,;=+:", c) != nullptr; }
-
-}  // namespace
 
 Builtin find_builtin(const std::string& text, std::string& args) {
-    size_t n = 0;
-    while (n < text.size() && ((text[n] | 0x20) >= 'a' && (text[n] | 0x20) <= 'z')) ++n;
-    if (n == 0 || (n < text.size() && !ends_name(text[n]))) return nullptr;
-    std::string name = text.substr(0, n);
-    for (const Entry& e : kBuiltins) {
-        if (equals_nocase(name, e.name)) {
-            args = text.substr(n);
-            return e.run;
-        }
-    }
-    return nullptr;
+    size_t n;
+    const Entry* e = entry_of(text, n);
+    if (!e) return nullptr;
+    args = text.substr(n);
+    return e->run;
+}
+
+std::string internal_name(const std::string& text, char& ended_by) {
+    size_t n;
+    const Entry* e = entry_of(text, n);
+    ended_by = e && n < text.size() ? text[n] : 0;
+    return e ? e->name : "";
 }
 
 bool is_remark(const std::string& text) {

@@ -15,6 +15,15 @@ using Builtin = void (*)(Interpreter& sh, const std::string& args, Io& io);
 // Null when the text names no internal command.
 Builtin find_builtin(const std::string& text, std::string& args);
 bool is_remark(const std::string& text);
+// The name of the internal command a text starts with, as its table spells it
+// ("cd" for "CD\\x"), and the character that ended it (0: the text's end);
+// empty when the text names none.
+std::string internal_name(const std::string& text, char& ended_by);
+
+// The condition of "if ARGS": "[not] exist NAME", "[not] errorlevel N" or
+// "[not] A==B", and the command behind it. False for a syntax error (no
+// command, no condition it knows).
+bool if_condition(Interpreter& sh, const std::string& args, bool& holds, std::string& command);
 
 // The current directory as DOS shows it ("C:\TEXTE"); false when it lies
 // outside the drive.

@@ -48,6 +48,12 @@ std::string trim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
+std::string command_word(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    return text.substr(0, end);
+}
+
 std::string after_first_word(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && is_blank(text[i])) ++i;

@@ -32,6 +32,8 @@ std::string substitute_parameters(const std::string& line, const std::vector<std
 std::vector<std::string> split_words(const std::string& text);
 
 std::string trim(const std::string& text);
+// The first word (up to a blank) of a text that starts with it.
+std::string command_word(const std::string& text);
 // The text behind the first word (blanks before it removed).
 std::string after_first_word(const std::string& text);
 

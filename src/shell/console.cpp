@@ -1,16 +1,23 @@
 #include "shell/console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "pc/cp437.h"
+#include "pc/dos_text.h"
 #include "pc/frontend.h"
 #include "pc/machine.h"
+#include "vt/cp437_glyph.h"
+#include "vt/host_command.h"
 
 namespace shell {
 namespace {
 
 constexpr int kTabWidth = 8;
+constexpr int kCtrlC = 3;
+constexpr int kFramePeriodMs = 20;  // the front-end's turns while input is awaited at a terminal
 
 void write_all(int fd, std::string_view s) {
     while (!s.empty()) {
@@ -41,14 +48,17 @@ void ScreenOutput::put(unsigned char c) { put_teletype(c); }
 void ScreenOutput::put_teletype(unsigned char c) { pc::teletype(c); }
 
 void PagedScreen::put(unsigned char c) {
+    if (interrupted_) return;
     if (rows_ >= rows_per_page_ && c != '\r') {
         for (char p : kMorePrompt) put_teletype(static_cast<unsigned char>(p));
         ++pauses_;
-        wait_for_key();
+        int key = wait_for_key();
         put_teletype('\r');
         for (size_t i = 0; i < kMorePrompt.size(); ++i) put_teletype(' ');
         put_teletype('\r');
         rows_ = 0;
+        interrupted_ = key == kCtrlC || key == 'q' || key == 'Q';
+        if (interrupted_) return;
     }
     put_teletype(c);
     switch (c) {
@@ -74,6 +84,51 @@ void FileOutput::text(std::string_view s) {
 }
 
 void FileOutput::bytes(std::string_view s) { write_all(fd_, s); }
+
+std::string MessageOutput::utf8(std::string_view cp437) { return pc::cp437_line_to_utf8(cp437); }
+
+std::string HostText::take(std::string_view bytes) {
+    pending_.append(bytes);
+    std::string out;
+    size_t i = 0;
+    while (i < pending_.size()) {
+        unsigned char c = static_cast<unsigned char>(pending_[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        char32_t u;
+        size_t used = pc::decode_utf8(pending_, i, u);
+        if (used == 0) break;  // the rest of the character is still to come
+        out += char(vt::cp437_for(u));
+        i += used;
+    }
+    pending_.erase(0, i);
+    return out;
+}
+
+void StageInput::show_messages() {
+    char buf[4096];
+    ssize_t n = ::read(messages_, buf, sizeof buf);
+    if (n > 0) screen_->bytes(text_.take(std::string_view(buf, size_t(n))));
+    if (n == 0) messages_ = -1;  // every command that could write one has ended
+}
+
+long StageInput::read(char* buffer, size_t size) {
+    bool steady = vt::pacing_for_frontend() == vt::Pacing::steady;
+    for (;;) {
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {messages_, POLLIN, 0}};
+        int ready = poll(fds, 2, steady ? kFramePeriodMs : -1);
+        if (ready < 0 && errno != EINTR) return -1;
+        if (fds[1].revents) show_messages();
+        if (fds[0].revents) {
+            ssize_t n = ::read(fd_, buffer, size);
+            if (n >= 0 || errno != EINTR) return long(n);
+        }
+        if (ready == 0) pc::pump(false);
+    }
+}
 
 int wait_for_key() {
     if (!pc::key_waiting() && !pc::frontend().input_left()) return -1;

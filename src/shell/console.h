@@ -1,6 +1,7 @@
 // Where the interpreter's output goes: the PC screen through the BIOS
 // teletype, or a host file. And its waits for a key.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -15,6 +16,8 @@ public:
     // The descriptor a host command writes to instead; -1 for this program's own.
     virtual int host_fd() const = 0;
     virtual bool is_screen() const { return false; }
+    // False once the reader ended the output (Ctrl-C at "more"'s prompt).
+    virtual bool wants_more() const { return true; }
 };
 
 // The PC screen. A line break is CR LF; a bare LF in a file's contents breaks
@@ -33,11 +36,13 @@ protected:
 };
 
 // The screen a page at a time: after a screenful it asks for a key before it
-// goes on ("more").
+// goes on ("more"). Ctrl-C or q there ends the output.
 class PagedScreen : public ScreenOutput {
 public:
     explicit PagedScreen(int rows_per_page) : rows_per_page_(rows_per_page) {}
     int pauses() const { return pauses_; }
+    bool interrupted() const { return interrupted_; }
+    bool wants_more() const override { return !interrupted_; }
 
 protected:
     void put(unsigned char c) override;
@@ -45,6 +50,7 @@ protected:
 private:
     int rows_per_page_;
     int rows_ = 0, col_ = 0, pauses_ = 0;
+    bool interrupted_ = false;
 };
 
 // A host file descriptor (not owned). The interpreter's line breaks are
@@ -58,6 +64,48 @@ public:
 
 private:
     int fd_;
+};
+
+// The messages of a command run beside this one (a pipe's other commands):
+// the interpreter's own words, written to a host pipe in UTF-8, as a host
+// command writes them, CR LF ending a line.
+class MessageOutput : public FileOutput {
+public:
+    explicit MessageOutput(int fd) : FileOutput(fd) {}
+    void text(std::string_view s) override { FileOutput::text(utf8(s)); }
+    void bytes(std::string_view s) override { FileOutput::bytes(utf8(s)); }
+
+private:
+    static std::string utf8(std::string_view cp437);
+};
+
+// Text a host command wrote (UTF-8, maybe cut inside a character) as code
+// page 437: each call gives what is complete so far.
+class HostText {
+public:
+    std::string take(std::string_view bytes);
+
+private:
+    std::string pending_;
+};
+
+// The input of a command fed by a pipe whose writer runs meanwhile: while it
+// waits, the front-end has its turns at a person's terminal (the screen is
+// shown live), and the messages of the pipe's other commands (`messages`, -1
+// for none) are shown as they come.
+class StageInput {
+public:
+    StageInput(int fd, int messages, Output& screen) : fd_(fd), messages_(messages), screen_(&screen) {}
+    // Where the messages go from now on (the pages of "more").
+    void show_messages_on(Output& out) { screen_ = &out; }
+    // Up to `size` bytes; 0 at the end of the input, -1 on an error.
+    long read(char* buffer, size_t size);
+
+private:
+    void show_messages();
+    int fd_, messages_;
+    Output* screen_;
+    HostText text_;
 };
 
 constexpr std::string_view kMorePrompt = "-- More --";

@@ -1,8 +1,10 @@
 #include "shell/host_command.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -59,11 +61,25 @@ bool names_pc_program(const std::string& line) {
     return !dir.empty() && dir == real_path(pc::program_dir());
 }
 
-int run_host_line(const std::string& dos_line, int in, int out) {
+int run_host_line(const std::string& dos_line, int in, int out, int messages) {
     // The line is the PC's code page 437 text; the host reads what it stands for.
     std::string line = pc::cp437_line_to_utf8(dos_line);
     if (names_pc_program(line)) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
-    return vt::run_on_pc_screen(line, vt::StdIo{in, out});
+    return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
+}
+
+int run_shell_line(const std::string& line) { return vt::run_on_pc_screen(pc::cp437_line_to_utf8(line)); }
+
+pid_t start_host_line(const std::string& dos_line, int in, int out, int err) {
+    return vt::start_off_screen(pc::cp437_line_to_utf8(dos_line), vt::StdIo{in, out}, err);
+}
+
+int wait_for_process(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 }  // namespace shell

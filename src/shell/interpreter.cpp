@@ -1,9 +1,7 @@
 #include "shell/interpreter.h"
 
+#include <signal.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <memory>
 
 #include "pc/machine.h"
 #include "pc/state_bounds.h"
@@ -11,31 +9,12 @@
 #include "shell/builtins.h"
 #include "shell/dos_files.h"
 #include "shell/host_command.h"
-#include "shell/redirection.h"
+#include "shell/line_kind.h"
 
 namespace shell {
 namespace {
 
 constexpr size_t kMaxTypedLine = 127;  // as DOS's keyboard buffer for a command line
-
-std::string command_word(const std::string& text) {
-    size_t end = 0;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    return text.substr(0, end);
-}
-
-// A pipe is a temporary file, as on DOS: one command writes it to its end,
-// then the next reads it from its start.
-struct PipeFile {
-    PipeFile() : file(std::tmpfile()) {}
-    ~PipeFile() {
-        if (file) std::fclose(file);
-    }
-    PipeFile(const PipeFile&) = delete;
-    PipeFile& operator=(const PipeFile&) = delete;
-    int fd() const { return file ? fileno(file) : -1; }
-    std::FILE* file;
-};
 
 }  // namespace
 
@@ -79,36 +58,42 @@ void Interpreter::execute(const std::string& line, bool from_batch) {
     }
     if (text.empty() || text[0] == ':') return;  // a label
     if (from_batch && echo_ && !hidden) screen_.text(prompt() + text + "\n");
-    if (is_remark(text)) return;  // not even its redirections are opened
-    std::vector<Stage> stages;
-    if (!split_pipeline(text, stages)) {
-        screen_.text("Syntax error\n");
-        return;
-    }
-    run_pipeline(stages);
+    run_text(text);
 }
 
-void Interpreter::run_pipeline(const std::vector<Stage>& stages) {
-    std::unique_ptr<PipeFile> from_previous;
-    for (size_t i = 0; i < stages.size() && !exit_; ++i) {
-        const Stage& stage = stages[i];
-        std::unique_ptr<PipeFile> to_next;
-        if (i + 1 < stages.size()) {
-            to_next = std::make_unique<PipeFile>();
-            if (to_next->fd() < 0) {
-                screen_.text("Intermediate file error during pipe\n");
+// A DOS "if" decides whether its command runs; the command is then read as a
+// line of its own, so that it may be a shell line.
+void Interpreter::run_text(std::string text) {
+    for (;;) {
+        switch (kind_of_line(text)) {
+            case LineKind::nothing: return;  // a remark does not even open its redirections
+            case LineKind::shell: {
+                int status = run_shell_line(text);
+                if (status < 0) screen_.text("Bad command or file name\n");
+                errorlevel_ = status < 0 ? 1 : status & 0xFF;
+                return;
+            }
+            case LineKind::dos_if: {
+                bool holds;
+                std::string command;
+                if (!if_condition(*this, text.substr(2), holds, command)) {
+                    screen_.text("Syntax error\n");
+                    return;
+                }
+                if (!holds) return;
+                text = command;
+                continue;
+            }
+            case LineKind::dos: {
+                std::vector<Stage> stages;
+                if (!split_pipeline(text, stages)) {
+                    screen_.text("Syntax error\n");
+                    return;
+                }
+                run_pipeline(stages);
                 return;
             }
         }
-        OpenRedirections files;
-        if (!files.open(stage.redirection, screen_)) return;
-        int in = files.in >= 0 ? files.in : from_previous ? from_previous->fd() : -1;
-        if (from_previous && in == from_previous->fd()) lseek(in, 0, SEEK_SET);
-        FileOutput file_out(files.out >= 0 ? files.out : to_next ? to_next->fd() : -1);
-        Output& out = files.out >= 0 || to_next ? static_cast<Output&>(file_out) : screen_;
-        Io io{in, out, screen_};
-        run_command(stage.text, io);
-        from_previous = std::move(to_next);
     }
 }
 
@@ -124,9 +109,20 @@ void Interpreter::run_command(const std::string& text, Io& io) {
         start_batch(batch, split_words(text), false);
         return;
     }
-    int status = run_host_line(text, io.in, io.out.host_fd());
-    if (status < 0) screen_.text("Bad command or file name\n");
+    run_host(text, io);
+}
+
+void Interpreter::run_host(const std::string& text, Io& io) {
+    int status;
+    if (off_screen_) {
+        pid_t pid = start_host_line(text, io.in, io.out.host_fd(), io.screen.host_fd());
+        status = pid > 0 ? wait_for_process(pid) : -1;
+    } else {
+        status = run_host_line(text, io.in, io.out.host_fd(), io.messages);
+    }
+    if (status < 0) io.screen.text("Bad command or file name\n");
     errorlevel_ = status < 0 ? 1 : status & 0xFF;
+    io.interrupted = status == 128 + SIGINT;
 }
 
 void Interpreter::start_batch(const std::string& path, const std::vector<std::string>& params, bool call) {

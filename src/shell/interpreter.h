@@ -1,7 +1,11 @@
-// The PC's command interpreter: internal commands, batch files, redirection
-// and the pipe into "more"; every other command goes to the host shell.
+// The PC's command interpreter: internal commands, batch files, DOS's
+// redirections and pipes; a line written for the host shell, and every other
+// command, goes to the host shell.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,10 +16,15 @@ namespace shell {
 
 // What one command works with: its input (a host descriptor, -1 for none),
 // its output, and the screen, where messages go whatever the output is.
+// `messages` is the pipe that brings the messages of the commands running
+// before this one in a DOS pipe (-1: none); the command shows them while it
+// runs. `interrupted` tells that Ctrl-C ended the command.
 struct Io {
     int in;
     Output& out;
     Output& screen;
+    int messages = -1;
+    bool interrupted = false;
 };
 
 // Batch files started with "call" from one another, at most.
@@ -49,7 +58,14 @@ private:
         uint64_t offset;                  // where the next line starts
     };
     void execute(const std::string& line, bool from_batch);
+    void run_text(std::string text);
+    void run_host(const std::string& text, Io& io);
+    // pipeline.cpp: a DOS pipe's commands run side by side.
     void run_pipeline(const std::vector<Stage>& stages);
+    bool run_last(const Stage& stage, int from_previous, int messages);
+    pid_t start_stage(const std::string& text, int in, int out, int messages, std::initializer_list<int> child_closes);
+    pid_t fork_internal(const std::string& text, int in, int out, int messages, std::initializer_list<int> child_closes);
+    void finish_stages(std::vector<pid_t>& started, int messages);
     void run_batches();
     void pop_batch();
     std::string read_typed_line();
@@ -57,6 +73,7 @@ private:
     std::vector<Frame> frames_;
     bool echo_ = true;
     bool in_batch_line_ = false;
+    bool off_screen_ = false;  // a copy running one command of a pipe: host commands off the screen
     bool exit_ = false;
     int exit_code_ = 0;
     int errorlevel_ = 0;

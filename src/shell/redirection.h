@@ -14,9 +14,11 @@ public:
     OpenRedirections(const OpenRedirections&) = delete;
     OpenRedirections& operator=(const OpenRedirections&) = delete;
     ~OpenRedirections();
-    // Opens what `r` names: "< name" must exist; "> name" is created (a new
-    // file gets the upper-case name) or emptied, ">> name" appended to; NUL
-    // is the null device. On failure the message goes to `screen`.
+    // Opens what `r` names (paths.h): "< name" must exist; "> name" is
+    // created (a new DOS name gets the upper-case name) or emptied, ">> name"
+    // appended to. NUL is the null device, CON the screen and keyboard (as
+    // without the redirection); PRN, AUX, COMn and LPTn have nothing attached
+    // and fail. On failure the message goes to `screen`.
     bool open(const Redirection& r, Output& screen);
     int in = -1;
     int out = -1;

@@ -1,11 +1,16 @@
 #include "vt/host_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "pc/machine.h"
+#include "vt/child_process.h"
 #include "vt/pc_terminal.h"
 #include "vt/pty_child.h"
 
@@ -21,6 +26,7 @@ constexpr milliseconds kFramePeriod{20};   // steady pacing: 50 screens a second
 constexpr milliseconds kQuiet{15};         // no output for this long before asking for input
 constexpr milliseconds kQuietUnknown{100}; // the same, when the process table does not tell
 constexpr milliseconds kDrainAfterEnd{50}; // output still on its way after the command ended
+constexpr milliseconds kDrainAtMost{200};  // a program left in the background may write on and on
 constexpr int kPollStep = 5;               // ms between looks while pacing on input waits
 constexpr size_t kReadBudget = 256 * 1024; // bytes read before the front-end may have a turn
 
@@ -44,17 +50,19 @@ std::vector<std::string> command_environment() {
 
 class Session {
 public:
-    Session(PtyChild& child, Pacing pacing) : child_(child), pacing_(pacing) {}
+    Session(PtyChild& child, Pacing pacing, int shown) : child_(child), pacing_(pacing), shown_(shown) {}
     int run();
 
 private:
     bool read_output();
+    void show_shown();
     void give_frontend_a_turn();
     bool ready_for_input(Clock::time_point now);
     void drain_after_end();
 
     PtyChild& child_;
     Pacing pacing_;
+    int shown_;
     PcTerminal term_;
     std::string to_command_;
     Clock::time_point last_activity_ = Clock::now();
@@ -75,6 +83,12 @@ bool Session::read_output() {
         total += size_t(n);
     }
     return total > 0;
+}
+
+void Session::show_shown() {
+    long n = read(shown_, buffer_, sizeof buffer_);
+    if (n > 0) term_.feed(buffer_, size_t(n));
+    if (n == 0) shown_ = -1;  // every writer has closed it
 }
 
 void Session::give_frontend_a_turn() {
@@ -101,11 +115,14 @@ bool Session::ready_for_input(Clock::time_point now) {
     return settled;
 }
 
+// What the command wrote before it ended is read to its end; output of what
+// it left running is read for a moment at most, then the terminal closes.
 void Session::drain_after_end() {
+    auto at_most = Clock::now() + kDrainAtMost;
     auto give_up = Clock::now() + kDrainAfterEnd;
     while (!output_closed_ && Clock::now() < give_up) {
-        child_.wait(kPollStep, false);
-        if (read_output()) give_up = Clock::now() + kDrainAfterEnd;
+        if (child_.wait(kPollStep, false, shown_)) show_shown();
+        if (read_output()) give_up = std::min(Clock::now() + kDrainAfterEnd, at_most);
     }
 }
 
@@ -120,7 +137,7 @@ int Session::run() {
             auto left = std::chrono::duration_cast<milliseconds>(next_frame - Clock::now()).count();
             timeout = left < 0 ? 0 : int(left);
         }
-        child_.wait(timeout, !to_command_.empty());
+        if (child_.wait(timeout, !to_command_.empty(), shown_)) show_shown();
         if (read_output()) last_activity_ = Clock::now();
         if (!to_command_.empty()) {
             child_.write_some(to_command_);
@@ -145,8 +162,27 @@ Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::ste
 int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
     PtyChild child(line, pc::kRows, pc::kCols, command_environment(), io.in, io.out);
     if (!child.started()) return -1;
-    Session session(child, pacing);
+    Session session(child, pacing, io.shown);
     return session.run();
+}
+
+pid_t start_off_screen(const std::string& line, const StdIo& io, int err) {
+    std::vector<std::string> env = command_environment();
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    default_signals();
+    setsid();  // no terminal: neither the user's nor the PC screen's
+    int none = open("/dev/null", O_RDWR);
+    dup2(io.in >= 0 ? io.in : none, 0);
+    dup2(io.out >= 0 ? io.out : none, 1);
+    dup2(err >= 0 ? err : none, 2);
+    close_inherited_descriptors();
+    const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+    execve("/bin/sh", const_cast<char**>(argv), envp.data());
+    _exit(127);
 }
 
 }  // namespace vt

@@ -2,6 +2,8 @@
 // 80 x 25 whose output lands in video memory, with the PC's keyboard and mouse
 // as its input, shown live by the front-end.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 namespace vt {
@@ -22,10 +24,13 @@ enum class Pacing {
 Pacing pacing_for_frontend();
 
 // Standard input and output of the command when they are not the terminal
-// (redirections, pipes); -1 keeps the terminal.
+// (redirections, pipes); -1 keeps the terminal. `shown`, when not -1, is the
+// read end of a pipe whose text is shown on the terminal as it comes, as if
+// the command had written it: the messages of the commands before it in a pipe.
 struct StdIo {
     int in = -1;
     int out = -1;
+    int shown = -1;
 };
 
 // Runs `/bin/sh -c line` (the host's text, UTF-8) and returns its exit code (128 + the signal when a
@@ -35,5 +40,12 @@ struct StdIo {
 // it starts finds no PC to join and switches on one of its own, shown inside
 // this screen like any full-screen program.
 int run_on_pc_screen(const std::string& line, const StdIo& io = {}, Pacing pacing = pacing_for_frontend());
+
+// Starts `/bin/sh -c line` off the screen and returns at once: in a session
+// of its own without a terminal, with `io.in` and `io.out` as its standard
+// input and output (-1: /dev/null) and `err` as its standard error; the line
+// and the environment as on the PC screen. This is a command before a '|',
+// running beside the one after it. Returns its process, or -1.
+pid_t start_off_screen(const std::string& line, const StdIo& io, int err);
 
 }  // namespace vt

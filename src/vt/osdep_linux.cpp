@@ -89,8 +89,10 @@ Blocked blocked_in(pid_t pid, const std::string& tty_name) {
     std::string fd_text;
     in >> fd_text;
     long fd = std::strtol(fd_text.c_str(), nullptr, 16);
-    // A read from a pipe waits for the process that writes into it.
-    return link_target(dir + "/fd/" + std::to_string(fd)) == tty_name ? Blocked::on_input : Blocked::on_others;
+    // A read from a pipe waits for the process that writes into it; /dev/tty
+    // is the session's terminal itself.
+    std::string target = link_target(dir + "/fd/" + std::to_string(fd));
+    return target == tty_name || target == "/dev/tty" ? Blocked::on_input : Blocked::on_others;
 }
 
 struct ProcStat {

@@ -13,14 +13,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "vt/child_process.h"
 #include "vt/osdep.h"
 
 namespace vt {
 namespace {
 
-[[noreturn]] void exec_shell(const std::string& slave, int rows, int cols, const char* line, char** envp,
-                             int in, int out) {
-    setsid();
+int status_to_code(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Opens the terminal as the session's controlling one, sizes it and sets the
+// modes a command meets; it becomes standard error, and standard input and
+// output unless `in` and `out` replace them.
+void take_terminal(const std::string& slave, int rows, int cols, int in, int out) {
     int fd = open(slave.c_str(), O_RDWR);  // the session's first terminal becomes its controlling one
     if (fd < 0) _exit(127);
     ioctl(fd, TIOCSCTTY, 0);
@@ -40,19 +48,49 @@ namespace {
     for (int i = 0; i < 3; ++i)
         if ((i != 0 || in < 0) && (i != 1 || out < 0)) dup2(fd, i);
     if (fd > 2) close(fd);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
-    const char* argv[] = {"sh", "-c", line, nullptr};
-    execve("/bin/sh", const_cast<char**>(argv), envp);
-    _exit(127);
 }
 
-int status_to_code(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+// Hands the terminal's foreground to the caller's own process group.
+void take_foreground() {
+    signal(SIGTTOU, SIG_IGN);  // asked from the background, the request would stop the caller
+    tcsetpgrp(STDERR_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+}
+
+// The terminal's keeper: the leader of the command's session, which runs the
+// shell as a group of its own in the terminal's foreground and waits for it.
+// When the leader of a session ends, the kernel hangs up the terminal's
+// foreground group; the keeper takes the foreground back first, so what the
+// command left running in the background (`sleep 300 &`, a viewer started by
+// xdg-open) is hung up by no one and keeps running. Its later output meets the
+// terminal closed and goes nowhere. A hang-up of the keeper itself (the
+// terminal closed while the command runs) ends it and so hangs up the command.
+[[noreturn]] void keep_terminal(const std::string& slave, int rows, int cols, const char* line, char** envp,
+                                int in, int out) {
+    default_signals();
+    setsid();
+    take_terminal(slave, rows, cols, in, out);
+    close_inherited_descriptors();
+    pid_t shell = fork();
+    if (shell == 0) {
+        setpgid(0, 0);
+        take_foreground();
+        const char* argv[] = {"sh", "-c", line, nullptr};
+        execve("/bin/sh", const_cast<char**>(argv), envp);
+        _exit(127);
+    }
+    if (shell < 0) _exit(127);
+    setpgid(shell, shell);
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(shell, &status, WUNTRACED);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) _exit(127);
+        if (!WIFSTOPPED(status)) break;
+        kill(-shell, SIGCONT);  // no one here could bring a stopped command back
+    }
+    take_foreground();
+    _exit(status_to_code(status));
 }
 
 }  // namespace
@@ -70,18 +108,21 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_ = fork();
-    if (pid_ == 0) exec_shell(slave_name_, rows, cols, line.c_str(), envp.data(), in, out);
+    if (pid_ == 0) keep_terminal(slave_name_, rows, cols, line.c_str(), envp.data(), in, out);
     if (pid_ > 0) pidfd_ = process_end_descriptor(pid_);
 }
 
 PtyChild::~PtyChild() {
     if (pid_ > 0 && !reaped_) {
-        kill(-pid_, SIGHUP);
+        // The command's group first: the keeper's end would hang it up too,
+        // but not a group that the command made the terminal's foreground.
+        pid_t foreground = tcgetpgrp(master_);
+        if (foreground > 0) kill(-foreground, SIGHUP);
         kill(pid_, SIGHUP);
         auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         while (!ended() && std::chrono::steady_clock::now() < give_up) usleep(5000);
         if (!reaped_) {
-            kill(-pid_, SIGKILL);
+            if (foreground > 0) kill(-foreground, SIGKILL);
             kill(pid_, SIGKILL);
             int status;
             waitpid(pid_, &status, 0);
@@ -110,12 +151,13 @@ void PtyChild::write_some(std::string& bytes) {
     }
 }
 
-void PtyChild::wait(int timeout_ms, bool want_write) {
-    pollfd fds[2] = {{master_, short(POLLIN | (want_write ? POLLOUT : 0)), 0}, {pidfd_, POLLIN, 0}};
-    int count = pidfd_ >= 0 && !reaped_ ? 2 : 1;
+bool PtyChild::wait(int timeout_ms, bool want_write, int also) {
+    pollfd fds[3] = {{master_, short(POLLIN | (want_write ? POLLOUT : 0)), 0}, {also, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+    int count = pidfd_ >= 0 && !reaped_ ? 3 : 2;
     // Without a process descriptor the end is noticed by looking again soon.
-    if (count == 1 && !reaped_ && timeout_ms > 10) timeout_ms = 10;
-    poll(fds, nfds_t(count), timeout_ms);
+    if (count == 2 && !reaped_ && timeout_ms > 10) timeout_ms = 10;
+    if (poll(fds, nfds_t(count), timeout_ms) <= 0) return false;
+    return also >= 0 && (fds[1].revents & (POLLIN | POLLHUP)) != 0;
 }
 
 bool PtyChild::ended() {

@@ -9,14 +9,18 @@ namespace vt {
 
 class PtyChild {
 public:
-    // Starts `/bin/sh -c line` as the leader of a new session whose
-    // controlling terminal is a new pseudo-terminal of `rows` x `cols`, with
-    // `environment` ("NAME=value" texts) as its environment. `in` and `out`
-    // replace its standard input and output when they are not -1; its errors
-    // always go to the terminal.
+    // Starts `/bin/sh -c line` in a new session whose controlling terminal is
+    // a new pseudo-terminal of `rows` x `cols`, with `environment`
+    // ("NAME=value" texts) as its environment. `in` and `out` replace its
+    // standard input and output when they are not -1; its errors always go to
+    // the terminal. The session's leader is a keeper process that waits for
+    // the shell; what the command leaves running in the background survives
+    // its end.
     PtyChild(const std::string& line, int rows, int cols, const std::vector<std::string>& environment,
              int in = -1, int out = -1);
     // A command still running is hung up (and killed if it ignores that).
+    // Closing the terminal leaves what runs in the background without it:
+    // its output goes nowhere from then on.
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
@@ -29,12 +33,13 @@ public:
     long read_some(char* buffer, size_t size);
     // Writes as much of `bytes` as the terminal takes now and removes that part.
     void write_some(std::string& bytes);
-    // Waits up to `timeout_ms` for output, the command's end or (with
-    // `want_write`) room for input.
-    void wait(int timeout_ms, bool want_write);
+    // Waits up to `timeout_ms` for output, the command's end, (with
+    // `want_write`) room for input, or something to read on `also` (-1 for
+    // none); returns whether `also` has something (or has ended).
+    bool wait(int timeout_ms, bool want_write, int also = -1);
 
-    // Whether the command has ended; a command stopped by a signal is continued,
-    // as no one here could bring it back.
+    // Whether the command has ended (its keeper, which ends with the shell);
+    // a keeper stopped by a signal is continued.
     bool ended();
     // Its exit code: the status it gave, or 128 + the signal that ended it.
     int exit_code() const { return exit_code_; }

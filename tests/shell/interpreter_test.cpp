@@ -28,7 +28,7 @@ struct Case {
     std::vector<File> after = {};        // files and their contents afterwards
     std::vector<std::string> gone = {};  // names that no file has afterwards, in any case
     int exit_code = 0;
-    std::map<std::string, std::string> env = {};  // "$ROOT" stands for the drive's root
+    std::map<std::string, std::string> env = {};  // "$ROOT" stands for the drive's root here, in args and in files
     std::vector<std::string> at_wait = {};  // first rows of the screen dumped as "waiting"
 };
 
@@ -82,8 +82,10 @@ class Interpreter : public ::testing::TestWithParam<Case> {};
 TEST_P(Interpreter, Runs) {
     const Case& c = GetParam();
     testing_pc::TempDir root;
-    for (const File& f : c.files) create(root.path(), f);
-    Launch l{"command", c.args, c.script, root.path(), {{"PC_ROOT", root.path()}}};
+    for (const File& f : c.files) create(root.path(), {f.name, replace_root(f.content, root.path())});
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(replace_root(a, root.path()));
+    Launch l{"command", args, c.script, root.path(), {{"PC_ROOT", root.path()}}};
     for (const auto& [name, value] : c.env) l.env[name] = replace_root(value, root.path());
     Ran r = launch(l);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
@@ -128,10 +130,10 @@ const Case kInternalCommands[] = {
     {.title = "DirectoryNamesNeverReachTheHostShell",
      .files = {{"x;touch${IFS}pwned/a.txt", "inhalt"},
                {"T.BAT", bat({"@echo off", "cd x_touc~1", "cd", "type a.txt", "echo.",
-                              "if exist ..\\X_TOUC~1\\a.txt echo da", "cd x;touch${IFS}pwned", "del $(touch${IFS}pwned2)"})}},
+                              "if exist ..\\X_TOUC~1\\a.txt echo da", "cd x;touch${IFS}pwned"})}},
      .args = slash_c("t"),
-     .rows = {"C:\\X_TOUC~1", "inhalt", "da", "Invalid directory", "File not found", ""},
-     .gone = {"pwned", "pwned2", "x;touch${IFS}pwned/pwned", "x;touch${IFS}pwned/pwned2"}},
+     .rows = {"C:\\X_TOUC~1", "inhalt", "da", "Invalid directory", ""},
+     .gone = {"pwned", "x;touch${IFS}pwned/pwned"}},
     {.title = "HiddenFilesPassUnderWildcards",
      .files = {{".hidden", "bleibt"}, {"a.txt", ""}},
      .args = slash_c("del *.*"),
@@ -247,7 +249,7 @@ const Case kRedirection[] = {
     {.title = "EchoIntoAHostCommand",
      .args = slash_c("echo klein | tr a-z A-Z > gross.txt"),
      .after = {{"GROSS.TXT", "KLEIN\r\n"}}},
-    {.title = "HostOutputIntoMore", .args = slash_c("printf 'a\\nb\\n' |more"), .rows = {"a", "b", ""}},
+    {.title = "HostOutputIntoMore", .args = slash_c("printf \"a\\nb\\n\" |more"), .rows = {"a", "b", ""}},
     {.title = "HostCommandsRunInTheCurrentDirectory",
      .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub", "pwd > where.txt"})}},
      .args = slash_c("t"),
@@ -319,10 +321,188 @@ const Case kBatchFiles[] = {
      .shows = {"Batch files nested too deeply"}},
 };
 
+// Lines a Linux user writes: they reach /bin/sh as they stand.
+const Case kShellLines[] = {
+    {.title = "OrList", .args = slash_c("false || echo OR-OK"), .rows = {"OR-OK", ""}},
+    {.title = "StandardErrorToTheNullDevice", .args = slash_c("ls /nonexist 2>/dev/null; echo after"),
+     .rows = {"after", ""}},
+    {.title = "Variable", .args = slash_c("echo $HOME"), .rows = {"/heim/nutzer", ""}, .env = {{"HOME", "/heim/nutzer"}}},
+    {.title = "QuotesAndArithmetic", .args = slash_c("echo 'a  b' \"$((6*7))\""), .rows = {"a  b 42", ""}},
+    {.title = "IfThenFi", .args = slash_c("if [ -d /tmp ]; then echo D; fi"), .rows = {"D", ""}},
+    {.title = "ItsPipeIsTheShells", .args = slash_c("printf 'x\\n' | tr x y"), .rows = {"y", ""}},
+    {.title = "ItsRedirectionIsTheShells",
+     .args = slash_c("echo x 2>/dev/null > klein.txt"),
+     .after = {{"klein.txt", "x\n"}}},
+    {.title = "BatchParametersAndAtSignFirst",
+     .files = {{"T.BAT", bat({"@test \"%1\" = eins && echo gleich %%1"})}},
+     .args = slash_c("t eins"),
+     .rows = {"gleich %1", ""}},
+    {.title = "AnInternalCommandWithShellSyntax", .args = slash_c("echo a;echo b"), .rows = {"a", "b", ""}},
+    {.title = "ACommandSubstitutionIsRunByTheShell",
+     .args = slash_c("del $(touch pwned)"),
+     .shows = {"del: not found"},
+     .after = {{"pwned", ""}},
+     .exit_code = 127},
+};
+
+// Lines that a shell could read too, read the DOS way (docs/shell.md).
+const Case kDosReadings[] = {
+    {.title = "ALoneQuote", .args = slash_c("echo Geht's los"), .rows = {"Geht's los", ""}},
+    {.title = "ADollarBeforeAnythingElse", .args = slash_c("echo 5 $ und $? und $$"), .rows = {"5 $ und $? und $$", ""}},
+    {.title = "AnAmpersandInsideAWord", .args = slash_c("echo Tom&Jerry"), .rows = {"Tom&Jerry", ""}},
+    {.title = "ANameGluedTheDosWay", .args = slash_c("echo.$HOME; ok"), .rows = {"$HOME; ok", ""}},
+    {.title = "OneAsAFileDescriptor", .args = slash_c("echo 1>eins.txt"), .after = {{"EINS.TXT", "1\r\n"}}},
+    {.title = "ARemark", .args = slash_c("rem a; b && c > rem.txt"), .rows = {""}, .gone = {"rem.txt"}},
+    {.title = "CdTakesOnePathAndIgnoresTheRest",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub && echo nie", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub", ""}},
+    {.title = "TheCommandOfADosIfIsALineOfItsOwn",
+     .files = {{"da.txt", ""}},
+     .args = slash_c("if exist da.txt false || echo oder"),
+     .rows = {"oder", ""}},
+    {.title = "ADosIfWhoseConditionFailsRunsNothing",
+     .args = slash_c("if exist fehlt.txt echo x > made.txt"),
+     .rows = {""},
+     .gone = {"made.txt"}},
+    {.title = "AnIfWithThenIsTheShells", .args = slash_c("if true; then echo S; fi"), .rows = {"S", ""}},
+};
+
+const Case kCdPaths[] = {
+    {.title = "AbsoluteHostPath",
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd $ROOT/Sub/Tief", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub\\Tief", ""}},
+    {.title = "HomeAndBelowIt",
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd ~", "cd", "cd ~/Tief", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub", "C:\\Sub\\Tief", ""},
+     .env = {{"HOME", "$ROOT/Sub"}}},
+    {.title = "Variables",
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd $ZIEL/Tief", "cd", "cd ${ZIEL}", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub\\Tief", "C:\\Sub", ""},
+     .env = {{"ZIEL", "$ROOT/Sub"}}},
+    {.title = "QuotedWithBlanksAndWordsAfterIt",
+     .files = {{"Meine Texte/x", ""}, {"T.BAT", bat({"@echo off", "cd \"meine texte\" weitere Worte", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\MEINET~1", ""}},  // DOS shows the name under its alias
+    {.title = "SlashBetweenNames",
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd sub/tief", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub\\Tief", ""}},
+    {.title = "ANameDosCannotHold",
+     .files = {{"Men\xC3\xBC/x", ""}, {"T.BAT", bat({"@echo off", "cd Men\x81", "pwd > wo.txt"})}},
+     .args = slash_c("t"),
+     .after = {{"Men\xC3\xBC/WO.TXT", "$ROOT/Men\xC3\xBC\n"}}},
+    {.title = "TheNextLineRunsThere",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd $ROOT/Sub", "echo hier > da.txt", "ls > liste.txt"})}},
+     .args = slash_c("t"),
+     .after = {{"Sub/DA.TXT", "hier\r\n"}, {"Sub/LISTE.TXT", "DA.TXT\nLISTE.TXT\nx\n"}}},
+    {.title = "PathsThatNameNoDirectory",
+     .files = {{"T.BAT", bat({"@echo off", "cd /nirgends/da", "cd $NICHT_GESETZT", "cd \"\""})}},
+     .args = slash_c("t"),
+     .rows = {"Invalid directory", "Invalid directory", "Invalid directory", ""}},
+    {.title = "OutsideTheDrive",
+     .files = {{"T.BAT", bat({"@echo off", "cd /", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"Current directory is outside drive C:", ""}},
+};
+
+const Case kDevicesAndNewNames[] = {
+    {.title = "TheHostsNullDeviceAnyCase", .args = slash_c("echo weg > /DEV/Null"), .rows = {""}},
+    {.title = "NulWithAnExtensionAndInAFolder",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "echo weg > NUL.TXT", "echo weg >> sub\\nul", "more < nul"})}},
+     .args = slash_c("t"),
+     .rows = {""},
+     .gone = {"nul.txt", "Sub/nul"}},
+    {.title = "ConIsTheScreen", .args = slash_c("echo hier > con"), .rows = {"hier", ""}, .gone = {"con"}},
+    {.title = "NothingIsAttachedToPrnAndAux",
+     .files = {{"T.BAT", bat({"@echo off", "echo x > prn", "more < Aux.txt", "echo x > lpt1"})}},
+     .args = slash_c("t"),
+     .rows = {"Write fault error writing device PRN", "Read fault error reading device AUX",
+              "Write fault error writing device LPT1", ""},
+     .gone = {"prn", "aux.txt", "lpt1"}},
+    {.title = "ANewNameDosCouldNotHold",
+     .args = slash_c("echo x > a+b.txt"),
+     .rows = {"File creation error", ""},
+     .gone = {"a+b.txt"}},
+    {.title = "AHostPathKeepsItsNameAsWritten",
+     .files = {{"Sub/x", ""}},
+     .args = slash_c("echo x > ~/neu.txt"),
+     .after = {{"Sub/neu.txt", "x\r\n"}},
+     .env = {{"HOME", "$ROOT/Sub"}}},
+};
+
+std::string lines(int n, const char* text) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < n; ++i) rows.push_back(text);
+    std::string s;
+    for (const std::string& r : rows) s += r + "\r\n";
+    return s;
+}
+
+// A DOS pipe's commands run together: an endless producer ends with its reader.
+const Case kDosPipes[] = {
+    {.title = "EndlessProducerIntoHead", .args = slash_c("yes | head -n 1"), .rows = {"y", ""}},
+    {.title = "EndlessProducerIntoMoreEndedByCtrlC",
+     .args = slash_c("yes | more"),
+     .script = "dump waiting\nkey Ctrl+C\n",
+     .rows = {"y", "y"},
+     .hides = {"-- More --"},
+     .at_wait = {"y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y", "y",
+                 "y", "y", "y", "y", "-- More --"}},
+    {.title = "EndlessProducerIntoMoreEndedByQ",
+     .args = slash_c("yes n | more"),
+     .script = "key Space\nkey q\n",
+     .rows = {"n", "n"},
+     .hides = {"-- More --"}},
+    {.title = "TypeIntoMorePagesAndGoesOn",
+     .files = {{"lang.txt", numbered(30)}},
+     .args = slash_c("type lang.txt |more"),
+     .script = "dump waiting\nkey Space\n",
+     .shows = {"Zeile 30"},
+     .at_wait = {"Zeile 1"}},
+    {.title = "ThreeCommands", .args = slash_c("seq 1 5 | sort -r | head -n 2"), .rows = {"5", "4", ""}},
+    {.title = "MessagesOfTheCommandsBefore",
+     .files = {{"T.BAT", bat({"@echo off", "type fehlt.txt | more", "ls /nirgends | more", "ls /nirgends | cat"})}},
+     .args = slash_c("t"),
+     .rows = {"File not found - fehlt.txt", "ls: cannot access '/nirgends': No such file or directory",
+              "ls: cannot access '/nirgends': No such file or directory", ""}},
+    {.title = "AnInternalCommandBeforeAPipeChangesNothingHere",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub | more", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\", ""}},
+    {.title = "BigOutputThroughAPipe",
+     .files = {{"viel.txt", lines(20000, "0123456789abcdef")}},
+     .args = slash_c("type viel.txt | wc -l"),
+     .rows = {"20000", ""}},
+};
+
+// Ctrl-C and Ctrl-Z reach the host command only.
+const Case kControlKeys[] = {
+    {.title = "CtrlCEndsTheCommandAndTheBatchGoesOn",
+     .files = {{"T.BAT", bat({"@echo off", "sh -c \"read x\"", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
+     .args = slash_c("t"),
+     .script = "key Ctrl+C\n",
+     .shows = {"unterbrochen", "weiter"},
+     .exit_code = 130},
+    {.title = "CtrlZIsAKeyThatStopsNothing",
+     .args = slash_c("read -r x; echo \"[$x]\""),
+     .script = "key Ctrl+Z\ntext ab\nkey Enter\n",
+     .shows = {"ab]"}},
+};
+
 std::string title(const ::testing::TestParamInfo<Case>& info) { return info.param.title; }
 
 INSTANTIATE_TEST_SUITE_P(InternalCommands, Interpreter, ::testing::ValuesIn(kInternalCommands), title);
 INSTANTIATE_TEST_SUITE_P(Redirection, Interpreter, ::testing::ValuesIn(kRedirection), title);
 INSTANTIATE_TEST_SUITE_P(BatchFiles, Interpreter, ::testing::ValuesIn(kBatchFiles), title);
+INSTANTIATE_TEST_SUITE_P(ShellLines, Interpreter, ::testing::ValuesIn(kShellLines), title);
+INSTANTIATE_TEST_SUITE_P(DosReadings, Interpreter, ::testing::ValuesIn(kDosReadings), title);
+INSTANTIATE_TEST_SUITE_P(CdPaths, Interpreter, ::testing::ValuesIn(kCdPaths), title);
+INSTANTIATE_TEST_SUITE_P(DevicesAndNewNames, Interpreter, ::testing::ValuesIn(kDevicesAndNewNames), title);
+INSTANTIATE_TEST_SUITE_P(DosPipes, Interpreter, ::testing::ValuesIn(kDosPipes), title);
+INSTANTIATE_TEST_SUITE_P(ControlKeys, Interpreter, ::testing::ValuesIn(kControlKeys), title);
 
 }  // namespace

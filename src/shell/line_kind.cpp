@@ -1,0 +1,109 @@
+#include "shell/line_kind.h"
+
+#include <cstring>
+
+#include "shell/builtins.h"
+#include "shell/command_line.h"
+#include "shell/dos_files.h"
+
+namespace shell {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr const char* kShellWords[] = {"[", "[[", "then", "do", "fi", "done"};
+
+bool has_word(const std::string& text, const char* word) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) ++i;
+        size_t start = i;
+        while (i < text.size() && !is_blank(text[i])) ++i;
+        if (i > start && text.compare(start, i - start, word) == 0) return true;
+    }
+    return false;
+}
+
+bool has_shell_word(const std::string& text) {
+    for (const char* w : kShellWords)
+        if (has_word(text, w)) return true;
+    return false;
+}
+
+// An '&' that is none of "&&", ">&" and "<&", followed by a blank or the end:
+// "sleep 300 &", "sleep 1&", but not "?a=1&b=2" inside a word.
+bool is_lone_ampersand(const std::string& text, size_t i) {
+    char prev = i > 0 ? text[i - 1] : 0, next = i + 1 < text.size() ? text[i + 1] : 0;
+    return prev != '&' && prev != '>' && prev != '<' && (next == 0 || is_blank(next));
+}
+
+bool has_shell_operator(const std::string& text) {
+    int single_quotes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i], next = i + 1 < text.size() ? text[i + 1] : 0;
+        bool word_start = i == 0 || is_blank(text[i - 1]);
+        switch (c) {
+            case ';':
+            case '`': return true;
+            case '&':
+                if (next == '&' || is_lone_ampersand(text, i)) return true;
+                break;
+            case '|':
+                if (next == '|') return true;
+                break;
+            case '<':
+                if (next == '<') return true;
+                break;
+            case '>':
+                if (next == '&') return true;
+                break;
+            case '2':
+                if (word_start && next == '>') return true;
+                break;
+            case '$':
+                if (is_name_start(next) || is_digit(next) || next == '{' || next == '(') return true;
+                break;
+            case '\'':
+                if (++single_quotes == 2) return true;
+                break;
+            default: break;
+        }
+    }
+    return false;
+}
+
+// "if [not] exist" and "if [not] errorlevel" are DOS's; so is any "if" the
+// shell could not read, one without "then".
+bool is_dos_if(const std::string& args) {
+    std::string rest = trim(args);
+    std::string word = rest.substr(0, rest.find_first_of(" \t"));
+    if (equals_nocase(word, "not")) {
+        rest = after_first_word(rest);
+        word = rest.substr(0, rest.find_first_of(" \t"));
+    }
+    if (equals_nocase(word, "exist") || equals_nocase(word, "errorlevel")) return true;
+    return !has_word(args, "then");
+}
+
+// A name glued to one of these is DOS's alone ("echo.", "cd\", "type\x"): no
+// command of that name exists for the shell. ';' is the shell's too.
+bool glued_the_dos_way(char ended_by) { return ended_by != 0 && std::strchr("\\./,=+:", ended_by) != nullptr; }
+
+}  // namespace
+
+bool has_shell_syntax(const std::string& text) { return has_shell_operator(text) || has_shell_word(text); }
+
+LineKind kind_of_line(const std::string& text) {
+    if (text.empty() || text[0] == ':') return LineKind::nothing;
+    char ended_by = 0;
+    std::string name = internal_name(text, ended_by);
+    if (name == "rem") return LineKind::nothing;
+    if (name == "cd" || name == "chdir") return LineKind::dos;
+    if (name == "if" && is_dos_if(text.substr(2))) return LineKind::dos_if;
+    if (!name.empty() && glued_the_dos_way(ended_by)) return LineKind::dos;
+    return has_shell_syntax(text) ? LineKind::shell : LineKind::dos;
+}
+
+}  // namespace shell

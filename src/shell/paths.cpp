@@ -1,0 +1,187 @@
+#include "shell/paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/dos_text.h"
+#include "pc/machine.h"
+#include "shell/dos_files.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kDevices[] = {"nul", "con", "prn", "aux", "com1", "com2", "com3", "com4", "lpt1", "lpt2", "lpt3"};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+
+// The line's own characters are code page 437; the host's names are UTF-8.
+void append_host(std::string& out, char c) { out += pc::cp437_line_to_utf8(std::string_view(&c, 1)); }
+
+std::string home_dir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/";
+}
+
+std::string current_dir() {
+    char buf[pc::kHostPathMax];
+    return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string parent_of(const std::string& dir) {
+    size_t slash = dir.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
+}
+
+// A host path ('/' between names) from `from`, or from the root when it
+// starts with '/', each name matched regardless of case, the exact one first.
+// With `create` a missing last name is kept as written.
+std::string walk(const std::string& from, const std::string& path, bool create) {
+    std::string dir = !path.empty() && path[0] == '/' ? "/" : from;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        std::string name = path.substr(at, end - at);
+        bool last = path.find_first_not_of('/', end) == std::string::npos;
+        at = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            dir = parent_of(dir);
+            continue;
+        }
+        std::string found = pc::find_entry_nocase(dir, name);
+        if (found.empty()) return create && last ? join(dir, name) : "";
+        dir = join(dir, found);
+    }
+    return dir;
+}
+
+// A name DOS could hold: none of the characters its names never have.
+bool dos_can_name(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c <= ' ' || std::strchr("\"*+,/:;<=>?[\\]|", c)) return false;
+    return true;
+}
+
+// The one path at the start of cd's arguments, in three forms: as DOS reads
+// it (up to the first blank); with double quotes removed and "~", "$NAME" and
+// "${NAME}" expanded; and that in UTF-8, for the host.
+struct CdWord {
+    std::string raw, dos, host;
+};
+
+// "$NAME" or "${NAME}" at `at`: its value (empty when unset) and the length of
+// the reference; 0 when `at` holds no reference.
+size_t variable_at(const std::string& text, size_t at, std::string& value) {
+    size_t start = at + 1, end;
+    bool braced = start < text.size() && text[start] == '{';
+    if (braced) ++start;
+    if (start >= text.size() || !is_name_start(text[start])) return 0;
+    for (end = start; end < text.size() && is_name_char(text[end]);) ++end;
+    if (braced && (end >= text.size() || text[end] != '}')) return 0;
+    const char* v = std::getenv(text.substr(start, end - start).c_str());
+    value = v ? v : "";
+    return end - at + (braced ? 1 : 0);
+}
+
+bool take_cd_word(const std::string& args, CdWord& w) {
+    size_t i = 0;
+    while (i < args.size() && is_blank(args[i])) ++i;
+    if (i == args.size()) return false;
+    size_t start = i;
+    while (i < args.size() && !is_blank(args[i])) ++i;
+    w.raw = args.substr(start, i - start);
+    bool quoted = false;
+    for (i = start; i < args.size() && (quoted || !is_blank(args[i]));) {
+        char c = args[i];
+        char next = i + 1 < args.size() ? args[i + 1] : 0;
+        std::string value;
+        if (c == '"') {
+            quoted = !quoted;
+            ++i;
+        } else if (size_t used = c == '$' ? variable_at(args, i, value) : 0) {
+            w.dos += value;
+            w.host += value;
+            i += used;
+        } else if (c == '~' && i == start && (next == 0 || next == '/' || is_blank(next))) {
+            w.dos += home_dir();
+            w.host += home_dir();
+            ++i;
+        } else {
+            w.dos += c;
+            append_host(w.host, c);
+            ++i;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Device device_named(const std::string& dos_path) {
+    std::string dir, name;
+    split_dos_path(dos_path, dir, name);
+    std::string base = name.substr(0, name.find('.'));
+    for (const char* d : kDevices) {
+        if (!equals_nocase(base, d)) continue;
+        if (equals_nocase(base, "nul")) return Device::nul;
+        return equals_nocase(base, "con") ? Device::console : Device::absent;
+    }
+    return Device::none;
+}
+
+bool is_host_path(const std::string& name) {
+    return !name.empty() && (name[0] == '/' || name == "~" || name.compare(0, 2, "~/") == 0);
+}
+
+std::string redirection_path(const std::string& name, bool create) {
+    if (is_host_path(name)) {
+        std::string host = pc::cp437_line_to_utf8(name);
+        if (host[0] == '~') host = home_dir() + host.substr(1);
+        return walk("/", host, create);
+    }
+    std::string path = pc::host_path(name, create);
+    if (path.empty() || !create || exists(path)) return path;
+    std::string dir, last;
+    split_dos_path(name, dir, last);
+    return dos_can_name(last) ? path : "";
+}
+
+// The readings, the first that names a directory wins: an absolute host path
+// (after the expansions); the word as DOS reads it; the expanded word as a
+// DOS path; the expanded word as a host path from the current directory
+// (names DOS cannot hold, like the UTF-8 "Menü").
+bool cd_target(const std::string& args, std::string& dir) {
+    CdWord w;
+    if (!take_cd_word(args, w)) return false;
+    dir.clear();
+    auto names_dir = [&](const std::string& path) {
+        if (!path.empty() && is_directory(path)) dir = path;
+        return !dir.empty();
+    };
+    if (!w.host.empty() && w.host[0] == '/' && names_dir(walk("/", w.host, false))) return true;
+    if (names_dir(pc::host_path(w.raw, false))) return true;
+    if (!w.dos.empty() && w.dos != w.raw && names_dir(pc::host_path(w.dos, false))) return true;
+    if (!w.host.empty() && w.host[0] != '/') names_dir(walk(current_dir(), w.host, false));
+    return true;
+}
+
+}  // namespace shell

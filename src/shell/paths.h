@@ -1,0 +1,32 @@
+// The paths a command line names, DOS's or the host's: where `cd` goes, what
+// a redirection opens, and DOS's devices.
+#pragma once
+#include <string>
+
+namespace shell {
+
+// The devices of DOS a DOS path can name, in any directory and with any
+// extension ("nul", "\x\NUL.TXT"), as on DOS: the null device, the console,
+// and those this PC has nothing attached to (PRN, AUX, COM1-COM4, LPT1-LPT3).
+enum class Device { none, nul, console, absent };
+Device device_named(const std::string& dos_path);
+
+// A host path: one that starts with '/', "~" alone or "~/".
+bool is_host_path(const std::string& name);
+
+// The host file a redirection names: a host path from the host's root (or
+// the home directory), anything else a DOS path. Names are matched regardless
+// of case, the exact name first. With `create` the last name may be missing:
+// it is then made in the directory the path names (a bare name: the current
+// one), under the upper-case name for a DOS path, as written for a host path,
+// and only when DOS could hold the name. Empty when there is no such file and
+// none may be made.
+std::string redirection_path(const std::string& name, bool create);
+
+// Where "cd ARGS" goes: the one path at the start of ARGS, DOS's or the
+// host's; words after it are ignored. False when ARGS names no path (then
+// `cd` shows the current directory); `dir` is empty when the path names no
+// directory. See docs/shell.md for the readings tried.
+bool cd_target(const std::string& args, std::string& dir);
+
+}  // namespace shell
