@@ -112,6 +112,21 @@ TEST_F(DemoHome, RealCommandsOfTheDemoRunOnThePcScreen) {
     EXPECT_NE(pause.find("Wenn Du gelesen hast"), std::string::npos);
 }
 
+TEST_F(DemoHome, TheShellLinesColumnRunsLinesForTheShell) {
+    // System, Shell-Zeilen, Rechnen: arithmetic of the shell, then Pipe und Fehler.
+    std::string open_column = "wait 10\nkey Space Down Right\nkey Down Down Down Down Down Right\n";
+    auto r = testing_pc::run_program("command", {"/C", "menu"},
+                                     open_column + "key Down Enter\nwait 10\ndump rechnen\nkey Space\nwait 10\n"
+                                                   "key Down Enter\nwait 10\ndump pipe\nkey Space\nwait 10\nkey Esc\n",
+                                     home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.dumps;
+    std::string rechnen = r.dumps.substr(r.dumps.find(" rechnen ==="));
+    EXPECT_EQ(rechnen.find("6 mal 7 ist 42, 2 hoch 10 ist 1024."), rechnen.find('\n') + 1) << rechnen.substr(0, 400);
+    std::string pipe = r.dumps.substr(r.dumps.find(" pipe ==="));
+    EXPECT_NE(pipe.find("Kein /gibtsnicht."), std::string::npos) << pipe.substr(0, 400);
+    EXPECT_EQ(pipe.find("No such file"), std::string::npos) << "its complaint went to /dev/null";
+}
+
 TEST(DemoScript, StartsTheMenuInAFreshHomeOutsideTheSourceTree) {
     testing_pc::TempDir state;
     std::string stale = state.path() + "/programmmenue/demo/ALT.TXT";
