@@ -68,8 +68,6 @@ int run_host_line(const std::string& dos_line, int in, int out, int messages) {
     return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
 }
 
-int run_shell_line(const std::string& line) { return vt::run_on_pc_screen(pc::cp437_line_to_utf8(line)); }
-
 pid_t start_host_line(const std::string& dos_line, int in, int out, int err) {
     return vt::start_off_screen(pc::cp437_line_to_utf8(dos_line), vt::StdIo{in, out}, err);
 }

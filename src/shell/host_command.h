@@ -24,10 +24,6 @@ bool names_pc_program(const std::string& line);
 // -1 when it could not be started.
 int run_host_line(const std::string& line, int in, int out, int messages = -1);
 
-// A line written for the host shell: /bin/sh -c LINE, always inside the PC
-// screen, whatever it starts. Returns as run_host_line does.
-int run_shell_line(const std::string& line);
-
 // Starts `line` through the host shell beside this program, off the screen
 // (vt::start_off_screen): `in`, `out` and `err` its standard input, output
 // and error (-1: /dev/null). Returns its process, or -1.

@@ -68,7 +68,7 @@ void Interpreter::run_text(std::string text) {
         switch (kind_of_line(text)) {
             case LineKind::nothing: return;  // a remark does not even open its redirections
             case LineKind::shell: {
-                int status = run_shell_line(text);
+                int status = run_host_line(text, -1, -1);
                 if (status < 0) screen_.text("Bad command or file name\n");
                 errorlevel_ = status < 0 ? 1 : status & 0xFF;
                 return;

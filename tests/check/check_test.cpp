@@ -209,9 +209,9 @@ TEST(Demo, TheDemosMenuDatHasNoErrorsAndItsDeliberateWarnings) {
     std::string demo = std::string(MENU_SOURCE_DIR) + "/demo";
     Lines restarting = findings_of(demo, Edition::restarting);
     EXPECT_EQ(restarting,
-              (Lines{"MENU.DAT:62: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das "
+              (Lines{"MENU.DAT:71: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das "
                      "war eine Ebene zuviel“",
-                     "MENU.DAT:205: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe "
+                     "MENU.DAT:233: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe "
                      "(menuneu) behandelt ihn wie jeden anderen"}));
     EXPECT_EQ(findings_of(demo, Edition::resident), Lines{restarting[0]});
 }

@@ -166,9 +166,9 @@ TEST_F(MenuCommand, CheckOnTheDemo) {
     Ran r = menu({"--check", std::string(MENU_SOURCE_DIR) + "/demo"}, home.path());
     EXPECT_EQ(r.status, 0);
     std::string demo = std::string(MENU_SOURCE_DIR) + "/demo/";
-    EXPECT_EQ(r.out, demo + "MENU.DAT:62: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und "
+    EXPECT_EQ(r.out, demo + "MENU.DAT:71: warning: „Stufe 10       >“ öffnet die 11. Ebene; das Menü hat nur 10 und "
                             "meldet „Das war eine Ebene zuviel“\n" +
-                         demo + "MENU.DAT:205: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende "
+                         demo + "MENU.DAT:233: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende "
                                 "Ausgabe (menuneu) behandelt ihn wie jeden anderen\n" +
                          demo + "MENU.DAT: keine Fehler, 2 Warnungen\n");
 }
