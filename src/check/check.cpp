@@ -9,6 +9,7 @@
 #include "check/menudat_lines.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
+#include "pc/cp437.h"
 #include "pc/frontend.h"
 #include "menu/datfile.h"
 #include "menu/state.h"
@@ -74,7 +75,11 @@ void lines_too_long(const MenuDatLines& file, const std::string& name, std::vect
 
 void characters_lacking(const std::string& name, std::vector<Finding>& out) {
     for (const Lacking& l : lacking_characters(read_bytes(name)))
-        out.push_back(Finding{Severity::warning, name, l.line, describe(l.c) + " gibt es in Codepage 437 nicht"});
+        out.push_back(Finding{Severity::warning, name, l.line,
+                              describe(l.c) + (pc::unicode_to_cp437(l.c) < 0
+                                                   ? " gibt es in Codepage 437 nicht"
+                                                   : " steht in Codepage 437 auf einem Steuerzeichen") +
+                                  "; das Menü zeigt ■"});
 }
 
 void check_menudat(const std::string& name, Edition edition, std::vector<Finding>& out) {

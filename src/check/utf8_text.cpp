@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pc/cp437.h"
+#include "pc/dos_text.h"
 
 namespace check {
 namespace {
@@ -24,12 +25,7 @@ bool each_character(const std::string& s, Each each) {
 
 }  // namespace
 
-bool is_utf8_text(const std::string& bytes) {
-    if (bytes.compare(0, 3, kByteOrderMark) == 0) return true;
-    bool multibyte = false;
-    bool valid = each_character(bytes, [&](size_t, char32_t, size_t used) { multibyte |= used > 1; });
-    return valid && multibyte;
-}
+bool is_utf8_text(const std::string& bytes) { return pc::is_utf8_text(bytes); }
 
 std::vector<Lacking> lacking_characters(const std::string& bytes) {
     std::vector<Lacking> found;
@@ -38,7 +34,9 @@ std::vector<Lacking> lacking_characters(const std::string& bytes) {
     int line = 1, reported = 0;
     each_character(bytes.substr(start), [&](size_t, char32_t c, size_t used) {
         if (c == '\n') ++line;
-        if (used > 1 && pc::unicode_to_cp437(c) < 0 && reported != line) {
+        // What the PC shows as the small square although the file wrote another character.
+        bool lacking = pc::cp437_text_code(c) == pc::kNoCp437 && c != pc::cp437_to_unicode(uint8_t(pc::kNoCp437));
+        if (used > 1 && lacking && reported != line) {
             found.push_back(Lacking{line, c});
             reported = line;
         }

@@ -18,6 +18,8 @@ bool acted_on(int code) {
     }
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The length of the well-formed UTF-8 sequence at `at` (no overlong forms, no
@@ -66,12 +68,6 @@ bool valid_with_multibyte(std::string_view s) {
     return multibyte;
 }
 
-char cp437_text_code(char32_t c) {
-    if (c < 0x80) return char(c);
-    int code = unicode_to_cp437(c);
-    return code < 0 || acted_on(code) ? kNoCp437 : char(code);
-}
-
 std::string base_name(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,11 +75,19 @@ std::string base_name(const std::string& path) {
 
 }  // namespace
 
+char cp437_text_code(char32_t c) {
+    if (c < 0x80) return char(c);
+    int code = unicode_to_cp437(c);
+    return code < 0 || acted_on(code) ? kNoCp437 : char(code);
+}
+
+bool is_utf8_text(std::string_view bytes) {
+    return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark || valid_with_multibyte(bytes);
+}
+
 bool utf8_as_cp437(std::string_view bytes, std::string& out) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (!marked && !valid_with_multibyte(bytes)) return false;
-    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    if (!is_utf8_text(bytes)) return false;
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
     std::string text;
     text.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {

@@ -20,6 +20,11 @@ constexpr char kNoCp437 = char(0xFE);
 // byte after a byte order mark as kNoCp437 too, the byte order mark left
 // out. Any other bytes are code page 437 already: false, `out` untouched.
 bool utf8_as_cp437(std::string_view bytes, std::string& out);
+// The test utf8_as_cp437 makes, alone.
+bool is_utf8_text(std::string_view bytes);
+// The code page 437 byte a UTF-8 text's character becomes (kNoCp437 when
+// there is none it can be).
+char cp437_text_code(char32_t c);
 
 // Whether a PC program reads the host file named `host_name` as it is: the
 // machine's option says so (PC_NOUTF8), or the file is one the PC's programs

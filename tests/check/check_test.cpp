@@ -108,7 +108,10 @@ const Fixture kFixtures[] = {
      {"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"}},
     {"UTF-8 with a character code page 437 lacks",
      crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "echo 5 \xE2\x82\xAC"}),
-     {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht"}},
+     {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■"}},
+    {"UTF-8 with a character code page 437 holds only where a control code stands",
+     crlf({"hauptmenu:", "Liste", "", "Liste:", "echo \xE2\x80\xA2 eins \xE2\x96\xA0 zwei"}),
+     {"MENU.DAT:5: warning: „•“ (U+2022) steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■"}},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.what; }
