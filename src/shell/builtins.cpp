@@ -123,7 +123,7 @@ void more(Interpreter&, const std::string& args, Io& io) {
     PagedScreen pages(pc::kRows - 1);
     Output& out = io.out.is_screen() ? static_cast<Output&>(pages) : io.out;
     if (names.empty()) {
-        StageInput input(io.in, io.messages, io.screen);
+        StageInput input(io.in, io.messages, io.screen, io.out.is_screen());
         if (io.out.is_screen()) input.show_messages_on(pages);
         copy_text(input, out);
     } else {

@@ -116,7 +116,7 @@ void StageInput::show_messages() {
 }
 
 long StageInput::read(char* buffer, size_t size) {
-    bool steady = vt::pacing_for_frontend() == vt::Pacing::steady;
+    bool steady = on_screen_ && vt::pacing_for_frontend() == vt::Pacing::steady;
     for (;;) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {messages_, POLLIN, 0}};
         int ready = poll(fds, 2, steady ? kFramePeriodMs : -1);

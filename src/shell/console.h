@@ -90,12 +90,14 @@ private:
 };
 
 // The input of a command fed by a pipe whose writer runs meanwhile: while it
-// waits, the front-end has its turns at a person's terminal (the screen is
-// shown live), and the messages of the pipe's other commands (`messages`, -1
-// for none) are shown as they come.
+// waits, the messages of the pipe's other commands (`messages`, -1 for none)
+// are shown as they come, and, for a command that writes on the screen
+// (`on_screen`), the front-end has its turns at a person's terminal, so the
+// screen is shown live.
 class StageInput {
 public:
-    StageInput(int fd, int messages, Output& screen) : fd_(fd), messages_(messages), screen_(&screen) {}
+    StageInput(int fd, int messages, Output& screen, bool on_screen)
+        : fd_(fd), messages_(messages), screen_(&screen), on_screen_(on_screen) {}
     // Where the messages go from now on (the pages of "more").
     void show_messages_on(Output& out) { screen_ = &out; }
     // Up to `size` bytes; 0 at the end of the input, -1 on an error.
@@ -105,6 +107,7 @@ private:
     void show_messages();
     int fd_, messages_;
     Output* screen_;
+    bool on_screen_;
     HostText text_;
 };
 

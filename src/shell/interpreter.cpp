@@ -68,9 +68,8 @@ void Interpreter::run_text(std::string text) {
         switch (kind_of_line(text)) {
             case LineKind::nothing: return;  // a remark does not even open its redirections
             case LineKind::shell: {
-                int status = run_host_line(text, -1, -1);
-                if (status < 0) screen_.text("Bad command or file name\n");
-                errorlevel_ = status < 0 ? 1 : status & 0xFF;
+                Io io{-1, screen_, screen_};
+                run_host(text, io);
                 return;
             }
             case LineKind::dos_if: {
