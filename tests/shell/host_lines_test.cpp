@@ -53,7 +53,7 @@ protected:
             for (pid_t pid : processes_running(argv)) kill(pid, SIGKILL);
     }
     // "sleep SECONDS.PID<n>": a sleep no other test starts.
-    std::string sleep_marker(int n, const std::string& seconds_before = "300") {
+    std::string sleep_marker(int n, const std::string& seconds_before = "100") {
         std::string seconds = seconds_before + "." + std::to_string(getpid()) + std::to_string(n);
         started_.push_back({"sleep", seconds});
         return "sleep " + seconds;
