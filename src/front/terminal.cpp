@@ -1,7 +1,8 @@
 // The terminal front-end. The first program at a terminal takes it (raw mode,
-// mouse reporting) and the last to end gives it back; in between every
+// mouse reporting, the alternate screen) and the last to end gives it back,
+// leaving the final picture's text on the normal screen; in between every
 // program draws only what differs from what the shared TerminalState says is
-// shown. No alternate screen is used: what the programs leave stays.
+// shown.
 #include "front/terminal.h"
 
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include "front/terminal_caps.h"
 #include "front/terminal_frame.h"
 #include "front/terminal_input.h"
+#include "front/terminal_last_words.h"
 #include "front/terminal_tty.h"
 #include "pc/machine.h"
 #include "pc/session.h"
@@ -28,14 +30,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A waiting program's pump sleeps in poll(), which input ends at once: 10 ms
-// soon after the last input, 50 ms once the terminal has been quiet for a
-// second (nothing but input wakes a program of the PC).
-constexpr int kIdleWaitMs = 10, kLongIdleWaitMs = 50;
-constexpr int kLongIdleAfterMs = 1000;
 // A program that does not wait still gets its screen shown this often.
 constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
+// Keys read from the terminal and not yet in the BIOS buffer. While this many
+// wait, the terminal is not read: the kernel's buffer holds the rest of a
+// paste, and the terminal (or the one who writes into it) waits for room.
 constexpr size_t kMaxQueuedKeys = 4096;
+// The rest of an escape sequence that comes after its ESC was taken as the Esc
+// key is not left for whoever reads next, as long as it comes within the
+// escape delay of the program's end (or of the previous late byte).
+constexpr auto kLateEscapeWindow = std::chrono::seconds(1);
 
 // xterm mouse reporting: presses and releases (1000), movement with a button
 // (1002) and without (1003), in the SGR encoding (1006). Terminals that lack
@@ -50,6 +54,17 @@ constexpr char kOtherKeysOff[] = "\x1b[>4m";
 // dropped, so that they do not end up at the shell prompt.
 constexpr int kDrainQuietMs = 20, kDrainMaxMs = 150;
 
+// ESCDELAY in milliseconds when it is a plain number, as curses reads it.
+int escape_delay_ms() {
+    const char* v = std::getenv("ESCDELAY");
+    if (v && *v) {
+        char* end = nullptr;
+        long ms = std::strtol(v, &end, 10);
+        if (*end == 0 && ms >= 0 && ms <= 10000) return int(ms);
+    }
+    return kDefaultEscapeDelayMs;
+}
+
 class Terminal;
 Terminal* g_terminal = nullptr;
 
@@ -59,25 +74,36 @@ public:
         const char* term = std::getenv("TERM");
         other_keys_ = !(term && std::strncmp(term, "linux", 5) == 0);
         mouse_ = !pc::options().no_mouse;
+        alternate_ = !pc::options().no_alt_screen && !caps_.enter_alternate_screen.empty();
+        escape_delay_ms_ = escape_delay_ms();
         take();
     }
 
+    // A program that waits for input with nothing to hand over (kbhit or
+    // getch polling an idle PC) blocks in the kernel until the terminal sends
+    // something, a signal comes (a resize, a continue, the parent's end) or a
+    // pending ESC is due: nothing else can change what the program sees.
     void pump(bool may_idle) override {
         if (!taken_) return;
         service_wakeups();
         push_keys();
         Clock::time_point now = Clock::now();
-        if (may_idle || now - last_frame_ >= kBusyFrameInterval) draw();
+        if (may_idle || now - last_frame_ >= kBusyFrameInterval) {
+            draw();
+            if (pc::parent_gone()) hang_up();
+        }
         bool got = collect_input();
         if (!got && may_idle && keys_.empty()) {
-            int wait = since_ms(last_byte_) < kLongIdleAfterMs ? kIdleWaitMs : kLongIdleWaitMs;
-            if (decoder_.pending()) wait = std::max(0, kEscapeDelayMs - since_ms(last_byte_));
-            if (tty::wait_for_input(wait)) collect_input();
+            int wait = decoder_.pending() ? std::max(0, escape_delay_ms_ - since_ms(last_byte_)) : -1;
+            if (tty::wait_for_input(wait, pc::parent_watch_fd())) collect_input();
+            if (pc::parent_gone()) hang_up();
             service_wakeups();
         }
-        if (decoder_.pending() && since_ms(last_byte_) >= kEscapeDelayMs) {
+        if (decoder_.pending() && since_ms(last_byte_) >= escape_delay_ms_) {
             std::vector<InputEvent> events;
             decoder_.timeout(events);
+            for (const InputEvent& e : events)
+                if (e.kind == InputEvent::key && e.code.ch == 0x1B) lone_esc_at_ = Clock::now();
             deliver(events);
         }
         push_keys();
@@ -86,7 +112,7 @@ public:
     void finish(int) override {
         if (!taken_) return;
         draw();
-        give_back();
+        give_back(false);
     }
 
     void abandon() override {
@@ -96,7 +122,7 @@ public:
             abandoning_ = true;
             draw();
         }
-        give_back();
+        give_back(true);
     }
 
     void suspend() override {
@@ -114,26 +140,36 @@ public:
         // A child killed outright did not count itself off.
         __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
         tty::enter_raw_mode();
-        send_modes();
+        send_modes();  // a child whose parent was gone gave the terminal up entirely
         size_ = tty::size();
         notice_shown_ = false;
         draw();
     }
 
-    // From a signal handler: only plain stores, prepared strings, write() and
-    // tcsetattr().
+    // From a signal handler: only plain stores, prepared strings, write(),
+    // sigaction() and tcsetattr().
     void give_back_from_signal() {
         if (!taken_) return;
         taken_ = false;
         pc::TerminalState& t = term();
+        tty::ignore_background_stops();
+        // A program whose parent is gone is the last one here: the programs
+        // between it and the shell are gone too, or take the terminal again
+        // when they go on.
+        if (pc::parent_gone()) {
+            if (__atomic_load_n(&t.owners, __ATOMIC_SEQ_CST) == 0) return;  // given back already
+            __atomic_store_n(&t.owners, 1, __ATOMIC_SEQ_CST);
+        }
         if (__atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) != 0) return;
-        const std::string& reset = t.shape_set ? reset_with_shape_ : reset_plain_;
-        tty::write_all(reset.data(), reset.size());
-        tty::write_all(modes_off_.data(), modes_off_.size());
-        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-        const std::string& at = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
-        tty::write_all(at.data(), at.size());
-        if (!notice_shown_ && state_->video.cursor_col > 0) tty::write_all("\r\n", 2);
+        write_reset();
+        if (t.alternate) {
+            leave_alternate_screen();
+        } else {
+            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+            const std::string& at = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
+            tty::write_all(at.data(), at.size());
+            if (!notice_shown_ && state_->video.cursor_col > 0) tty::write_all("\r\n", 2);
+        }
         t.valid = 0;
         t.shape_set = 0;
         tty::restore_modes(t);
@@ -144,11 +180,14 @@ public:
     void step_aside_from_signal() {
         if (!taken_) return;
         pc::TerminalState& t = term();
-        const std::string& reset = t.shape_set ? reset_with_shape_ : reset_plain_;
-        tty::write_all(reset.data(), reset.size());
-        tty::write_all(modes_off_.data(), modes_off_.size());
-        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-        tty::write_all(prompt_rows_[size_t(row)].data(), prompt_rows_[size_t(row)].size());
+        write_reset();
+        if (t.alternate) {
+            tty::write_all(leave_alternate_.data(), leave_alternate_.size());
+            t.alternate = 0;
+        } else {
+            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+            tty::write_all(prompt_rows_[size_t(row)].data(), prompt_rows_[size_t(row)].size());
+        }
         t.valid = 0;
         tty::restore_modes(t);
     }
@@ -166,6 +205,7 @@ private:
             tty::save_modes(t);
             t.valid = 0;
             t.shape_set = 0;
+            t.alternate = 0;
         }
         ++t.takeovers;
         taken_ = true;
@@ -193,32 +233,81 @@ private:
         prompt_rows_.clear();
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
+        leave_alternate_ = caps_.leave_alternate_screen;
+        if (alternate_) last_words_.prepare(caps_, state_->video.mode == pc::kModeMono);
     }
 
-    // The modes go out with the next frame, in the same write.
-    void send_modes() { pending_ = std::string(mouse_ ? kMouseOn : "") + (other_keys_ ? kOtherKeysOn : ""); }
+    // The modes go out with the next frame, in the same write. The first
+    // program, and one that takes the terminal again after it was given up
+    // (a stop, a child whose parent was gone), enters the alternate screen.
+    void send_modes() {
+        pc::TerminalState& t = term();
+        pending_.clear();
+        if (alternate_ && !t.alternate) {
+            pending_ += caps_.enter_alternate_screen;
+            t.alternate = 1;
+            t.valid = 0;
+        }
+        pending_ += caps_.charset.enable_line_drawing;
+        pending_ += std::string(mouse_ ? kMouseOn : "") + (other_keys_ ? kOtherKeysOn : "");
+    }
 
-    void give_back() {
+    // Pen, cursor and modes as the terminal's defaults; prepared strings only.
+    void write_reset() {
+        const std::string& reset = term().shape_set ? reset_with_shape_ : reset_plain_;
+        tty::write_all(reset.data(), reset.size());
+        tty::write_all(modes_off_.data(), modes_off_.size());
+    }
+
+    // Back to the normal screen, with the final picture's text on it;
+    // prepared strings only.
+    void leave_alternate_screen() {
+        tty::write_all(leave_alternate_.data(), leave_alternate_.size());
+        const pc::VideoState& v = state_->video;
+        std::string_view words = last_words_.render(v.mode == pc::kModeMono ? v.mono : v.colour, v.cursor_row,
+                                                    v.cursor_col, size_.cols);
+        tty::write_all(words.data(), words.size());
+        term().alternate = 0;
+    }
+
+    // `fault`: a machine fault ends the program; its diagnostic follows on the
+    // normal screen, so the alternate screen is left even while the programs
+    // before this one go on (they take it again).
+    void give_back(bool fault) {
         taken_ = false;
         g_terminal = nullptr;
         pc::TerminalState& t = term();
-        if (__atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) != 0) return;
+        drain_late_escape_bytes();
+        bool last = __atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) == 0;
+        if (!last && !(fault && t.alternate)) return;
+        if (!last) {
+            write_reset();
+            leave_alternate_screen();
+            return;
+        }
         // The shell takes over: its prompt goes below what the programs left,
         // at the start of the line after the PC's cursor.
-        std::string out = reset_strings(caps_, t);
-        out += modes_off_;
-        int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-        if (notice_shown_) {
-            out += notice_clear_;
+        write_reset();
+        if (t.alternate) {
+            leave_alternate_screen();
         } else {
-            out += prompt_rows_[size_t(row)];
-            if (state_->video.cursor_col > 0) out += "\r\n";
+            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
+            std::string out = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
+            if (!notice_shown_ && state_->video.cursor_col > 0) out += "\r\n";
+            tty::write_all(out.data(), out.size());
         }
-        tty::write_all(out.data(), out.size());
         if (mouse_) tty::drain_input(kDrainQuietMs, kDrainMaxMs);
         t.valid = 0;
         t.shape_set = 0;
         tty::restore_modes(t);
+    }
+
+    // After a lone ESC that the escape delay made the Esc key, what still
+    // comes of its sequence is read and dropped before the program ends.
+    void drain_late_escape_bytes() {
+        if (lone_esc_at_ == Clock::time_point{} || Clock::now() - lone_esc_at_ > kLateEscapeWindow) return;
+        int quiet = std::max(escape_delay_ms_, kDrainQuietMs);
+        tty::drain_input(quiet, 4 * quiet);
     }
 
     void draw() {
@@ -250,12 +339,16 @@ private:
         if (!out.empty()) tty::write_all(out.data(), out.size());
     }
 
-    // Reads what the terminal has sent; true when something came.
+    // Reads what the terminal has sent, as long as there is room for its
+    // keys; true when something came.
     bool collect_input() {
         char buf[1024];
         bool got = false;
         for (;;) {
-            long n = tty::read_some(buf, sizeof buf);
+            // A byte makes at most one key.
+            size_t room = kMaxQueuedKeys - std::min(keys_.size(), kMaxQueuedKeys);
+            if (room == 0) return got;
+            long n = tty::read_some(buf, std::min(sizeof buf, room));
             if (n < 0) hang_up();
             if (n <= 0) return got;
             got = true;
@@ -269,9 +362,7 @@ private:
     void deliver(const std::vector<InputEvent>& events) {
         for (const InputEvent& e : events) {
             switch (e.kind) {
-                case InputEvent::key:
-                    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.code);
-                    break;
+                case InputEvent::key: keys_.push_back(e.code); break;
                 case InputEvent::mouse_move: {
                     if (!mouse_) break;
                     int row = std::min(std::max(e.row, 0), pc::kRows - 1);
@@ -332,12 +423,15 @@ private:
     bool taken_ = false;
     bool mouse_ = true;
     bool other_keys_ = true;
+    bool alternate_ = true;  // this terminal has an alternate screen and the machine's options want it
+    int escape_delay_ms_ = kDefaultEscapeDelayMs;
     bool notice_shown_ = false;
     bool abandoning_ = false;
     TermSize size_;
     uint32_t takeovers_at_suspend_ = 0;
     uint8_t owners_at_suspend_ = 0;
     Clock::time_point last_frame_{}, last_byte_{};
+    Clock::time_point lone_esc_at_{};  // when the escape delay last made a lone ESC the Esc key
     InputDecoder decoder_;
     std::deque<pc::KeyCode> keys_;
     int mouse_row_ = -1, mouse_col_ = -1;
@@ -345,6 +439,8 @@ private:
     std::string reset_plain_, reset_with_shape_, modes_off_;
     std::vector<std::string> prompt_rows_;
     std::string notice_clear_;
+    std::string leave_alternate_;
+    LastWords last_words_;
 };
 
 [[noreturn]] void no_terminal(const std::string& why) {

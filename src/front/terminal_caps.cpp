@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 // terminfo's header defines a macro for every capability name, so it is kept
 // to this file.
 #include <curses.h>
@@ -35,11 +37,13 @@ std::string expand(const std::string& format, int a, int b = 0) {
     return text_of(tiparm(format.c_str(), a, b));
 }
 
-bool load(const char* term, TermCaps& c, std::string& error) {
+// `term` null: the entry $TERM names.
+bool load(const char* term, const std::string& codeset, TermCaps& c, std::string& error) {
     int status = 0;
     if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) {
         if (cur_term) del_curterm(cur_term);
-        error = status == 0 ? "no terminfo entry for this terminal (TERM=" + std::string(term ? term : "") + ")"
+        const char* name = term ? term : std::getenv("TERM");
+        error = status == 0 ? "no terminfo entry for this terminal (TERM=" + std::string(name ? name : "") + ")"
                             : "the terminal's terminfo entry cannot be read";
         return false;
     }
@@ -66,6 +70,10 @@ bool load(const char* term, TermCaps& c, std::string& error) {
     c.cursor_style_format = cap("Ss");
     c.cursor_style_reset = cap("Se");
     if (c.cursor_style_reset.empty()) c.cursor_style_format.clear();
+    c.enter_alternate_screen = cap("smcup");
+    c.leave_alternate_screen = cap("rmcup");
+    if (c.leave_alternate_screen.empty()) c.enter_alternate_screen.clear();
+    c.charset = make_charset(codeset, cap("acsc"), cap("smacs"), cap("rmacs"), cap("enacs"));
     // Everything needed is copied out; the entry itself is not kept.
     del_curterm(cur_term);
     return true;
@@ -78,7 +86,9 @@ std::string TermCaps::fg(int colour) const { return expand(fg_format, colour); }
 std::string TermCaps::bg(int colour) const { return expand(bg_format, colour); }
 std::string TermCaps::cursor_style(int style) const { return expand(cursor_style_format, style); }
 
-bool load_caps(TermCaps& caps, std::string& error) { return load(nullptr, caps, error); }
-bool load_caps_for(const char* term, TermCaps& caps, std::string& error) { return load(term, caps, error); }
+bool load_caps(TermCaps& caps, std::string& error) { return load(nullptr, locale_codeset(), caps, error); }
+bool load_caps_for(const char* term, TermCaps& caps, std::string& error, const std::string& codeset) {
+    return load(term, codeset, caps, error);
+}
 
 }  // namespace front

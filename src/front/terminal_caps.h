@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "front/terminal_charset.h"
+
 namespace front {
 
 struct TermCaps {
@@ -12,6 +14,8 @@ struct TermCaps {
     std::string clear_eol, clear_eos;
     std::string cursor_hide, cursor_show, cursor_style_reset;
     std::string cup_format, fg_format, bg_format, cursor_style_format;
+    std::string enter_alternate_screen, leave_alternate_screen;  // smcup, rmcup; empty when it has none
+    Charset charset;
 
     std::string cup(int row, int col) const;
     std::string fg(int colour) const;
@@ -21,10 +25,10 @@ struct TermCaps {
     std::string cursor_style(int style) const;
 };
 
-// Reads the entry of $TERM; false with `error` set when there is none or it
-// cannot place the cursor.
+// Reads the entry of $TERM, with the characters of the locale's character
+// set; false with `error` set when there is none or it cannot place the cursor.
 bool load_caps(TermCaps& caps, std::string& error);
-// Reads a named entry, for tests.
-bool load_caps_for(const char* term, TermCaps& caps, std::string& error);
+// Reads a named entry for a terminal of the character set `codeset`, for tests.
+bool load_caps_for(const char* term, TermCaps& caps, std::string& error, const std::string& codeset = "UTF-8");
 
 }  // namespace front

@@ -38,6 +38,29 @@ Pen pen_for(uint8_t attr, bool mono, const TermCaps& caps) {
     return p;
 }
 
+// Appends what changes the pen from `have` to `want`; true when that began
+// with sgr0 (attributes can only be switched off all together).
+bool append_pen_change(const TermCaps& caps, Pen have, Pen want, bool unknown, std::string& out) {
+    bool reset = unknown || (have.bold && !want.bold) || (have.blink && !want.blink) ||
+                 (have.underline && !want.underline) || (have.reverse && !want.reverse);
+    if (reset) {
+        out += caps.sgr0;
+        have = Pen{};
+    }
+    if (want.bold && !have.bold) out += caps.bold;
+    if (want.blink && !have.blink) out += caps.blink;
+    if (want.underline && !have.underline) out += caps.underline;
+    if (want.reverse && !have.reverse) out += caps.reverse;
+    if (want.fg >= 0 && want.fg != have.fg) out += caps.fg(want.fg);
+    if (want.bg >= 0 && want.bg != have.bg) out += caps.bg(want.bg);
+    return reset;
+}
+
+bool resets_line_drawing(const TermCaps& caps) {
+    const std::string& leave = caps.charset.leave_line_drawing;
+    return !leave.empty() && caps.sgr0.find(leave) != std::string::npos;
+}
+
 class Writer {
 public:
     Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t, std::string& out)
@@ -101,6 +124,7 @@ public:
     }
 
     void finish() {
+        line_drawing(false);
         t_.valid = 1;
         t_.shown_mode = pc_.mono ? kModeMono : kModeColour;
         t_.pen_valid = pen_attr_ >= 0;
@@ -115,7 +139,9 @@ private:
     void write_cell(int row, int col) {
         int i = (row * pc::kCols + col) * 2;
         set_pen(attr_at(row, col));
-        pc::append_utf8(out_, pc::cp437_to_unicode(pc_.cells[i]));
+        const Glyph& g = caps_.charset.of(pc_.cells[i]);
+        line_drawing(g.line_drawing);
+        out_.append(g.bytes, g.size);
         t_.shown[i] = pc_.cells[i];
         t_.shown[i + 1] = pc_.cells[i + 1];
         ++col_;
@@ -131,9 +157,10 @@ private:
             size_t bytes = 0;
             bool cheap = true;
             for (int c = col_; c < col && cheap; ++c) {
-                cheap = !changed(row, c) && pen_attr_ >= 0 &&
+                const Glyph& g = caps_.charset.of(pc_.cells[(row * pc::kCols + c) * 2]);
+                cheap = !changed(row, c) && pen_attr_ >= 0 && g.line_drawing == line_drawing_ &&
                         pen_for(attr_at(row, c), pc_.mono, caps_) == pen_for(uint8_t(pen_attr_), pc_.mono, caps_);
-                bytes += pc::cp437_to_utf8(pc_.cells[(row * pc::kCols + c) * 2]).size();
+                bytes += g.size;
                 cheap = cheap && bytes <= jump.size();
             }
             if (cheap) {
@@ -153,23 +180,25 @@ private:
         Pen have = known ? pen_for(uint8_t(pen_attr_), pc_.mono, caps_) : Pen{};
         pen_attr_ = attr;
         if (known && want == have) return;
-        // Attributes can only be switched off all together.
-        if (!known || (have.bold && !want.bold) || (have.blink && !want.blink) ||
-            (have.underline && !want.underline) || (have.reverse && !want.reverse)) {
-            out_ += caps_.sgr0;
-            have = Pen{};
-        }
-        if (want.bold && !have.bold) out_ += caps_.bold;
-        if (want.blink && !have.blink) out_ += caps_.blink;
-        if (want.underline && !have.underline) out_ += caps_.underline;
-        if (want.reverse && !have.reverse) out_ += caps_.reverse;
-        if (want.fg >= 0 && want.fg != have.fg) out_ += caps_.fg(want.fg);
-        if (want.bg >= 0 && want.bg != have.bg) out_ += caps_.bg(want.bg);
+        if (append_pen_change(caps_, have, want, !known, out_)) after_sgr0();
     }
 
     void reset_pen() {
         out_ += caps_.sgr0;
         pen_attr_ = -1;
+        after_sgr0();
+    }
+
+    // Line drawing is switched on for the cells that need it and off after them.
+    void line_drawing(bool on) {
+        if (on == line_drawing_) return;
+        out_ += on ? caps_.charset.enter_line_drawing : caps_.charset.leave_line_drawing;
+        line_drawing_ = on;
+    }
+
+    // Some terminals' sgr0 also leaves the line-drawing set.
+    void after_sgr0() {
+        if (line_drawing_ && resets_line_drawing(caps_)) line_drawing_ = false;
     }
 
     const TermCaps& caps_;
@@ -179,6 +208,7 @@ private:
     std::string& out_;
     int row_ = -1, col_ = -1;  // the terminal's cursor; row -1 when unknown
     int pen_attr_ = -1;        // the attribute the pen was set for; -1 unknown
+    bool line_drawing_ = false;
 };
 
 }  // namespace
@@ -215,8 +245,14 @@ void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, st
     t.cursor_visible = 0;
 }
 
+std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono) {
+    std::string out;
+    append_pen_change(caps, Pen{}, pen_for(attr, mono, caps), true, out);
+    return out;
+}
+
 std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t) {
-    std::string s = caps.sgr0;
+    std::string s = caps.charset.leave_line_drawing + caps.sgr0;
     if (t.shape_set) s += caps.cursor_style_reset;
     s += caps.cursor_show;
     return s;

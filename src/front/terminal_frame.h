@@ -41,4 +41,7 @@ void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, st
 // defaults (the cells stay as they are).
 std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t);
 
+// sgr0 and what then sets the pen for `attr`.
+std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono);
+
 }  // namespace front

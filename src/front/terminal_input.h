@@ -27,9 +27,10 @@ struct InputEvent {
 
 std::string describe(const InputEvent& e);
 
-// A lone ESC is the Esc key only once no further byte has come for this long:
-// a terminal sends the rest of an escape sequence at once.
-constexpr int kEscapeDelayMs = 50;
+// A lone ESC is the Esc key only once no further byte has come for a while:
+// ESCDELAY milliseconds when that is set (as for curses programs), else this
+// long, enough for the rest of a sequence that a remote link split.
+constexpr int kDefaultEscapeDelayMs = 100;
 
 // Understands the xterm family (xterm, VTE, tmux and screen, rxvt, the Linux
 // console): CSI and SS3 keys with modifiers, modifyOtherKeys and CSI-u forms,

@@ -20,6 +20,10 @@ int g_in = STDIN_FILENO;
 int g_out = STDOUT_FILENO;
 static_assert(sizeof(termios) <= sizeof(pc::TerminalState::saved_modes));
 
+// The modes this program set, to tell them from modes someone else set since.
+termios g_raw{};
+bool g_raw_set = false;
+
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
@@ -111,13 +115,26 @@ void enter_raw_mode() {
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     tcsetattr(g_in, TCSADRAIN, &tio);
+    g_raw_set = tcgetattr(g_in, &g_raw) == 0;
 }
 
 void restore_modes(const pc::TerminalState& t) {
     if (t.saved_modes_size != sizeof(termios)) return;
+    termios now{};
+    if (g_raw_set && tcgetattr(g_in, &now) == 0 &&
+        (now.c_iflag != g_raw.c_iflag || now.c_oflag != g_raw.c_oflag || now.c_cflag != g_raw.c_cflag ||
+         now.c_lflag != g_raw.c_lflag || std::memcmp(now.c_cc, g_raw.c_cc, sizeof now.c_cc) != 0))
+        return;
     termios tio;
     std::memcpy(&tio, t.saved_modes, sizeof tio);
     tcsetattr(g_in, TCSAFLUSH, &tio);
+}
+
+void ignore_background_stops() {
+    struct sigaction sa{};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTTOU, &sa, nullptr);
 }
 
 void write_all(const char* data, size_t n) {
@@ -137,9 +154,9 @@ void write_all(const char* data, size_t n) {
     }
 }
 
-bool wait_for_input(int timeout_ms) {
-    pollfd fds[2] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-    int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
+bool wait_for_input(int timeout_ms, int also) {
+    pollfd fds[3] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {also, POLLIN, 0}};
+    int n = poll(fds, 3, timeout_ms);  // descriptors below 0 are left out
     if (n <= 0) return false;
     if (fds[1].revents) drain_wake_pipe();
     return fds[0].revents != 0;

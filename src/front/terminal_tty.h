@@ -20,14 +20,22 @@ bool in_raw_mode();
 // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is the key
 // 03h, as on the PC); output processing stays, so stray messages stay readable.
 void enter_raw_mode();
-// Gives the device back the modes in `t.saved_modes`, dropping unread input.
-// Safe in a signal handler.
+// Gives the device back the modes in `t.saved_modes`, dropping unread input,
+// unless someone else (a shell that took the terminal back from a program
+// whose parent is gone) has set modes of its own meanwhile. Safe in a signal
+// handler.
 void restore_modes(const pc::TerminalState& t);
+// A program that ends gives the terminal back even from a background process
+// group (a parent that is gone left it there): no stop for writing or for
+// setting the modes. Safe in a signal handler.
+void ignore_background_stops();
 
 // Writes all of it; safe in a signal handler.
 void write_all(const char* data, size_t n);
-// Waits up to `timeout_ms` for input or a wake-up; true when input is there.
-bool wait_for_input(int timeout_ms);
+// Waits up to `timeout_ms` (-1: as long as it takes) for input, a wake-up or
+// something on `also` (-1: nothing else), blocked in the kernel; true when
+// input is there.
+bool wait_for_input(int timeout_ms, int also = -1);
 // Reads what is there without waiting; 0 when nothing, -1 when the terminal is gone.
 long read_some(char* buf, size_t n);
 // Reads and drops input until none has come for `quiet_ms` (at most `max_ms`).

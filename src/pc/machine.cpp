@@ -79,6 +79,7 @@ Options options_from_environment() {
     Options o;
     o.mono = env_flag("PC_MONO");
     o.no_mouse = env_flag("PC_NOMOUSE");
+    o.no_alt_screen = env_flag("PC_NOALTSCREEN");
     o.script = env_text("PC_SCRIPT", "");
     o.dump = env_text("PC_DUMP", "");
     o.root = env_text("PC_ROOT", "/");

@@ -1,7 +1,10 @@
 #include "pc/session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,44 @@ namespace pc {
 namespace {
 
 bool g_joined = false;
+
+// A child learns of its parent's end from a pipe: the parent holds the only
+// write end, so the read end the child inherits hangs up when the parent is
+// gone, whoever runs in between (the host shell that starts a PC program).
+constexpr char kParentWatchVariable[] = "PC_PARENT_FD";
+int g_parent_watch = -1;
+
+void take_parent_watch() {
+    const char* v = std::getenv(kParentWatchVariable);
+    if (!v || !*v) return;
+    char* end = nullptr;
+    long fd = std::strtol(v, &end, 10);
+    unsetenv(kParentWatchVariable);
+    struct stat st;
+    if (*end || fd < 3 || fd > 65535 || fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    fcntl(int(fd), F_SETFD, FD_CLOEXEC);  // this program's children get a watch of their own
+    g_parent_watch = int(fd);
+}
+
+// Waits for the child; when this program's own parent ends first, this one
+// hangs up (SIGHUP), so that a chain of programs whose start is gone ends at
+// once from the outside in.
+void wait_for_child(pid_t pid, int& status) {
+#if defined(SYS_pidfd_open)
+    int child = g_parent_watch >= 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
+    while (child >= 0) {
+        pollfd fds[2] = {{child, POLLIN, 0}, {g_parent_watch, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+        if (fds[0].revents) break;
+        if (fds[1].revents) {
+            raise(SIGHUP);
+            break;  // hang-ups are ignored here (nohup): wait as ever
+        }
+    }
+    if (child >= 0) close(child);
+#endif
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) continue;
+}
 
 void record_current_dir(State& s) {
     if (!getcwd(s.dos.current_dir, sizeof s.dos.current_dir)) s.dos.current_dir[0] = 0;
@@ -52,7 +93,11 @@ void name_interpreter() {
 
 // In the child: `report` is closed by a successful exec; a failure writes a
 // byte into it, so the parent tells "could not start" from an exit status.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ChildIo& io, int report) {
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ChildIo& io, int report, int watch) {
+    if (watch >= 0) {
+        int inherited = dup(watch);  // without close-on-exec
+        if (inherited >= 0) setenv(kParentWatchVariable, std::to_string(inherited).c_str(), 1);
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -72,6 +117,14 @@ bool exec_failed(int report) {
 
 }  // namespace
 
+int parent_watch_fd() { return g_parent_watch; }
+
+bool parent_gone() {
+    if (g_parent_watch < 0) return false;
+    pollfd p{g_parent_watch, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 std::string program_dir() {
     char buf[kHostPathMax];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -85,6 +138,7 @@ void start_session() {
     anchor_relative("PC_SCRIPT");
     anchor_relative("PC_DUMP");
     anchor_relative("PC_SCREEN");
+    take_parent_watch();
     Options opts = options_from_environment();
     State* s = map_shared_state(opts);
     attach_state(s, opts);
@@ -120,17 +174,20 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     record_current_dir(s);
     const int32_t depth = within(s.depth, kDepthBound), batch_depth = within(s.batch_depth, kBatchDepthBound);
     mouse_before_child();
-    int report[2];
+    int report[2], watch[2];
     if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
+    if (pipe2(watch, O_CLOEXEC) != 0) watch[0] = watch[1] = -1;
     pid_t pid = report[0] >= 0 ? fork() : -1;
-    if (pid == 0) exec_child(argv, io, report[1]);
+    if (pid == 0) exec_child(argv, io, report[1], watch[0]);
+    if (watch[0] >= 0) close(watch[0]);
     bool not_started = pid < 0;
     int status = 0;
     if (pid > 0) {
         close(report[1]);
         not_started = exec_failed(report[0]);
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) continue;
+        wait_for_child(pid, status);
     }
+    if (watch[1] >= 0) close(watch[1]);
     if (report[0] >= 0) {
         close(report[0]);
         if (pid < 0) close(report[1]);

@@ -32,4 +32,11 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
 // The directory of this program's executable: the installation's bin folder.
 std::string program_dir();
 
+// A descriptor that reports a hang-up once the program of the PC that started
+// this one has ended (however it ended, and through a host shell in between);
+// -1 for the first program at a terminal.
+int parent_watch_fd();
+// True when that program has ended. Safe in a signal handler.
+bool parent_gone();
+
 }  // namespace pc

@@ -49,6 +49,7 @@ struct TerminalState {
     uint8_t pen_valid;
     uint8_t cursor_row, cursor_col, cursor_visible, cursor_underline;
     uint8_t shape_set;       // a cursor shape was sent: reset it at the end
+    uint8_t alternate;       // the terminal shows its alternate screen: the last owner leaves it
     uint32_t takeovers;      // programs that have taken the terminal so far
     uint8_t shown[kPageBytes];  // cells as last sent, pointer overlay included
     uint8_t saved_modes[256];   // the terminal's modes as the first owner found them
@@ -122,7 +123,7 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 5;
+constexpr uint32_t kStateVersion = 6;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass
