@@ -2,6 +2,7 @@
 # Starts the menu on the bundled demonstration: a fresh copy of demo/ (MENU.DAT,
 # menu.hlp and a few files to look at) in the user's state directory, never in
 # the source tree, then the start procedure there, as a user would type `menu`.
+# Where the demo lives is said when the menu has ended, under the prompt.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,5 +16,7 @@ rm -rf -- "$home"
 mkdir -p "$home"
 cp -R "$here/demo/." "$home/"
 cd "$home"
+status=0
+"$bin/menu" || status=$?
 echo "Demo home: $home"
-exec "$bin/menu"
+exit "$status"

@@ -201,7 +201,8 @@ private:
         // A count left behind by a program that was killed outright shows as
         // owners at a terminal that is back in line mode: start afresh.
         if (t.owners > 0 && !tty::in_raw_mode()) t.owners = 0;
-        if (__atomic_fetch_add(&t.owners, 1, __ATOMIC_SEQ_CST) == 0) {
+        bool first = __atomic_fetch_add(&t.owners, 1, __ATOMIC_SEQ_CST) == 0;
+        if (first) {
             tty::save_modes(t);
             t.valid = 0;
             t.shape_set = 0;
@@ -219,8 +220,12 @@ private:
                 if (g_terminal) g_terminal->step_aside_from_signal();
             });
         tty::enter_raw_mode();
-        send_modes();
         size_ = tty::size();
+        send_modes();
+        // On the normal screen the PC's picture takes the rows from the top:
+        // the lines above the cursor scroll up into the scrollback first.
+        if (first && !t.alternate)
+            for (int r = 1; r < size_.rows; ++r) pending_ += "\r\n";
         last_frame_ = Clock::now() - kBusyFrameInterval;
     }
 

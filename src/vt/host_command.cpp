@@ -29,6 +29,7 @@ constexpr milliseconds kDrainAfterEnd{50}; // output still on its way after the 
 constexpr milliseconds kDrainAtMost{200};  // a program left in the background may write on and on
 constexpr int kPollStep = 5;               // ms between looks while pacing on input waits
 constexpr size_t kReadBudget = 256 * 1024; // bytes read before the front-end may have a turn
+constexpr size_t kInputBacklog = 64 * 1024; // typed bytes held for the command before keys wait
 
 std::vector<std::string> command_environment() {
     std::vector<std::string> env;
@@ -95,7 +96,15 @@ void Session::give_frontend_a_turn() {
     pc::pump(false);
     // Every queued mouse event reaches the driver, so a drag arrives whole.
     for (int i = 0; i < 64 && pc::mouse_event_pending(); ++i) pc::pump(false);
-    while (pc::key_waiting()) term_.key(pc::key_pop());
+    // A full BIOS buffer may have keys waiting behind it (a paste): they come
+    // a buffer at a time, as long as the command's input has room.
+    for (;;) {
+        int keys = 0;
+        for (; pc::key_waiting(); ++keys) term_.key(pc::key_pop());
+        to_command_ += term_.take_input();
+        if (keys < pc::kKeyBufferSize || to_command_.size() >= kInputBacklog) break;
+        pc::pump(false);
+    }
     term_.mouse(pc::mouse_cell_row(), pc::mouse_cell_col(), pc::mouse_buttons());
     to_command_ += term_.take_input();
 }

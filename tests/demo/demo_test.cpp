@@ -140,6 +140,8 @@ TEST(DemoScript, StartsTheMenuInAFreshHomeOutsideTheSourceTree) {
     EXPECT_FALSE(std::filesystem::exists(stale)) << "a fresh copy each time";
     tmux.keys({"Escape"});
     ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+    EXPECT_TRUE(tmux.wait_for_text("Demo home: " + state.path() + "/programmmenue/demo")) << "where the demo lives, "
+                                                                                         << tmux.dump();
     EXPECT_FALSE(std::filesystem::exists(kDemo + "/MENU2.BAT"));
 }
 

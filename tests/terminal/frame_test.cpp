@@ -18,10 +18,10 @@ using terminal_test::VtermModel;
 
 namespace {
 
-TermCaps caps_for(const char* term) {
+TermCaps caps_for(const char* term, const std::string& codeset = "UTF-8") {
     TermCaps caps;
     std::string error;
-    EXPECT_TRUE(front::load_caps_for(term, caps, error)) << error;
+    EXPECT_TRUE(front::load_caps_for(term, caps, error, codeset)) << error;
     return caps;
 }
 
@@ -223,4 +223,95 @@ TEST_F(Frames, TooSmallATerminalGetsANoticeAndTheNextFrameSendsEverything) {
     big.write(out);
     big.write(frame(caps, p));
     expect_shows(big, p, 256);
+}
+
+namespace {
+
+// What a VT100's line-drawing set shows for its letters.
+std::string line_drawing_shows(char letter) {
+    switch (letter) {
+        case 'q': return "\u2500";
+        case 'x': return "\u2502";
+        case 'l': return "\u250c";
+        case 'k': return "\u2510";
+        case 'm': return "\u2514";
+        case 'j': return "\u2518";
+        case 't': return "\u251c";
+        case 'u': return "\u2524";
+        case 'w': return "\u252c";
+        case 'v': return "\u2534";
+        case 'n': return "\u253c";
+        case 'a': return "\u2592";
+        default: return std::string(1, letter);
+    }
+}
+
+}  // namespace
+
+TEST(Charset, EachCodeReachesATerminalInItsOwnCharacterSet) {
+    TermCaps xterm = caps_for("xterm-256color");
+    struct Case {
+        const char* codeset;
+        uint8_t code;
+        std::string bytes;
+        bool line_drawing;
+    } cases[] = {
+        {"UTF-8", 0xC9, "\u2554", false},         {"UTF-8", 0x84, "\u00e4", false},
+        {"ANSI_X3.4-1968", 0xC9, "l", true},     {"ANSI_X3.4-1968", 0xCD, "q", true},
+        {"ANSI_X3.4-1968", 0xB3, "x", true},     {"ANSI_X3.4-1968", 0xC5, "n", true},
+        {"ANSI_X3.4-1968", 0xB1, "a", true},     {"ANSI_X3.4-1968", 0xDB, "#", false},
+        {"ANSI_X3.4-1968", 0x84, "a", false},    {"ANSI_X3.4-1968", 0xE1, "s", false},
+        {"ANSI_X3.4-1968", 0x00, " ", false},    {"ANSI_X3.4-1968", 'A', "A", false},
+        {"ISO-8859-1", 0x84, "\xe4", false},     {"ISO-8859-1", 0xE1, "\xdf", false},
+        {"ISO-8859-1", 0xF8, "\xb0", false},     {"ISO-8859-1", 0xC9, "l", true},
+        {"ISO-8859-1", 0x01, "o", false},        {"ISO-8859-1", 0x1A, ">", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codeset) + " code " + std::to_string(c.code));
+        front::Charset cs = front::make_charset(c.codeset, "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                                "\x1b(0", "\x1b(B", "");
+        const front::Glyph& g = cs.of(c.code);
+        EXPECT_EQ(std::string(g.bytes, g.size), c.bytes);
+        EXPECT_EQ(g.line_drawing, c.line_drawing);
+    }
+    front::Charset none = front::make_charset("ANSI_X3.4-1968", "", "", "", "");
+    EXPECT_EQ(std::string(none.of(0xC9).bytes, none.of(0xC9).size), "+") << "no line drawing: a stand-in";
+    EXPECT_EQ(std::string(none.of(0xCD).bytes, none.of(0xCD).size), "=");
+    EXPECT_TRUE(none.enter_line_drawing.empty());
+    EXPECT_FALSE(xterm.charset.of(0xC9).line_drawing) << "a UTF-8 terminal gets the frames as they are";
+}
+
+// Line drawing is switched on and off around its cells, also where a pen
+// change's sgr0 switches it off (screen's sgr0 ends in SI).
+TEST_F(Frames, WithoutUtf8FramesUseLineDrawingAndNoUtf8ByteIsSent) {
+    for (const char* term : {"xterm-256color", "screen"}) {
+        SCOPED_TRACE(term);
+        TermCaps caps = caps_for(term, "ANSI_X3.4-1968");
+        VtermModel vt(25, 80);
+        vt.write(caps.charset.enable_line_drawing);
+        std::mt19937 rng(5);
+        Pc p;
+        fill_random(p, rng);
+        t = pc::TerminalState{};
+        std::string out = frame(caps, p);
+        for (int step = 0; step < 50; ++step) {
+            p.put(int(rng() % 25), int(rng() % 80), uint8_t(rng() % 256), uint8_t(rng() % 256));
+            out += frame(caps, p);
+        }
+        for (unsigned char c : out) ASSERT_LT(c, 0x80) << "a UTF-8 byte was sent";
+        vt.write(out);
+        int wrong = 0;
+        for (int r = 0; r < pc::kRows && wrong < 5; ++r) {
+            for (int c = 0; c < pc::kCols && wrong < 5; ++c) {
+                const front::Glyph& g = caps.charset.of(p.ch(r, c));
+                std::string want = g.line_drawing ? line_drawing_shows(g.bytes[0]) : std::string(g.bytes, g.size);
+                if (vt.cell_text(r, c) != want) {
+                    ++wrong;
+                    ADD_FAILURE() << "cell " << r << "," << c << " shows '" << vt.cell_text(r, c) << "', want '"
+                                  << want << "' for code " << int(p.ch(r, c));
+                }
+            }
+        }
+        EXPECT_NE(line_drawing_shows(caps.charset.of(0xC9).bytes[0]), "l") << "the frame corner is line drawing";
+    }
 }

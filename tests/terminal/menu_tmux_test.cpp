@@ -13,17 +13,18 @@ using terminal_test::sgr;
 
 namespace {
 
+std::string menu_fixture() {
+    std::ifstream in(std::string(MENU_SOURCE_DIR) + "/tests/terminal/fixtures/menu/MENU.DAT");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 class MenuAtTheTerminal : public terminal_test::AtTheTerminal {
 protected:
     void SetUp() override {
-        home.write("MENU.DAT", fixture());
+        home.write("MENU.DAT", menu_fixture());
         start_program(bin_program("menuneu"), "Programme", home.path());
-    }
-    static std::string fixture() {
-        std::ifstream in(std::string(MENU_SOURCE_DIR) + "/tests/terminal/fixtures/menu/MENU.DAT");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     testing_pc::TempDir home;
 };
@@ -67,5 +68,73 @@ TEST_F(MenuAtTheTerminal, KeysMoveTheBarAndEscEndsTheMenuWithTheTerminalRestored
     EXPECT_EQ(cell(1, 5).bg, 0);
     tmux.keys({"Escape"});
     expect_shell_back("0");
-    EXPECT_EQ(row(0), "rc=0") << "the menu leaves the cleared screen";
+    expect_right_below_the_command("rc=0");  // the menu's cleared screen leaves nothing
+}
+
+namespace {
+
+// The shell's screen before `menu`: 30 numbered lines, more than the pane holds.
+class MenuFromTheShell : public terminal_test::AtTheTerminal {
+protected:
+    void SetUp() override { home.write("MENU.DAT", menu_fixture()); }
+    void print_lines_then_menu(const std::string& env) {
+        tmux.run("for i in $(seq 1 30); do echo \"line $i\"; done");
+        ASSERT_TRUE(tmux.wait_for_text("line 30")) << tmux.dump();
+        start_program(env + " " + bin_program("menu"), "Programme", home.path());
+    }
+    // The pane's history and screen, from the first line printed on.
+    std::vector<std::string> everything() {
+        std::vector<std::string> rows = tmux.history_and_screen();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == "line 1") return std::vector<std::string>(rows.begin() + long(i), rows.end());
+        return {};
+    }
+    testing_pc::TempDir home;
+};
+
+void expect_the_lines_in_order(const std::vector<std::string>& rows) {
+    ASSERT_GE(rows.size(), 30u);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(rows[size_t(i)], "line " + std::to_string(i + 1));
+}
+
+}  // namespace
+
+TEST_F(MenuFromTheShell, TheShellsScreenAndScrollbackAreThereAfterTheMenu) {
+    print_lines_then_menu("");
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+    std::vector<std::string> rows = everything();
+    expect_the_lines_in_order(rows);
+    ASSERT_GE(rows.size(), 31u);
+    EXPECT_EQ(rows[30].find("PROMPT$ "), 0u) << "the line that started the menu comes next";
+    expect_right_below_the_command("rc=0");  // the menu's cleared picture leaves nothing
+}
+
+TEST_F(MenuFromTheShell, OnTheNormalScreenTheLinesGoToTheScrollbackAndThePictureStays) {
+    print_lines_then_menu("PC_NOALTSCREEN=1");
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+    expect_the_lines_in_order(everything());
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+    std::vector<std::string> rows = everything();
+    expect_the_lines_in_order(rows);
+    EXPECT_EQ(row(0), "rc=0") << "the menu's cleared screen stays, the prompt at its top";
+}
+
+// A locale whose character set is not UTF-8: frames in the terminal's line
+// drawing (tmux shows its letters in capture-pane), other characters as close
+// ASCII stand-ins, no byte of UTF-8 anywhere.
+TEST_F(MenuFromTheShell, WithoutUtf8TheFramesUseLineDrawingAndNoUtf8ReachesTheTerminal) {
+    start_program("LANG=C " + bin_program("menuneu"), "Programme", home.path());
+    EXPECT_EQ(row(0), "l" + std::string(18, 'q') + "k");
+    EXPECT_EQ(row(1), "x Programme      > x");
+    EXPECT_EQ(row(4), "m" + std::string(18, 'q') + "j");
+    std::vector<std::string> escapes = tmux.screen_escapes();
+    EXPECT_NE(escapes.at(0).find("\x0el"), std::string::npos) << "line drawing switched on: " << escapes.at(0);
+    EXPECT_NE(row(24).find("F1 offnet Hilfe"), std::string::npos) << row(24);
+    for (const std::string& r : tmux.screen())
+        for (unsigned char c : r) ASSERT_LT(c, 0x80) << "UTF-8 on the screen: " << r;
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
 }

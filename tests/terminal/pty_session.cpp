@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace terminal_test {
@@ -58,6 +60,33 @@ void PtySession::type(const std::string& bytes) {
         if (w <= 0) return;
         at += size_t(w);
     }
+}
+
+bool PtySession::paste(const std::string& bytes, std::chrono::milliseconds timeout) {
+    auto end = Clock::now() + timeout;
+    size_t at = 0;
+    int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    std::string ignored;
+    while (at < bytes.size() && Clock::now() < end) {
+        pollfd p{master_, POLLIN | POLLOUT, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        if (p.revents & POLLIN) {
+            char buf[16384];
+            ssize_t n = read(master_, buf, sizeof buf);
+            if (n > 0) {
+                output_.append(buf, size_t(n));
+                last_output_at_ = Clock::now();
+            }
+        }
+        if (p.revents & POLLOUT) {
+            ssize_t w = write(master_, bytes.data() + at, std::min<size_t>(bytes.size() - at, 4096));
+            if (w > 0) at += size_t(w);
+        }
+        if (p.revents & (POLLHUP | POLLERR)) break;
+    }
+    fcntl(master_, F_SETFL, flags);
+    return at == bytes.size();
 }
 
 long PtySession::read_some(int timeout_ms, std::string& into) {
@@ -132,5 +161,31 @@ bool PtySession::line_mode() const {
 }
 
 void PtySession::kill_with(int sig) { ::kill(pid_, sig); }
+
+std::vector<pid_t> descendants(pid_t pid) {
+    std::vector<pid_t> all;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child;
+    while (children >> child) {
+        all.push_back(child);
+        for (pid_t below : descendants(child)) all.push_back(below);
+    }
+    return all;
+}
+
+std::string process_name(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+bool process_ended(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return true;
+    size_t after_name = stat.rfind(')');
+    return after_name == std::string::npos || stat.compare(after_name, 3, ") Z") == 0;
+}
 
 }  // namespace terminal_test

@@ -22,6 +22,9 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void type(const std::string& bytes);
+    // Types `bytes` as fast as the terminal takes them, reading what the
+    // program sends meanwhile (a paste); false when not all went in time.
+    bool paste(const std::string& bytes, std::chrono::milliseconds timeout);
     // Reads what comes within `timeout`; returns what was read (also kept in output()).
     std::string read_for(std::chrono::milliseconds timeout);
     // Reads until `done(all output so far)` or the timeout; true when done.
@@ -51,5 +54,12 @@ private:
 
 // The path of a program in the build's bin folder.
 std::string bin_program(const std::string& name);
+
+// The processes below `pid` (children, their children, ...).
+std::vector<pid_t> descendants(pid_t pid);
+// The name of a process (its comm), "" when it is gone.
+std::string process_name(pid_t pid);
+// True when the process has ended (gone, or a zombie no one has reaped).
+bool process_ended(pid_t pid);
 
 }  // namespace terminal_test

@@ -5,7 +5,10 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "front/terminal.h"
 #include "tests/support/pc_test.h"
@@ -14,6 +17,9 @@
 
 using namespace std::chrono_literals;
 using terminal_test::bin_program;
+using terminal_test::descendants;
+using terminal_test::process_ended;
+using terminal_test::process_name;
 using terminal_test::PtySession;
 using terminal_test::VtermModel;
 
@@ -23,7 +29,7 @@ const std::string kMouseOff = "\x1b[?1000l";
 
 std::vector<std::string> environment(const std::string& comspec) {
     return {"TERM=xterm-256color", "PC_STATE=", "PC_SCRIPT=", "PC_MONO=", "PC_NOMOUSE=", "PC_SCREEN=",
-            "COMSPEC=" + comspec};
+            "PC_NOALTSCREEN=", "ESCDELAY=", "LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE=", "COMSPEC=" + comspec};
 }
 
 class ProgramAtAPty : public ::testing::Test {
@@ -31,7 +37,13 @@ protected:
     void start(const std::vector<std::string>& args = {}) {
         std::vector<std::string> argv = {bin_program("pc_termtest")};
         argv.insert(argv.end(), args.begin(), args.end());
-        session = std::make_unique<PtySession>(argv, environment(comspec), 25, 80, cwd);
+        start_command(argv);
+    }
+    // Any command line whose program of the PC shows the test program's screen.
+    void start_command(const std::vector<std::string>& argv) {
+        std::vector<std::string> env = environment(comspec);
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        session = std::make_unique<PtySession>(argv, env, 25, 80, cwd);
         ASSERT_TRUE(session->read_until(
             [](const std::string& out) { return out.find("Terminal-Test") != std::string::npos; }, 5s))
             << "no first frame: " << session->output();
@@ -58,6 +70,7 @@ protected:
     std::unique_ptr<PtySession> session;
     std::string comspec = bin_program("pc_termtest");
     std::string cwd;
+    std::vector<std::string> extra_env;
     size_t shown_ = 0;
     VtermModel vt{25, 80};
 };
@@ -76,13 +89,22 @@ TEST(ProgramWithoutATerminal, SaysSoAndEndsWithAnError) {
     EXPECT_NE(out.find("no terminal"), std::string::npos) << out;
 }
 
+TEST(ProgramAtAnUnknownTerminal, NamesTheTermItHasNoEntryFor) {
+    std::vector<std::string> env = environment(bin_program("pc_termtest"));
+    env.push_back("TERM=xyz-unknown");
+    PtySession s({bin_program("pc_termtest")}, env);
+    EXPECT_EQ(s.wait(5s), front::kExitNoTerminal);
+    EXPECT_NE(s.output().find("no terminfo entry for this terminal (TERM=xyz-unknown)"), std::string::npos)
+        << s.output();
+}
+
 TEST_F(ProgramAtAPty, TakesTheTerminalShowsThePcAndGivesTheModesBackAtTheEnd) {
     start();
     EXPECT_NE(vt.row_text(0).find("Terminal-Test"), std::string::npos);
     EXPECT_FALSE(session->line_mode()) << "raw mode while the program runs";
     EXPECT_NE(session->output().find("\x1b[?1003h"), std::string::npos) << "mouse reporting on";
     EXPECT_NE(session->output().find("\x1b[?1006h"), std::string::npos) << "SGR encoding on";
-    EXPECT_EQ(session->output().find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
+    EXPECT_NE(session->output().find("\x1b[?1049h"), std::string::npos) << "the alternate screen";
     type("\x1b[B");
     settle_on("Taste 5000");
     EXPECT_NE(vt.row_text(24).find("Taste 5000"), std::string::npos) << vt.row_text(24);
@@ -91,8 +113,9 @@ TEST_F(ProgramAtAPty, TakesTheTerminalShowsThePcAndGivesTheModesBackAtTheEnd) {
     EXPECT_TRUE(session->line_mode()) << "the terminal's modes as found";
     catch_up();
     EXPECT_NE(session->output().find(kMouseOff), std::string::npos);
+    EXPECT_NE(session->output().find("\x1b[?1049l"), std::string::npos) << "the normal screen again";
     EXPECT_EQ(vt.row_text(0).find("Terminal-Test"), std::string::npos) << "the program cleared its screen";
-    EXPECT_EQ(vt.cursor_row(), 0) << "the prompt comes where the PC's cursor was";
+    EXPECT_EQ(vt.cursor_row(), 0) << "a cleared screen leaves nothing: the prompt comes where it was";
     EXPECT_TRUE(vt.cursor_visible());
 }
 
@@ -177,4 +200,98 @@ TEST_F(ProgramAtAPty, EveryWayOutGivesTheTerminalBack) {
         session.reset();
         shown_ = 0;
     }
+}
+
+// An arrow key whose ESC a slow link sent apart from the rest: within the
+// escape delay it is the arrow key; after it, the ESC was the Esc key and what
+// comes of the sequence once the program has ended is not left for the shell.
+TEST_F(ProgramAtAPty, AnArrowKeySplitByASlowLinkIsTheKeyOrEscWithNothingLeftForTheShell) {
+    struct Split {
+        const char* escdelay;
+        int gap_ms;
+        bool arrow;
+    } splits[] = {{"", 80, true}, {"300", 200, true}, {"", 140, false}, {"30", 60, false}};
+    for (const Split& split : splits) {
+        SCOPED_TRACE(std::string("ESCDELAY=") + split.escdelay + ", gap " + std::to_string(split.gap_ms) + " ms");
+        extra_env = {std::string("ESCDELAY=") + split.escdelay};
+        start_command({"/bin/sh", "-c",
+                       bin_program("pc_termtest") + "; IFS= read -r line; printf 'left:[%s]\\n' \"$line\""});
+        auto esc_sent = std::chrono::steady_clock::now();
+        type("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(split.gap_ms));
+        type("[B");
+        SCOPED_TRACE("the rest came after " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - esc_sent)
+                                        .count()) +
+                     " ms");
+        if (split.arrow) {
+            settle_on("Taste 5000");
+            EXPECT_NE(vt.row_text(24).find("Taste 5000"), std::string::npos) << vt.row_text(24);
+            type("\x1b");
+        }
+        ASSERT_TRUE(session->read_until(
+            [](const std::string& out) { return out.find("\x1b[?1049l") != std::string::npos; }, 5s))
+            << "the program did not end";
+        std::this_thread::sleep_for(400ms);
+        type("\r");
+        ASSERT_TRUE(session->read_until(
+            [](const std::string& out) { return out.find("left:[") != std::string::npos; }, 5s));
+        session->read_until_quiet(100ms, 2s);
+        EXPECT_NE(session->output().find("left:[]"), std::string::npos) << session->output().substr(
+            session->output().find("left:["));
+        EXPECT_EQ(session->wait(5s), 0);
+        session.reset();
+        shown_ = 0;
+    }
+}
+
+// A paste much larger than any buffer reaches a host command whole: the
+// front-end stops reading while its keys wait, and the terminal holds the rest.
+TEST_F(ProgramAtAPty, AMegabytePastedIntoAHostCommandArrivesWhole) {
+    testing_pc::TempDir dir;
+    comspec = bin_program("command");
+    cwd = dir.path();
+    std::string paste, want;
+    char line[16];
+    for (int i = 0; i < 100000; ++i) {
+        std::snprintf(line, sizeof line, "%09d", i);
+        paste += std::string(line) + "\r";
+        want += std::string(line) + "\n";
+    }
+    session = std::make_unique<PtySession>(std::vector<std::string>{comspec, "/C", "cat > out.txt"},
+                                           environment(comspec), 25, 80, cwd);
+    ASSERT_TRUE(session->read_until([](const std::string& out) { return !out.empty(); }, 5s));
+    ASSERT_TRUE(session->paste(paste + "\x04", 120s)) << "the paste was not taken";
+    ASSERT_EQ(session->wait(60s), 0);
+    std::string name = std::ifstream(dir.path() + "/OUT.TXT") ? "/OUT.TXT" : "/out.txt";
+    std::stringstream got;
+    got << std::ifstream(dir.path() + name).rdbuf();
+    EXPECT_EQ(got.str().size(), want.size());
+    EXPECT_TRUE(got.str() == want) << "the pasted lines differ";
+}
+
+// The interpreter that started a program is killed outright: the program
+// gives the terminal back and ends at once, not at the next key.
+TEST_F(ProgramAtAPty, AProgramWhoseParentIsKilledGivesTheTerminalBackAndEnds) {
+    comspec = bin_program("command");
+    start_command({"/bin/sh", "-c", comspec + " /C pc_termtest; sleep 10"});
+    pid_t interpreter = 0, program = 0;
+    for (pid_t p : descendants(session->pid())) {
+        if (process_name(p) == "command") interpreter = p;
+        if (process_name(p) == "pc_termtest") program = p;
+    }
+    ASSERT_GT(interpreter, 0);
+    ASSERT_GT(program, 0);
+    size_t before = session->output().size();
+    ASSERT_EQ(kill(interpreter, SIGKILL), 0);
+    auto until = std::chrono::steady_clock::now() + 3s;
+    while (!process_ended(program) && std::chrono::steady_clock::now() < until) session->read_for(20ms);
+    EXPECT_TRUE(process_ended(program)) << "the program runs on without its parent";
+    session->read_until_quiet(100ms, 2s);
+    std::string after = session->output().substr(before);
+    EXPECT_TRUE(session->line_mode()) << "raw mode left behind";
+    EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reporting left on";
+    EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos) << "the alternate screen left on";
+    EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "cursor left hidden";
 }

@@ -36,7 +36,7 @@ TEST_F(AtTheTerminal, StartupPictureShowsFrameColoursAndEveryCodePage437Characte
     EXPECT_TRUE(cell(12, 8).blink);
     EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
     EXPECT_EQ(tmux.format("#{cursor_flag}"), "0") << "the program hides the cursor";
-    EXPECT_EQ(tmux.format("#{alternate_on}"), "0") << "no alternate screen";
+    EXPECT_EQ(tmux.format("#{alternate_on}"), "1") << "the alternate screen while the program runs";
     tmux.keys({"Escape"});
     expect_shell_back("0");
 }
@@ -100,18 +100,19 @@ TEST_F(AtTheTerminal, KeysArriveAsTheBiosDeliversThem) {
     expect_shell_back("0");
 }
 
-TEST_F(AtTheTerminal, EscEndsTheProgramAndTheShellPromptComesBackOnTheClearedScreen) {
+TEST_F(AtTheTerminal, EscEndsTheProgramAndTheShellsScreenComesBackWithNothingOfTheClearedPicture) {
     start();
     tmux.keys({"Escape"});
     expect_shell_back("0");
-    EXPECT_EQ(row(0), "rc=0") << tmux.dump();
+    EXPECT_EQ(row(0).find("PROMPT$ "), 0u) << tmux.dump();
+    expect_right_below_the_command("rc=0");
 }
 
 TEST_F(AtTheTerminal, AFatalMessageStaysReadableAboveThePrompt) {
     tmux.run(bin_program("pc_termtest") + " fatal; echo \"rc=$?\"");
     ASSERT_TRUE(tmux.wait_for_text("rc=1")) << tmux.dump();
-    EXPECT_EQ(row(0), "MENU.DAT fehlt!");
-    EXPECT_EQ(row(1), "rc=1");
+    expect_right_below_the_command("MENU.DAT fehlt!", "echo \"rc=$?\"");
+    expect_right_below_the_command("rc=1", "MENU.DAT fehlt!");
 }
 
 TEST_F(AtTheTerminal, ASmallerTerminalShowsANoticeUntilItIsLargeEnough) {

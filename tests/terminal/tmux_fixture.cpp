@@ -51,6 +51,19 @@ PaneCell AtTheTerminal::cell(int row, int col) {
     return size_t(col) < cells.size() ? cells[size_t(col)] : PaneCell{" "};
 }
 
+void AtTheTerminal::expect_right_below_the_command(const std::string& text, const std::string& line_end) {
+    std::vector<std::string> rows = tmux.screen();
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (row(int(i)) != text) continue;
+        std::string above = row(int(i) - 1);
+        EXPECT_TRUE(above.size() >= line_end.size() && above.compare(above.size() - line_end.size(), line_end.size(),
+                                                                     line_end) == 0)
+            << "\"" << text << "\" is not right below the command line:\n" << tmux.dump();
+        return;
+    }
+    ADD_FAILURE() << "no row \"" << text << "\":\n" << tmux.dump();
+}
+
 std::string AtTheTerminal::row(int r) {
     std::string text = tmux.screen().at(size_t(r));
     return text.substr(0, text.find_last_not_of(' ') + 1);

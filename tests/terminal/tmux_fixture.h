@@ -26,6 +26,9 @@ protected:
     void expect_shell_back(const std::string& rc);
     PaneCell cell(int row, int col);
     std::string row(int r);  // without trailing blanks
+    // The row that shows exactly `text` comes right below the end of the
+    // command line (a line ending in `line_end`), nothing in between.
+    void expect_right_below_the_command(const std::string& text, const std::string& line_end = "/after");
     TmuxSession tmux;
 };
 

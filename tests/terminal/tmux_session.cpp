@@ -49,7 +49,8 @@ TmuxSession::TmuxSession(int cols, int rows) {
                                        << "set -g escape-time 0\n";
     std::ofstream(dir_ + "/bashrc") << "PS1='PROMPT$ '\n";
     tmux("-f " + shell_quote(dir_ + "/tmux.conf") + " new-session -d -s pc -x " + std::to_string(cols) + " -y " +
-         std::to_string(rows) + " " + shell_quote("env -u PC_STATE -u PC_SCRIPT bash --noprofile --rcfile " +
+         std::to_string(rows) + " " + shell_quote("env -u PC_STATE -u PC_SCRIPT -u PC_NOALTSCREEN -u ESCDELAY -u LC_ALL "
+                                                   "-u LC_CTYPE LANG=C.UTF-8 bash --noprofile --rcfile " +
                                                    dir_ + "/bashrc -i"));
     wait_for_text("PROMPT$");
 }
@@ -91,6 +92,9 @@ void TmuxSession::resize(int cols, int rows) {
 }
 
 std::vector<std::string> TmuxSession::screen() { return lines_of(tmux("capture-pane -p -N -t pc")); }
+std::vector<std::string> TmuxSession::history_and_screen() {
+    return lines_of(tmux("capture-pane -p -N -S - -t pc"));
+}
 std::vector<std::string> TmuxSession::screen_escapes() { return lines_of(tmux("capture-pane -p -N -e -t pc")); }
 
 std::string TmuxSession::format(const std::string& fmt) {

@@ -25,6 +25,7 @@ public:
     void resize(int cols, int rows);
 
     std::vector<std::string> screen();           // the pane's rows as text
+    std::vector<std::string> history_and_screen();  // the scrollback's lines, then the rows
     std::vector<std::string> screen_escapes();   // with SGR sequences
     std::string format(const std::string& fmt);  // `display -p`
     // Waits until `done(screen())` (at most `timeout`); true when it came.
