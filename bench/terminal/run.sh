@@ -10,5 +10,5 @@ if ! command -v dialog >/dev/null && [ "$(id -u)" -eq 0 ]; then
     { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends dialog >/dev/null; } ||
     echo "dialog could not be installed: no peer figures" >&2
 fi
-cmake --build "$build" --target bench_terminal menuneu pc_termtest -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_terminal menuneu menures command menu pc_termtest -j "$(nproc)" >/dev/null
 "$build/bench/bench_terminal" "$@"

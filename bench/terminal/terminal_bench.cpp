@@ -1,9 +1,12 @@
 // Runs programs in a pseudo-terminal, as a person's terminal would, and
-// measures: CPU time while waiting for input, bytes sent for one highlight-bar
-// move and for opening a submenu, the time from a key's bytes to the frame,
-// and the time from start to the first picture. The menu (menuneu), the
-// terminal test program and, where installed, `dialog --menu` as the peer;
-// and the CPU a program spends polling kbhit with no input.
+// measures: CPU time and wake-ups (voluntary context switches) while waiting
+// for input, bytes sent for one highlight-bar move and for opening a submenu,
+// the time from a key's bytes to the frame, and the time from start to the
+// first picture. The menu (menuneu), the terminal test program and, where
+// installed, `dialog --menu` as the peer, all in the same run; the CPU and
+// wake-ups of a program polling kbhit with no input; and the restart cycle:
+// Enter on an entry whose command is `true` to the menu's restored frame,
+// through `menu`, for both editions.
 //
 //   bench_terminal [--seconds N] [--only NAME]
 #include <signal.h>
@@ -40,12 +43,13 @@ struct Subject {
 };
 
 struct Figures {
-    std::optional<double> first_byte_ms, first_picture_ms, idle_cpu_percent;
+    std::optional<double> first_byte_ms, first_picture_ms, idle_cpu_percent, idle_wakeups_per_s;
     std::optional<double> bar_bytes, submenu_bytes, key_median_ms, key_p90_ms, submenu_median_ms;
 };
 
 std::vector<std::string> environment() {
-    return {"TERM=xterm-256color", "PC_STATE=", "PC_SCRIPT=", "PC_MONO=", "PC_NOMOUSE=", "PC_SCREEN=", "LANG=C.UTF-8"};
+    return {"TERM=xterm-256color", "PC_STATE=", "PC_SCRIPT=", "PC_MONO=", "PC_NOMOUSE=", "PC_SCREEN=",
+            "PC_NOALTSCREEN=", "ESCDELAY=", "LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="};
 }
 
 double ms_since(Clock::time_point t) {
@@ -58,6 +62,30 @@ std::optional<long long> cpu_ns(pid_t pid) {
     long long ns = 0;
     if (!(in >> ns)) return std::nullopt;
     return ns;
+}
+
+// The times the process gave up the processor of its own accord: each is a
+// wake-up after a wait.
+std::optional<long long> voluntary_switches(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + line.find(':') + 1);
+    return std::nullopt;
+}
+
+// CPU (% of one core) and wake-ups per second of a process over `seconds` in
+// which nothing is typed.
+void measure_idle(PtySession& s, int seconds, std::optional<double>& cpu, std::optional<double>& wakeups) {
+    auto cpu0 = cpu_ns(s.pid());
+    auto switches0 = voluntary_switches(s.pid());
+    auto wall0 = Clock::now();
+    s.read_for(std::chrono::seconds(seconds));
+    auto cpu1 = cpu_ns(s.pid());
+    auto switches1 = voluntary_switches(s.pid());
+    double wall = ms_since(wall0);
+    if (cpu0 && cpu1) cpu = double(*cpu1 - *cpu0) / 1e6 / wall * 100.0;
+    if (switches0 && switches1) wakeups = double(*switches1 - *switches0) / (wall / 1000.0);
 }
 
 double median(std::vector<double> v) {
@@ -102,11 +130,7 @@ Figures measure(const Subject& subject, int idle_seconds) {
     s.read_until_quiet(300ms, 5s);
     f.first_picture_ms = std::chrono::duration<double, std::milli>(s.last_output_at() - start).count();
 
-    auto cpu0 = cpu_ns(s.pid());
-    auto wall0 = Clock::now();
-    s.read_for(std::chrono::seconds(idle_seconds));
-    auto cpu1 = cpu_ns(s.pid());
-    if (cpu0 && cpu1) f.idle_cpu_percent = double(*cpu1 - *cpu0) / 1e6 / ms_since(wall0) * 100.0;
+    measure_idle(s, idle_seconds, f.idle_cpu_percent, f.idle_wakeups_per_s);
 
     if (!subject.prepare.empty()) {
         s.type(subject.prepare);
@@ -140,19 +164,66 @@ Figures measure(const Subject& subject, int idle_seconds) {
     return f;
 }
 
-std::optional<double> polling_cpu(int seconds) {
+struct Polling {
+    std::optional<double> cpu_percent, wakeups_per_s;
+};
+
+Polling polling(int seconds) {
     PtySession s({bin_program("pc_termtest"), "poll"}, environment());
     s.read_until_quiet(300ms, 2s);
     std::this_thread::sleep_for(500ms);
-    auto cpu0 = cpu_ns(s.pid());
-    auto wall0 = Clock::now();
-    s.read_for(std::chrono::seconds(seconds));
-    auto cpu1 = cpu_ns(s.pid());
-    double wall = ms_since(wall0);
+    Polling p;
+    measure_idle(s, seconds, p.cpu_percent, p.wakeups_per_s);
     s.type("x");
     s.wait(3s);
-    if (!cpu0 || !cpu1) return std::nullopt;
-    return double(*cpu1 - *cpu0) / 1e6 / wall * 100.0;
+    return p;
+}
+
+// The restart cycle through `menu` in `home`: the bar is put on the entry
+// whose command is `true` (Space shows it on the first entry, `downs` keys
+// down), then each Enter runs it and the menu comes back; the time from Enter
+// to the last byte of the restored frame (the output then stays quiet). A
+// cycle that does not bring the entry back, or that pauses, counts as none.
+std::optional<double> cycle_ms(const std::string& home, int downs, int cycles) {
+    constexpr auto kQuiet = 300ms;
+    PtySession s({bin_program("menu")}, environment(), 25, 80, home);
+    if (!s.read_until([](const std::string& out) { return out.find("Nichts") != std::string::npos; }, 5s))
+        return std::nullopt;
+    s.read_until_quiet(kQuiet, 5s);
+    key_response(s, " ");
+    for (int i = 0; i < downs; ++i) key_response(s, cursor_key(s, 'B'));
+    std::vector<double> times;
+    for (int i = 0; i < cycles; ++i) {
+        s.read_until_quiet(kQuiet, 2s);
+        size_t before = s.output().size();
+        auto sent = Clock::now();
+        s.type("\r");
+        s.read_until([&](const std::string& out) { return out.size() > before; }, 5s);
+        s.read_until_quiet(kQuiet, 10s);
+        std::string cycle = s.output().substr(before);
+        if (s.ended() || cycle.find("Nichts") == std::string::npos || cycle.find("gelesen") != std::string::npos)
+            return std::nullopt;
+        times.push_back(std::chrono::duration<double, std::milli>(s.last_output_at() - sent).count());
+    }
+    s.type("\x1b");
+    s.wait(3s);
+    return median(times);
+}
+
+// A home for each edition: the benchmark's MENU.DAT, and for the resident
+// edition a start procedure of its own, which the interpreter finds in the
+// home before the installed one.
+void make_cycle_home(const std::filesystem::path& home, bool resident) {
+    namespace fs = std::filesystem;
+    fs::create_directories(home);
+    fs::copy_file(BENCH_MENU_DAT, home / "MENU.DAT", fs::copy_options::overwrite_existing);
+    if (!resident) return;
+    std::ifstream in(bin_program("MENU.BAT"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string bat = text.str();
+    for (size_t at; (at = bat.find("menuneu")) != std::string::npos;) bat.replace(at, 7, "menures");
+    std::ofstream(home / "MENU.BAT", std::ios::binary) << bat;
 }
 
 bool on_path(const std::string& program) {
@@ -207,10 +278,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "measuring %s ...\n", s.name.c_str());
         results.emplace_back(s.name, measure(s, seconds));
     }
-    std::optional<double> polling;
+    Polling poll;
     if (only.empty() || only == "kbhit") {
         std::fprintf(stderr, "measuring a kbhit loop ...\n");
-        polling = polling_cpu(seconds);
+        poll = polling(seconds);
+    }
+    std::optional<double> cycle_restarting, cycle_resident;
+    constexpr int kCycles = 20, kDownsToTrue = 5;
+    if (only.empty() || only == "cycle") {
+        std::fprintf(stderr, "measuring the restart cycle of both editions ...\n");
+        make_cycle_home(home / "restarting", false);
+        make_cycle_home(home / "resident", true);
+        cycle_restarting = cycle_ms((home / "restarting").string(), kDownsToTrue, kCycles);
+        cycle_resident = cycle_ms((home / "resident").string(), kDownsToTrue, kCycles);
     }
     fs::remove_all(home);
 
@@ -222,6 +302,7 @@ int main(int argc, char** argv) {
         {"start to first byte (ms)", &Figures::first_byte_ms, 1},
         {"start to complete first picture (ms)", &Figures::first_picture_ms, 1},
         {"idle CPU (% of one core)", &Figures::idle_cpu_percent, 2},
+        {"idle wake-ups (voluntary switches/s)", &Figures::idle_wakeups_per_s, 1},
         {"bytes for one bar move (Down)", &Figures::bar_bytes, 0},
         {"bytes for opening a submenu (Right)", &Figures::submenu_bytes, 0},
         {"key to frame, median (ms)", &Figures::key_median_ms, 2},
@@ -236,8 +317,16 @@ int main(int argc, char** argv) {
         for (auto& r : results) std::printf(" %16s", cell(r.second.*row.field, row.decimals).c_str());
         std::printf("\n");
     }
-    if (only.empty() || only == "kbhit")
-        std::printf("%-40s %16s\n", "kbhit loop, no input (% of one core)", cell(polling, 2).c_str());
+    if (only.empty() || only == "kbhit") {
+        std::printf("%-40s %16s\n", "kbhit loop, no input (% of one core)", cell(poll.cpu_percent, 2).c_str());
+        std::printf("%-40s %16s\n", "kbhit loop, wake-ups (switches/s)", cell(poll.wakeups_per_s, 1).c_str());
+    }
+    if (only.empty() || only == "cycle") {
+        std::printf("%-40s %16s\n", "restart cycle, menuneu, median (ms)", cell(cycle_restarting, 1).c_str());
+        std::printf("%-40s %16s\n", "restart cycle, menures, median (ms)", cell(cycle_resident, 1).c_str());
+        std::printf("(cycle: Enter on an entry running `true` to the restored frame, through `menu`, median of %d)\n",
+                    kCycles);
+    }
     std::printf("(idle and kbhit figures over %d s)\n", seconds);
     return 0;
 }

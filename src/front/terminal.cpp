@@ -36,9 +36,9 @@ constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
 // wait, the terminal is not read: the kernel's buffer holds the rest of a
 // paste, and the terminal (or the one who writes into it) waits for room.
 constexpr size_t kMaxQueuedKeys = 4096;
-// The rest of an escape sequence that comes after its ESC was taken as the Esc
-// key is not left for whoever reads next, as long as it comes within the
-// escape delay of the program's end (or of the previous late byte).
+// A program that ends this soon after the escape delay made a lone ESC the
+// Esc key first reads and drops what still comes of that ESC's sequence, so
+// that it is not left for whoever reads next (the shell).
 constexpr auto kLateEscapeWindow = std::chrono::seconds(1);
 
 // xterm mouse reporting: presses and releases (1000), movement with a button
@@ -239,7 +239,8 @@ private:
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
         leave_alternate_ = caps_.leave_alternate_screen;
-        if (alternate_) last_words_.prepare(caps_, state_->video.mode == pc::kModeMono);
+        // Whoever entered the alternate screen, the last to leave prints the words.
+        if (!caps_.leave_alternate_screen.empty()) last_words_.prepare(caps_, state_->video.mode == pc::kModeMono);
     }
 
     // The modes go out with the next frame, in the same write. The first
@@ -311,7 +312,7 @@ private:
     // comes of its sequence is read and dropped before the program ends.
     void drain_late_escape_bytes() {
         if (lone_esc_at_ == Clock::time_point{} || Clock::now() - lone_esc_at_ > kLateEscapeWindow) return;
-        int quiet = std::max(escape_delay_ms_, kDrainQuietMs);
+        int quiet = std::max(escape_delay_ms_, kDefaultEscapeDelayMs);
         tty::drain_input(quiet, 4 * quiet);
     }
 

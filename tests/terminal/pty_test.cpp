@@ -197,6 +197,13 @@ TEST_F(ProgramAtAPty, EveryWayOutGivesTheTerminalBack) {
         std::string after = session->output().substr(before);
         EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reporting left on";
         EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "cursor left hidden";
+        size_t normal = after.find("\x1b[?1049l");
+        ASSERT_NE(normal, std::string::npos) << "the alternate screen left on";
+        size_t words = after.find("Terminal-Test", normal);
+        EXPECT_NE(words, std::string::npos) << "the final picture's text on the normal screen";
+        if (!w.signal) {
+            EXPECT_GT(after.find("programming error"), words) << "the diagnostic below the picture";
+        }
         session.reset();
         shown_ = 0;
     }
