@@ -55,9 +55,15 @@ void AtTheTerminal::expect_right_below_the_command(const std::string& text, cons
     std::vector<std::string> rows = tmux.screen();
     for (size_t i = 1; i < rows.size(); ++i) {
         if (row(int(i)) != text) continue;
-        std::string above = row(int(i) - 1);
-        EXPECT_TRUE(above.size() >= line_end.size() && above.compare(above.size() - line_end.size(), line_end.size(),
-                                                                     line_end) == 0)
+        // The command line may wrap: its rows are full, so they join again.
+        size_t first = i - 1;
+        while (first > 0 && rows[first].find("PROMPT$ ") != 0 && rows[first].find(line_end) == std::string::npos)
+            --first;
+        std::string above;
+        for (size_t r = first; r < i; ++r) above += rows[r];
+        above = above.substr(0, above.find_last_not_of(' ') + 1);
+        EXPECT_TRUE(above.size() >= line_end.size() &&
+                    above.compare(above.size() - line_end.size(), line_end.size(), line_end) == 0)
             << "\"" << text << "\" is not right below the command line:\n" << tmux.dump();
         return;
     }
