@@ -10,6 +10,7 @@
 
 #include "pc/dos_text.h"
 #include "pc/session.h"
+#include "shell/line_kind.h"
 #include "vt/host_command.h"
 
 namespace shell {
@@ -64,7 +65,10 @@ bool names_pc_program(const std::string& line) {
 int run_host_line(const std::string& dos_line, int in, int out, int messages) {
     // The line is the PC's code page 437 text; the host reads what it stands for.
     std::string line = pc::cp437_line_to_utf8(dos_line);
-    if (names_pc_program(line)) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
+    // A shell line runs on the PC screen even when it starts with a PC program:
+    // what the rest of it writes must land on that screen, not behind it.
+    if (kind_of_line(dos_line) != LineKind::shell && names_pc_program(line))
+        return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
     return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
 }
 

@@ -17,8 +17,8 @@ bool names_pc_program(const std::string& line);
 // Runs `line` (code page 437, handed on as the UTF-8 text it stands for)
 // through the host shell (/bin/sh -c) in the current directory,
 // with `in` and `out` as its standard input and output (-1: the screen and
-// keyboard). A program of the PC runs on the PC directly; any other command
-// runs inside the PC screen (a pseudo-terminal whose output lands in video
+// keyboard). A DOS line naming a program of the PC runs it on the PC
+// directly; a shell line, and any other command, runs inside the PC screen (a pseudo-terminal whose output lands in video
 // memory), so that a later program sees what it printed; `messages` (-1 for
 // none) is a pipe whose text is shown there too. Returns its exit status, or
 // -1 when it could not be started.

@@ -338,6 +338,8 @@ const Case kShellLines[] = {
      .args = slash_c("t eins"),
      .rows = {"gleich %1", ""}},
     {.title = "AnInternalCommandWithShellSyntax", .args = slash_c("echo a;echo b"), .rows = {"a", "b", ""}},
+    // The rest of a line that starts with a PC program still writes on the PC screen.
+    {.title = "APcProgramFirst", .args = slash_c("zeigpfad && echo danach"), .shows = {"danach"}},
     {.title = "ACommandSubstitutionIsRunByTheShell",
      .args = slash_c("del $(touch pwned)"),
      .shows = {"del: not found"},

@@ -186,7 +186,8 @@ TEST_P(SpoiltStateFile, IsRefusedCleanly) {
     const Mutation& m = GetParam();
     testing_pc::TempDir dir, runtime;
     chmod(runtime.path().c_str(), 0700);
-    std::string spoil = std::string("state_poke ") + m.field + " " + m.value + " && pc_probe write nie";
+    // A DOS line, so that it runs on this PC; state_poke then starts pc_probe.
+    std::string spoil = std::string("state_poke ") + m.field + " " + m.value + " pc_probe write nie";
     Ran r = launch({"pc_probe", {"system-key", spoil}, "key a\n", dir.path(),
                     {{"XDG_RUNTIME_DIR", runtime.path()}, {"PC_ROOT", dir.path()}}});
     EXPECT_NE(r.err.find(std::string("cannot be used: ") + m.why + "\n"), std::string::npos) << r.err;

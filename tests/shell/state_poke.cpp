@@ -1,6 +1,7 @@
 // Spoils the live state file named by PC_STATE, as any process of the user
 // could: "state_poke FIELD VALUE" writes VALUE into one field of the file,
-// "state_poke mode OCTAL" changes the file's mode.
+// "state_poke mode OCTAL" changes the file's mode; a program named after
+// them then runs in its place, in the same child of the PC's interpreter.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,22 +28,29 @@ const Field kFields[] = {
     {"batch_depth", offsetof(pc::State, batch_depth), sizeof(pc::State::batch_depth)},
 };
 
+bool spoil(const char* path, const char* field, const char* text) {
+    if (std::strcmp(field, "mode") == 0) return chmod(path, mode_t(std::strtol(text, nullptr, 8))) == 0;
+    long long value = std::strtoll(text, nullptr, 10);
+    for (const Field& f : kFields) {
+        if (std::strcmp(field, f.name) != 0) continue;
+        int fd = open(path, O_WRONLY);
+        if (fd < 0) return false;
+        // The low bytes of the value, as the field holds it on this little-endian host.
+        bool written = pwrite(fd, &value, f.size, off_t(f.offset)) == ssize_t(f.size);
+        close(fd);
+        return written;
+    }
+    std::fprintf(stderr, "state_poke: no field %s\n", field);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* path = std::getenv("PC_STATE");
-    if (argc != 3 || !path) return 2;
-    if (std::strcmp(argv[1], "mode") == 0) return chmod(path, mode_t(std::strtol(argv[2], nullptr, 8))) == 0 ? 0 : 1;
-    long long value = std::strtoll(argv[2], nullptr, 10);
-    for (const Field& f : kFields) {
-        if (std::strcmp(argv[1], f.name) != 0) continue;
-        int fd = open(path, O_WRONLY);
-        if (fd < 0) return 1;
-        // The low bytes of the value, as the field holds it on this little-endian host.
-        bool written = pwrite(fd, &value, f.size, off_t(f.offset)) == ssize_t(f.size);
-        close(fd);
-        return written ? 0 : 1;
-    }
-    std::fprintf(stderr, "state_poke: no field %s\n", argv[1]);
-    return 2;
+    if (argc < 3 || !path) return 2;
+    if (!spoil(path, argv[1], argv[2])) return 1;
+    if (argc == 3) return 0;
+    execvp(argv[3], argv + 3);
+    return 127;
 }
