@@ -111,8 +111,9 @@ std::pair<int, int> window_pixel(int row, int col) {
 XServer::XServer() {
     // Made here, not by two servers starting at the same time.
     if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+    static int tried = 0;  // a server made later in this process tries other numbers
     for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
-        int number = 300 + (getpid() * 7 + attempt) % 600;
+        int number = 300 + (getpid() * 7 + tried++) % 600;
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -398,8 +399,12 @@ bool Machine::run(const std::vector<std::string>& commands, int seconds) {
 }
 
 bool Machine::run_live(const std::vector<std::string>& commands, const std::string& steps, int seconds) {
-    // A DOSBox that found no display ends at once; it gets another server.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // DOSBox's SDL now and then fails to open a display that other clients
+    // reach (about one start in ten here, more under load); such a DOSBox
+    // ends at once and gets another server, a moment later.
+    constexpr int kAttempts = 10;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0) usleep(useconds_t(100000 * attempt));
         XServer x;
         if (x.display().empty()) continue;
         pid_t pid = start(commands, seconds, x.display());

@@ -36,9 +36,14 @@ std::vector<pid_t> processes_running(const std::vector<std::string>& argv) {
     while (dirent* e = readdir(proc)) {
         pid_t pid = std::atoi(e->d_name);
         if (pid <= 0) continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline == wanted) found.push_back(pid);
+        // Read with read(): a process that ends meanwhile fails the read
+        // (ESRCH), which a stream would throw for.
+        int fd = open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        close(fd);
+        if (n > 0 && std::string(buf, size_t(n)) == wanted) found.push_back(pid);
     }
     closedir(proc);
     return found;
