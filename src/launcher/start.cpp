@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/session.h"
+
 namespace launcher {
 namespace {
 
@@ -17,15 +19,6 @@ volatile sig_atomic_t g_child = 0;
 
 void pass_on(int sig) {
     if (g_child > 0) kill(pid_t(g_child), sig);
-}
-
-// The programs of the PC find each other (and MENU.BAT) on PATH.
-void put_on_path(const std::string& bin_dir) {
-    const char* path = std::getenv("PATH");
-    std::string p = path ? path : "";
-    if ((":" + p + ":").find(":" + bin_dir + ":") != std::string::npos) return;
-    std::string with = bin_dir + (p.empty() ? "" : ":" + p);
-    setenv("PATH", with.c_str(), 1);
 }
 
 struct Dispositions {
@@ -65,7 +58,7 @@ int run_start_procedure(const std::string& bin_dir) {
             return kExitIncomplete;
         }
     }
-    put_on_path(bin_dir);
+    pc::put_programs_on_path(bin_dir);
     // Held back until the child's id is known, so none goes astray.
     sigset_t passed, before;
     sigemptyset(&passed);

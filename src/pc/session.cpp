@@ -134,6 +134,14 @@ std::string program_dir() {
     return slash == std::string::npos || slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+void put_programs_on_path(const std::string& bin_dir) {
+    if (bin_dir.empty()) return;
+    const char* old = std::getenv("PATH");
+    std::string path = old ? old : "";
+    if ((":" + path + ":").find(":" + bin_dir + ":") != std::string::npos) return;
+    setenv("PATH", (path.empty() ? bin_dir : bin_dir + ":" + path).c_str(), 1);
+}
+
 void start_session() {
     anchor_relative("PC_SCRIPT");
     anchor_relative("PC_DUMP");

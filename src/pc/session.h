@@ -31,6 +31,9 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
 
 // The directory of this program's executable: the installation's bin folder.
 std::string program_dir();
+// Puts `bin_dir` in front of PATH unless PATH already holds it, so that the
+// programs of the PC (and MENU.BAT) find each other; "" leaves PATH alone.
+void put_programs_on_path(const std::string& bin_dir);
 
 // A descriptor that reports a hang-up once the program of the PC that started
 // this one has ended (however it ended, and through a host shell in between);

@@ -46,14 +46,6 @@ std::string resolve_command(const std::string& line) {
 
 }  // namespace
 
-void put_programs_on_path(const std::string& bin_dir) {
-    if (bin_dir.empty()) return;
-    const char* old = std::getenv("PATH");
-    std::string path = old ? old : "";
-    if ((":" + path + ":").find(":" + bin_dir + ":") != std::string::npos) return;
-    setenv("PATH", (path.empty() ? bin_dir : bin_dir + ":" + path).c_str(), 1);
-}
-
 bool names_pc_program(const std::string& line) {
     std::string file = resolve_command(line);
     if (file.empty()) return false;

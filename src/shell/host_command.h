@@ -6,10 +6,6 @@
 
 namespace shell {
 
-// Puts the directory of the PC's programs in front of PATH unless PATH
-// already holds it, so that host commands and batch lookups find them.
-void put_programs_on_path(const std::string& bin_dir);
-
 // Whether the line's first word names one of the PC's own programs (an
 // executable in the folder of this program's executable).
 bool names_pc_program(const std::string& line);

@@ -5,11 +5,10 @@
 
 #include "pc/seam.h"
 #include "pc/session.h"
-#include "shell/host_command.h"
 #include "shell/interpreter.h"
 
 int dosmain(int argc, char** argv) {
-    shell::put_programs_on_path(pc::program_dir());
+    pc::put_programs_on_path(pc::program_dir());
     shell::Interpreter sh;
     std::string first = argc > 1 ? argv[1] : "";
     if (first.size() < 2 || first[0] != '/' || (first[1] != 'C' && first[1] != 'c')) return sh.run_prompt();
