@@ -207,7 +207,10 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     if (s.replay.exhausted) stop_program(kExitScriptEnd);
     mouse_after_child();
     frontend().resume();
-    if (not_started) return -1;
+    return not_started ? -1 : exit_code_of(status);
+}
+
+int exit_code_of(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }

@@ -29,6 +29,10 @@ struct ChildIo {
 // that ended it), or -1 when it could not be started.
 int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
 
+// The exit code of a waited-for process's `status`: the code it gave, 128 +
+// the signal that ended it, or -1 for neither (a stopped process).
+int exit_code_of(int status);
+
 // The directory of this program's executable: the installation's bin folder.
 std::string program_dir();
 // Puts `bin_dir` in front of PATH unless PATH already holds it, so that the

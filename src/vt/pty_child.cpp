@@ -13,17 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/session.h"
 #include "vt/child_process.h"
 #include "vt/osdep.h"
 
 namespace vt {
 namespace {
-
-int status_to_code(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
 
 // Opens the terminal as the session's controlling one, sizes it and sets the
 // modes a command meets; it becomes standard error, and standard input and
@@ -90,7 +85,7 @@ void take_foreground() {
         kill(-shell, SIGCONT);  // no one here could bring a stopped command back
     }
     take_foreground();
-    _exit(status_to_code(status));
+    _exit(pc::exit_code_of(status));
 }
 
 }  // namespace
@@ -170,7 +165,7 @@ bool PtyChild::ended() {
         return false;
     }
     reaped_ = true;
-    exit_code_ = status_to_code(status);
+    exit_code_ = pc::exit_code_of(status);
     return true;
 }
 
