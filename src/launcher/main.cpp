@@ -5,7 +5,6 @@
 // standard error, now that the terminal is the user's again.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "launcher/home.h"
 #include "launcher/init.h"
 #include "launcher/start.h"
+#include "pc/session.h"
 
 namespace {
 
@@ -35,11 +35,8 @@ const char kHelp[] =
     "„menu --init“). Mehr in menu(1) und menu.dat(5).\n";
 
 std::string bin_dir() {
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return ".";
-    std::string path(exe, size_t(n));
-    return path.substr(0, path.rfind('/'));
+    std::string dir = pc::program_dir();
+    return dir.empty() ? "." : dir;
 }
 
 int usage(const std::string& error) {
