@@ -44,11 +44,13 @@ int usage(const std::string& error) {
     return 2;
 }
 
-// Prints the findings and the summary; the exit status of a check.
-int report(const std::vector<check::Finding>& findings, const Home& home, std::FILE* out) {
-    for (const check::Finding& f : findings) std::fprintf(out, "%s\n", check::format(f, home.prefix).c_str());
+// Prints the findings (or only the errors among them) and the summary, which
+// counts them all.
+void print_findings(const std::vector<check::Finding>& findings, const Home& home, std::FILE* out, bool errors_only) {
+    for (const check::Finding& f : findings)
+        if (!errors_only || f.severity == check::Severity::error)
+            std::fprintf(out, "%s\n", check::format(f, home.prefix).c_str());
     std::fprintf(out, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
-    return check::count(findings, check::Severity::error) > 0 ? 1 : 0;
 }
 
 int no_home(const Home& home) {
@@ -59,7 +61,9 @@ int no_home(const Home& home) {
 int check_only(const std::optional<std::string>& dir) {
     Home home = launcher::find_home(dir, !dir.has_value());
     if (home.path.empty()) return no_home(home);
-    return report(check::check_home(home.path, kEdition), home, stdout);
+    std::vector<check::Finding> findings = check::check_home(home.path, kEdition);
+    print_findings(findings, home, stdout, false);
+    return check::count(findings, check::Severity::error) > 0 ? 1 : 0;
 }
 
 int start(const std::optional<std::string>& dir) {
@@ -73,9 +77,7 @@ int start(const std::optional<std::string>& dir) {
     std::vector<check::Finding> findings = check::check_home(".", kEdition);
     if (check::count(findings, check::Severity::error) == 0) return status;
     std::fprintf(stderr, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n");
-    for (const check::Finding& f : findings)
-        if (f.severity == check::Severity::error) std::fprintf(stderr, "%s\n", check::format(f, home.prefix).c_str());
-    std::fprintf(stderr, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
+    print_findings(findings, home, stderr, true);
     return status;
 }
 
