@@ -48,7 +48,7 @@ bool write_new(const std::string& dir, const std::string& name, const std::strin
 
 std::string demo_template(const std::string& bin_dir) {
     if (same_dir(bin_dir, MENU_BIN_DIR)) return std::string(MENU_SOURCE_DIR) + "/demo";
-    return (std::filesystem::path(bin_dir) / "../../share/programmmenue/demo").lexically_normal().string();
+    return (std::filesystem::path(bin_dir) / MENU_DEMO_FROM_BIN).lexically_normal().string();
 }
 
 int init_home(const std::string& dir, const std::string& template_dir) {
