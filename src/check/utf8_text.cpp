@@ -10,29 +10,27 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// Calls `each(at, c)` for every character; false at the first malformed one.
+// Calls `each(c, used)` for every character from `at` on, up to the first
+// malformed one.
 template <typename Each>
-bool each_character(const std::string& s, Each each) {
-    for (size_t at = 0; at < s.size();) {
+void each_character(const std::string& s, size_t at, Each each) {
+    while (at < s.size()) {
         char32_t c = 0;
         size_t used = pc::decode_utf8(s, at, c);
-        if (used == 0 || c == 0xFFFD) return false;
-        each(at, c, used);
+        if (used == 0 || c == 0xFFFD) return;
+        each(c, used);
         at += used;
     }
-    return true;
 }
 
 }  // namespace
 
-bool is_utf8_text(const std::string& bytes) { return pc::is_utf8_text(bytes); }
-
 std::vector<Lacking> lacking_characters(const std::string& bytes) {
     std::vector<Lacking> found;
-    if (!is_utf8_text(bytes)) return found;
+    if (!pc::is_utf8_text(bytes)) return found;
     size_t start = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
     int line = 1, reported = 0;
-    each_character(bytes.substr(start), [&](size_t, char32_t c, size_t used) {
+    each_character(bytes, start, [&](char32_t c, size_t used) {
         if (c == '\n') ++line;
         // What the PC shows as the small square although the file wrote another character.
         bool lacking = pc::cp437_text_code(c) == pc::kNoCp437 && c != pc::cp437_to_unicode(uint8_t(pc::kNoCp437));

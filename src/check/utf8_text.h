@@ -12,11 +12,8 @@ struct Lacking {
     char32_t c;
 };
 
-// A file is UTF-8 when it starts with the byte order mark, or is valid UTF-8
-// and holds at least one multi-byte sequence.
-bool is_utf8_text(const std::string& bytes);
 // The first character of each line that code page 437 lacks; none for a file
-// that is not UTF-8.
+// that is not UTF-8 (pc::is_utf8_text).
 std::vector<Lacking> lacking_characters(const std::string& bytes);
 // "U+20AC" and the character itself.
 std::string describe(char32_t c);
