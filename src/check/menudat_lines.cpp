@@ -39,10 +39,11 @@ std::optional<Header> header_of(const std::string& line) {
     return Header{name, batch};
 }
 
-std::string entry_name(const std::string& line) {
-    std::string name = line.substr(0, size_t(kNameMax));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+std::string entry_name(const std::string& line) { return rstrip(line.substr(0, size_t(kNameMax))); }
+
+std::string rstrip(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 }  // namespace check

@@ -43,5 +43,7 @@ std::optional<Header> header_of(const std::string& line);
 // The text of an entry as the menu reads it back from its column: its first
 // 17 characters, trailing blanks removed.
 std::string entry_name(const std::string& line);
+// `s` without its trailing blanks.
+std::string rstrip(std::string s);
 
 }  // namespace check

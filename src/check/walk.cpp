@@ -12,11 +12,6 @@
 namespace check {
 namespace {
 
-std::string rstrip(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // A line a menu section holds where a command section was meant: it has what
 // command lines have and entry texts do not.
 bool looks_like_command(const std::string& line) {
