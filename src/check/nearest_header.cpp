@@ -58,14 +58,15 @@ std::string why(const MenuDatLines& file, size_t i, const std::string& name, con
 std::optional<Nearest> nearest_header(const MenuDatLines& file, const std::string& name) {
     std::optional<Nearest> best;
     size_t best_loose = 0, best_raw = 0;
+    const std::string loose_name = loose(name);
+    const size_t allowed = std::max<size_t>(1, loose_name.size() / 4);
     for (size_t i = 0; i < file.lines().size(); ++i) {
         std::optional<Header> h = header_of(rstrip(file.lines()[i].text));
         if (!h) continue;
         std::string candidate = h->name;
         bool longer = name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0;
-        size_t d_loose = longer ? 0 : distance(loose(name), loose(candidate));
+        size_t d_loose = longer ? 0 : distance(loose_name, loose(candidate));
         size_t d_raw = distance(name, candidate);
-        size_t allowed = std::max<size_t>(1, loose(name).size() / 4);
         if (d_loose > allowed) continue;
         if (best && (d_loose > best_loose || (d_loose == best_loose && d_raw >= best_raw))) continue;
         best = Nearest{i, why(file, i, name, candidate)};
