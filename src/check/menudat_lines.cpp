@@ -11,11 +11,11 @@ void MenuDatLines::read() {
     lines_.clear();
     dos::rewind(menudat);
     char buffer[kLineSize];
-    while (dos::ftell(menudat) < datlaenge) {
-        int32_t offset = int32_t(dos::ftell(menudat));
-        bool cut = false;
-        readlinecut(buffer, kLineRead, menudat, &cut);
-        if (dos::ftell(menudat) == offset) break;  // the file ended before its stored length
+    bool cut = false;
+    // A read that gets nothing ends the file before its stored length, as it
+    // ends the menu's lookup.
+    for (int32_t offset = 0; offset < datlaenge; offset = int32_t(dos::ftell(menudat))) {
+        if (!readlinecut(buffer, kLineRead, menudat, &cut)) break;
         lines_.push_back(Line{offset, buffer, cut});
     }
     dos::rewind(menudat);

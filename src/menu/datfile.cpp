@@ -53,26 +53,13 @@ bool is_header(const char* line, const char* plain, const char* batch) {
     return dos::strcmp(line, plain) == 0 || dos::strcmp(line, batch) == 0;
 }
 
-// readline's work; false when nothing could be read any more.
-bool read_one_line(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
-    *cut = false;
-    if (!dos::fgets(buffer, n, stream)) {
-        buffer[0] = 0;
-        return false;
-    }
-    size_t len = dos::strlen(buffer);
-    if (len == size_t(n - 1) && buffer[len - 1] != '\n') *cut = skip_rest_of_line(stream);
-    strip_line_break(buffer);
-    return true;
-}
-
 // Reads blocks until `limit` is reached; true with `line` holding the header
 // when one of the two is found. A read that gets nothing ends the scan too:
 // a file cut short while it was open ends before its stored length.
 bool scan_blocks(int32_t limit, char* line, const char* plain, const char* batch) {
     bool cut;
     while (dos::ftell(menudat) < limit) {
-        if (!read_one_line(line, kLineRead, menudat, &cut)) return false;
+        if (!readlinecut(line, kLineRead, menudat, &cut)) return false;
         if (is_header(line, plain, batch)) return true;
         if (line[0]) countlines();
     }
@@ -125,14 +112,22 @@ void opendat(void) {
     if (!tryopendat()) dat_not_opened();
 }
 
-char* readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
-    read_one_line(buffer, n, stream, cut);
-    return buffer;
+bool readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut) {
+    *cut = false;
+    if (!dos::fgets(buffer, n, stream)) {
+        buffer[0] = 0;
+        return false;
+    }
+    size_t len = dos::strlen(buffer);
+    if (len == size_t(n - 1) && buffer[len - 1] != '\n') *cut = skip_rest_of_line(stream);
+    strip_line_break(buffer);
+    return true;
 }
 
 char* readline(char* buffer, int16_t n, dos::FILE* stream) {
     bool cut;
-    return readlinecut(buffer, n, stream, &cut);
+    readlinecut(buffer, n, stream, &cut);
+    return buffer;
 }
 
 int16_t countlines(void) {

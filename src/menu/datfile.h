@@ -16,8 +16,9 @@ void opendat(void);
 // One line without its line break, at most n - 1 characters; the rest of a
 // longer line is skipped. Empty at the end of the file.
 char* readline(char* buffer, int16_t n, dos::FILE* stream);
-// readline, telling in *cut whether characters of the line were skipped.
-char* readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut);
+// readline, telling in *cut whether characters of the line were skipped;
+// false when nothing could be read any more (the end of the file).
+bool readlinecut(char* buffer, int16_t n, dos::FILE* stream, bool* cut);
 // The non-empty lines left in the current block of menudat.
 int16_t countlines(void);
 // Leaves menudat at the section's first body line and returns its count,
