@@ -54,6 +54,21 @@ std::string parent_within(const std::string& dir, const std::string& root) {
     return up.size() < root.size() ? root : up;
 }
 
+// Entry `name` of host directory `dir` (not "..") as a DOS path's walk
+// reaches it, `last` when it ends the path; "" when there is none.
+std::string step(const std::string& dir, const std::string& name, bool create, bool last) {
+    // A hand-over file written by other means than its stream (a
+    // redirection) is this PC's own copy alone.
+    if (create && last && is_handover_name(name)) {
+        std::string own = own_copy_to_write(dir, name);
+        if (!own.empty()) return own;
+    }
+    if (name.empty() || name == ".") return dir;
+    std::string found = resolve_dos_name(dir, name);
+    if (found.empty() && create && last && is_plain_dos_name(name)) return new_entry_path(dir, name);
+    return found;
+}
+
 }  // namespace
 
 std::string find_entry_nocase(const std::string& dir, const std::string& name) {
@@ -101,6 +116,18 @@ bool dos_current_dir(std::string& out) {
     return true;
 }
 
+void split_dos_path(const std::string& path, std::string& dir, std::string& name) {
+    std::string p = path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
+    size_t sep = p.find_last_of("\\/");
+    if (sep == std::string::npos) {
+        dir.clear();
+        name = p;
+        return;
+    }
+    dir = sep == 0 ? p.substr(0, 1) : p.substr(0, sep);
+    name = p.substr(sep + 1);
+}
+
 std::string host_path(const std::string& dos_path, bool create) {
     std::string p = dos_path;
     if (p.size() >= 2 && p[1] == ':') p = p.substr(2);
@@ -118,33 +145,20 @@ std::string host_path(const std::string& dos_path, bool create) {
     }
     if (!part.empty()) parts.push_back(part);
     for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string& name = parts[i];
-        // A hand-over file written by other means than its stream (a
-        // redirection) is this PC's own copy alone.
-        if (create && i + 1 == parts.size() && is_handover_name(name)) {
-            std::string own = own_copy_to_write(dir, name);
-            if (!own.empty()) return own;
-        }
-        if (name == ".") continue;
-        if (name == "..") {
-            dir = parent_within(dir, root);
-            continue;
-        }
-        std::string found = resolve_dos_name(dir, name);
-        if (found.empty()) {
-            if (!create || i + 1 != parts.size() || !is_plain_dos_name(name)) return "";
-            return new_entry_path(dir, name);
-        }
-        dir = found;
+        if (parts[i] == ".") continue;
+        dir = parts[i] == ".." ? parent_within(dir, root) : step(dir, parts[i], create, i + 1 == parts.size());
+        if (dir.empty()) return "";
     }
     return dir;
 }
 
+std::string host_entry_path(const std::string& host_dir, const std::string& name, bool create) {
+    return name == ".." ? parent_within(host_dir, normalised_root()) : step(host_dir, name, create, true);
+}
+
 bool split_host_target(const std::string& dos_path, std::string& host_dir, std::string& name) {
-    std::string p = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
-    size_t sep = p.find_last_of("\\/");
-    std::string dir = sep == std::string::npos ? "" : sep == 0 ? p.substr(0, 1) : p.substr(0, sep);
-    name = sep == std::string::npos ? p : p.substr(sep + 1);
+    std::string dir;
+    split_dos_path(dos_path, dir, name);
     host_dir = host_path(dir, false);
     return !host_dir.empty() && is_dir(host_dir);
 }

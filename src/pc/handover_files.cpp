@@ -168,8 +168,6 @@ HandoverWriter::~HandoverWriter() { abandon(); }
 bool HandoverWriter::open(const std::string& dir, const std::string& name) {
     dir_ = dir;
     name_ = upper(name);
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     std::string entry = directory_entry(dir, name);
     if (!entry.empty() && is_directory_entry(entry)) return false;
     home_.path = entry.empty() ? join(dir, name_) : entry;

@@ -50,9 +50,9 @@ public:
     HandoverWriter& operator=(const HandoverWriter&) = delete;
     ~HandoverWriter();
 
-    // False when the file cannot be created: a directory of that name in the
-    // way, a missing directory, or neither the directory nor the own copies
-    // can take a new file.
+    // `dir` is a directory (split_host_target checked it). False when the
+    // file cannot be created: a directory of that name in the way, or
+    // neither the directory nor the own copies can take a new file.
     bool open(const std::string& dir, const std::string& name);
     bool write(std::string_view bytes);
     long written() const { return written_; }

@@ -109,10 +109,16 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 // host path; empty when it cannot be resolved. `create` allows the last
 // component to be missing, which then gets the upper-case name.
 std::string host_path(const std::string& dos_path, bool create);
+// A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
+// "*.tmp", "\x" gives "\" and "x", "c:x" gives "" and "x".
+void split_dos_path(const std::string& path, std::string& dir, std::string& name);
 // The host directory a DOS path's last component lies in, and that component
 // (a path without one names the current directory's "" entry); false when
 // the directory cannot be resolved.
 bool split_host_target(const std::string& dos_path, std::string& host_dir, std::string& name);
+// What host_path gives for a path whose last component `name` lies in host
+// directory `host_dir`, without walking the path again.
+std::string host_entry_path(const std::string& host_dir, const std::string& name, bool create);
 // DOS's delete of the file at `host_path` in host directory `host_dir`, as
 // resolved through host_path (a hand-over file as pc/handover_files.h says).
 bool delete_dos_file(const std::string& host_dir, const std::string& host_path);

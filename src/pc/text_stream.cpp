@@ -70,7 +70,7 @@ dos::FILE* open_for_writing(const std::string& dos_name) {
         f->handover = std::move(writer);
         return f;
     }
-    std::string path = host_path(dos_name, true);
+    std::string path = host_entry_path(dir, name, true);
     if (path.empty()) return nullptr;
     std::FILE* host = std::fopen(path.c_str(), "wb");
     if (!host) return nullptr;
@@ -191,7 +191,7 @@ int fclose(FILE* f) {
 int remove(const char* name) {
     std::string dir, last;
     if (!pc::split_host_target(name, dir, last)) return -1;
-    std::string path = pc::host_path(name, false);
+    std::string path = pc::host_entry_path(dir, last, false);
     return !path.empty() && pc::delete_dos_file(dir, path) ? 0 : -1;
 }
 

@@ -57,18 +57,6 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
     return match_from(pattern.c_str(), name.c_str());
 }
 
-void split_dos_path(const std::string& path, std::string& dir, std::string& name) {
-    std::string p = path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
-    size_t sep = p.find_last_of("\\/");
-    if (sep == std::string::npos) {
-        dir.clear();
-        name = p;
-        return;
-    }
-    dir = sep == 0 ? p.substr(0, 1) : p.substr(0, sep);
-    name = p.substr(sep + 1);
-}
-
 bool is_regular_file(const std::string& host_path) {
     struct stat st;
     return stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/machine.h"
+
 namespace shell {
 
 bool equals_nocase(const std::string& a, const std::string& b);
@@ -12,9 +14,8 @@ bool has_wildcards(const std::string& name);
 // regardless of case; "*.*" matches every name.
 bool wildcard_match(const std::string& pattern, const std::string& name);
 
-// A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
-// "*.tmp", "\x" gives "\" and "x", "c:x" gives "" and "x".
-void split_dos_path(const std::string& path, std::string& dir, std::string& name);
+// The machine's split of a DOS path at its last separator.
+using pc::split_dos_path;
 
 bool is_regular_file(const std::string& host_path);
 bool is_directory(const std::string& host_path);
