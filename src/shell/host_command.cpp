@@ -44,8 +44,6 @@ std::string resolve_command(const std::string& line) {
     return "";
 }
 
-}  // namespace
-
 bool names_pc_program(const std::string& line) {
     std::string file = resolve_command(line);
     if (file.empty()) return false;
@@ -54,13 +52,17 @@ bool names_pc_program(const std::string& line) {
     return !dir.empty() && dir == real_path(pc::program_dir());
 }
 
-int run_host_line(const std::string& dos_line, int in, int out, int messages) {
+}  // namespace
+
+std::optional<HostPlace> pc_program_place(const std::string& dos_line) {
+    if (!names_pc_program(pc::cp437_line_to_utf8(dos_line))) return std::nullopt;
+    return has_shell_syntax(dos_line) ? HostPlace::screen : HostPlace::pc;
+}
+
+int run_host_line(const std::string& dos_line, HostPlace where, int in, int out, int messages) {
     // The line is the PC's code page 437 text; the host reads what it stands for.
     std::string line = pc::cp437_line_to_utf8(dos_line);
-    // A shell line runs on the PC screen even when it starts with a PC program:
-    // what the rest of it writes must land on that screen, not behind it.
-    if (kind_of_line(dos_line) != LineKind::shell && names_pc_program(line))
-        return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
+    if (where == HostPlace::pc) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
     return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
 }
 

@@ -69,7 +69,7 @@ void Interpreter::run_text(std::string text) {
             case LineKind::nothing: return;  // a remark does not even open its redirections
             case LineKind::shell: {
                 Io io{-1, screen_, screen_};
-                run_host(text, io);
+                run_host(text, io, HostPlace::screen);
                 return;
             }
             case LineKind::dos_if: {
@@ -111,13 +111,14 @@ void Interpreter::run_command(const std::string& text, Io& io) {
     run_host(text, io);
 }
 
-void Interpreter::run_host(const std::string& text, Io& io) {
+void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPlace> where) {
     int status;
     if (off_screen_) {
         pid_t pid = start_host_line(text, io.in, io.out.host_fd(), io.screen.host_fd());
         status = pid > 0 ? wait_for_process(pid) : -1;
     } else {
-        status = run_host_line(text, io.in, io.out.host_fd(), io.messages);
+        if (!where) where = pc_program_place(text).value_or(HostPlace::screen);
+        status = run_host_line(text, *where, io.in, io.out.host_fd(), io.messages);
     }
     if (status < 0) io.screen.text("Bad command or file name\n");
     errorlevel_ = status < 0 ? 1 : status & 0xFF;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/command_line.h"
 #include "shell/console.h"
+#include "shell/host_command.h"
 
 namespace shell {
 
@@ -59,7 +61,9 @@ private:
     };
     void execute(const std::string& line, bool from_batch);
     void run_text(std::string text);
-    void run_host(const std::string& text, Io& io);
+    // A host command; a DOS line's command runs where pc_program_place says,
+    // unless `where` was decided before (a shell line: on the screen).
+    void run_host(const std::string& text, Io& io, std::optional<HostPlace> where = std::nullopt);
     // pipeline.cpp: a DOS pipe's commands run side by side.
     void run_pipeline(const std::vector<Stage>& stages);
     bool run_last(const Stage& stage, int from_previous, int messages);

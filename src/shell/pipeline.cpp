@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "pc/machine.h"
@@ -160,8 +161,8 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
         start_batch(batch, split_words(text), false);
         return -1;
     }
-    if (names_pc_program(text)) {  // it writes to the screen, not into the pipe: on the PC, now
-        run_host_line(text, in, out);
+    if (std::optional<HostPlace> where = pc_program_place(text)) {  // it writes to the screen, not into the pipe: now
+        run_host_line(text, *where, in, out);
         return -1;
     }
     pid_t pid = start_host_line(text, in, out, messages);
