@@ -254,16 +254,12 @@ Builtin find_builtin(const std::string& text, std::string& args) {
     return e->run;
 }
 
-std::string internal_name(const std::string& text, char& ended_by) {
+std::string internal_name(const std::string& text, std::string& args) {
     size_t n;
     const Entry* e = entry_of(text, n);
-    ended_by = e && n < text.size() ? text[n] : 0;
-    return e ? e->name : "";
-}
-
-bool is_remark(const std::string& text) {
-    std::string args;
-    return find_builtin(text, args) == rem;
+    if (!e) return "";
+    args = text.substr(n);
+    return e->name;
 }
 
 bool current_dir_text(std::string& out) {

@@ -14,11 +14,10 @@ using Builtin = void (*)(Interpreter& sh, const std::string& args, Io& io);
 // ("cd..", "cd\texte", "echo."); `args` gets the text behind the name.
 // Null when the text names no internal command.
 Builtin find_builtin(const std::string& text, std::string& args);
-bool is_remark(const std::string& text);
 // The name of the internal command a text starts with, as its table spells it
-// ("cd" for "CD\\x"), and the character that ended it (0: the text's end);
-// empty when the text names none.
-std::string internal_name(const std::string& text, char& ended_by);
+// ("cd" for "CD\\x"), `args` the text behind it ("\\x"); empty when the text
+// names none.
+std::string internal_name(const std::string& text, std::string& args);
 
 // The condition of "if ARGS": "[not] exist NAME", "[not] errorlevel N" or
 // "[not] A==B", and the command behind it. False for a syntax error (no

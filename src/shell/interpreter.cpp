@@ -74,8 +74,9 @@ void Interpreter::run_text(std::string text) {
             }
             case LineKind::dos_if: {
                 bool holds;
-                std::string command;
-                if (!if_condition(*this, text.substr(2), holds, command)) {
+                std::string args, command;
+                internal_name(text, args);
+                if (!if_condition(*this, args, holds, command)) {
                     screen_.text("Syntax error\n");
                     return;
                 }

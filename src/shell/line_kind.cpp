@@ -89,7 +89,9 @@ bool is_dos_if(const std::string& args) {
 
 // A name glued to one of these is DOS's alone ("echo.", "cd\", "type\x"): no
 // command of that name exists for the shell. ';' is the shell's too.
-bool glued_the_dos_way(char ended_by) { return ended_by != 0 && std::strchr("\\./,=+:", ended_by) != nullptr; }
+bool glued_the_dos_way(const std::string& args) {
+    return !args.empty() && args[0] != 0 && std::strchr("\\./,=+:", args[0]) != nullptr;
+}
 
 }  // namespace
 
@@ -97,12 +99,12 @@ bool has_shell_syntax(const std::string& text) { return has_shell_operator(text)
 
 LineKind kind_of_line(const std::string& text) {
     if (text.empty() || text[0] == ':') return LineKind::nothing;
-    char ended_by = 0;
-    std::string name = internal_name(text, ended_by);
+    std::string args;
+    std::string name = internal_name(text, args);
     if (name == "rem") return LineKind::nothing;
     if (name == "cd" || name == "chdir") return LineKind::dos;
-    if (name == "if" && is_dos_if(text.substr(2))) return LineKind::dos_if;
-    if (!name.empty() && glued_the_dos_way(ended_by)) return LineKind::dos;
+    if (name == "if" && is_dos_if(args)) return LineKind::dos_if;
+    if (!name.empty() && glued_the_dos_way(args)) return LineKind::dos;
     return has_shell_syntax(text) ? LineKind::shell : LineKind::dos;
 }
 
