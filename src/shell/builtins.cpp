@@ -196,8 +196,6 @@ constexpr Entry kBuiltins[] = {
     {"exit", exit_command},          {"if", if_command}, {"call", call},
 };
 
-bool ends_name(char c) { return is_blank(c) || std::strchr("\\./,;=+:", c) != nullptr; }
-
 const Entry* entry_of(const std::string& text, size_t& length) {
     size_t n = 0;
     while (n < text.size() && ((text[n] | 0x20) >= 'a' && (text[n] | 0x20) <= 'z')) ++n;
@@ -245,6 +243,8 @@ bool if_condition(Interpreter& sh, const std::string& args, bool& holds, std::st
     holds = holds != negate;
     return !command.empty();
 }
+
+bool ends_name(char c) { return is_blank(c) || std::strchr("\\./,;=+:", c) != nullptr; }
 
 Builtin find_builtin(const std::string& text, std::string& args) {
     size_t n;

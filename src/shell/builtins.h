@@ -14,6 +14,9 @@ using Builtin = void (*)(Interpreter& sh, const std::string& args, Io& io);
 // ("cd..", "cd\texte", "echo."); `args` gets the text behind the name.
 // Null when the text names no internal command.
 Builtin find_builtin(const std::string& text, std::string& args);
+// Whether `c` ends an internal command's name: a blank, or a character no
+// file name holds.
+bool ends_name(char c);
 // The name of the internal command a text starts with, as its table spells it
 // ("cd" for "CD\\x"), `args` the text behind it ("\\x"); empty when the text
 // names none.

@@ -1,7 +1,5 @@
 #include "shell/line_kind.h"
 
-#include <cstring>
-
 #include "shell/builtins.h"
 #include "shell/command_line.h"
 #include "shell/dos_files.h"
@@ -87,10 +85,12 @@ bool is_dos_if(const std::string& args) {
     return !has_word(args, "then");
 }
 
-// A name glued to one of these is DOS's alone ("echo.", "cd\", "type\x"): no
-// command of that name exists for the shell. ';' is the shell's too.
+// A name glued to a character that ends it, not a blank, is DOS's alone
+// ("echo.", "cd\", "type\x"): no command of that name exists for the shell.
+// ';' is the shell's too.
 bool glued_the_dos_way(const std::string& args) {
-    return !args.empty() && args[0] != 0 && std::strchr("\\./,=+:", args[0]) != nullptr;
+    char c = args.empty() ? 0 : args[0];
+    return c != 0 && c != ';' && !is_blank(c) && ends_name(c);
 }
 
 }  // namespace
