@@ -177,9 +177,6 @@ int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
 
 pid_t start_off_screen(const std::string& line, const StdIo& io, int err) {
     std::vector<std::string> env = command_environment();
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid != 0) return pid;
     default_signals();
@@ -189,9 +186,7 @@ pid_t start_off_screen(const std::string& line, const StdIo& io, int err) {
     dup2(io.out >= 0 ? io.out : none, 1);
     dup2(err >= 0 ? err : none, 2);
     close_inherited_descriptors();
-    const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-    execve("/bin/sh", const_cast<char**>(argv), envp.data());
-    _exit(127);
+    exec_shell(line, env);
 }
 
 }  // namespace vt

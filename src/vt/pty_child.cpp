@@ -60,8 +60,8 @@ void take_foreground() {
 // xdg-open) is hung up by no one and keeps running. Its later output meets the
 // terminal closed and goes nowhere. A hang-up of the keeper itself (the
 // terminal closed while the command runs) ends it and so hangs up the command.
-[[noreturn]] void keep_terminal(const std::string& slave, int rows, int cols, const char* line, char** envp,
-                                int in, int out) {
+[[noreturn]] void keep_terminal(const std::string& slave, int rows, int cols, const std::string& line,
+                                const std::vector<std::string>& environment, int in, int out) {
     default_signals();
     setsid();
     take_terminal(slave, rows, cols, in, out);
@@ -70,9 +70,7 @@ void take_foreground() {
     if (shell == 0) {
         setpgid(0, 0);
         take_foreground();
-        const char* argv[] = {"sh", "-c", line, nullptr};
-        execve("/bin/sh", const_cast<char**>(argv), envp);
-        _exit(127);
+        exec_shell(line, environment);
     }
     if (shell < 0) _exit(127);
     setpgid(shell, shell);
@@ -99,11 +97,8 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     slave_name_ = name;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-    std::vector<char*> envp;
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     pid_ = fork();
-    if (pid_ == 0) keep_terminal(slave_name_, rows, cols, line.c_str(), envp.data(), in, out);
+    if (pid_ == 0) keep_terminal(slave_name_, rows, cols, line, environment, in, out);
     if (pid_ > 0) pidfd_ = process_end_descriptor(pid_);
 }
 
