@@ -108,11 +108,16 @@ std::string HostText::take(std::string_view bytes) {
     return out;
 }
 
-void StageInput::show_messages() {
+long show_host_text(int fd, HostText& text, Output& out) {
     char buf[4096];
-    ssize_t n = ::read(messages_, buf, sizeof buf);
-    if (n > 0) screen_->bytes(text_.take(std::string_view(buf, size_t(n))));
-    if (n == 0) messages_ = -1;  // every command that could write one has ended
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) out.bytes(text.take(std::string_view(buf, size_t(n))));
+    return long(n);
+}
+
+void StageInput::show_messages() {
+    // At its end every command that could write one has ended.
+    if (show_host_text(messages_, text_, *screen_) == 0) messages_ = -1;
 }
 
 long StageInput::read(char* buffer, size_t size) {

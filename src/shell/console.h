@@ -89,6 +89,11 @@ private:
     std::string pending_;
 };
 
+// Reads once from `fd`, a pipe of host text, and shows what came on `out` as
+// code page 437 (`text` keeps a character cut in two for the next read).
+// Returns the bytes read: 0 at the pipe's end, -1 on an error.
+long show_host_text(int fd, HostText& text, Output& out);
+
 // The input of a command fed by a pipe whose writer runs meanwhile: while it
 // waits, the messages of the pipe's other commands (`messages`, -1 for none)
 // are shown as they come, and, for a command that writes on the screen

@@ -84,11 +84,7 @@ void reap_ended(std::vector<pid_t>& started) {
 bool show_messages(int fd, HostText& text, Output& screen, int timeout_ms) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0 || fd < 0) return false;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    screen.bytes(text.take(std::string_view(buf, size_t(n))));
-    return true;
+    return show_host_text(fd, text, screen) > 0;
 }
 
 // A Ctrl-C typed meanwhile is taken from the keyboard buffer; the other keys
