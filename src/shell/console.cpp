@@ -36,7 +36,7 @@ void ScreenOutput::bytes(std::string_view s) {
         if (c == '\n' && previous_ != '\r') put('\r');
         if (c == '\t') {
             do put(' ');
-            while (pc::state().video.cursor_col % kTabWidth != 0);
+            while (pc::cursor_col() % kTabWidth != 0);
         } else {
             put(c);
         }

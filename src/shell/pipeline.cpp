@@ -83,7 +83,7 @@ void reap_ended(std::vector<pid_t>& started) {
 // Waits up to `timeout_ms` for messages and shows what came; false when none came.
 bool show_messages(int fd, HostText& text, Output& screen, int timeout_ms) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0 || fd < 0) return false;
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
     return show_host_text(fd, text, screen) > 0;
 }
 
@@ -134,7 +134,7 @@ void Interpreter::run_pipeline(const std::vector<Stage>& stages) {
     from_previous.reset();  // a command still writing into it ends: no one reads any more
     // Ctrl-C ends every command of a pipe, as the shell's does.
     if (interrupted) signal_all(started, SIGINT);
-    finish_stages(started, messages_read.get());
+    if (stages.size() > 1) finish_stages(started, messages_read.get());
 }
 
 bool Interpreter::run_last(const Stage& stage, int from_previous, int messages) {
