@@ -146,7 +146,8 @@ public:
         draw();
     }
 
-    // From a signal handler: only plain stores, prepared strings, write(),
+    // From a signal handler: only plain reads and stores (the PC's state
+    // through pc::active_page and the like too), prepared strings, write(),
     // sigaction() and tcsetattr().
     void give_back_from_signal() {
         if (!taken_) return;
@@ -182,7 +183,7 @@ public:
         pc::TerminalState& t = term();
         write_reset();
         if (t.alternate) {
-            tty::write_all(leave_alternate_.data(), leave_alternate_.size());
+            tty::write_all(caps_.leave_alternate_screen.data(), caps_.leave_alternate_screen.size());
             t.alternate = 0;
         } else {
             int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
@@ -238,9 +239,8 @@ private:
         prompt_rows_.clear();
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
-        leave_alternate_ = caps_.leave_alternate_screen;
         // Whoever entered the alternate screen, the last to leave prints the words.
-        if (!caps_.leave_alternate_screen.empty()) last_words_.prepare(caps_, state_->video.mode == pc::kModeMono);
+        if (!caps_.leave_alternate_screen.empty()) last_words_.prepare(caps_, pc::mono_adapter());
     }
 
     // The modes go out with the next frame, in the same write. The first
@@ -268,10 +268,9 @@ private:
     // Back to the normal screen, with the final picture's text on it;
     // prepared strings only.
     void leave_alternate_screen() {
-        tty::write_all(leave_alternate_.data(), leave_alternate_.size());
+        tty::write_all(caps_.leave_alternate_screen.data(), caps_.leave_alternate_screen.size());
         const pc::VideoState& v = state_->video;
-        std::string_view words = last_words_.render(v.mode == pc::kModeMono ? v.mono : v.colour, v.cursor_row,
-                                                    v.cursor_col, size_.cols);
+        std::string_view words = last_words_.render(pc::active_page(), v.cursor_row, v.cursor_col, size_.cols);
         tty::write_all(words.data(), words.size());
         term().alternate = 0;
     }
@@ -333,7 +332,7 @@ private:
             const pc::VideoState& v = state_->video;
             PcPicture picture;
             picture.cells = cells;
-            picture.mono = v.mode == pc::kModeMono;
+            picture.mono = pc::mono_adapter();
             picture.cursor_row = v.cursor_row;
             picture.cursor_col = v.cursor_col;
             picture.cursor_visible = pc::cursor_visible();
@@ -445,7 +444,6 @@ private:
     std::string reset_plain_, reset_with_shape_, modes_off_;
     std::vector<std::string> prompt_rows_;
     std::string notice_clear_;
-    std::string leave_alternate_;
     LastWords last_words_;
 };
 
