@@ -139,10 +139,7 @@ public:
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
         // A child killed outright did not count itself off.
         __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
-        tty::enter_raw_mode();
-        send_modes();  // a child whose parent was gone gave the terminal up entirely
-        size_ = tty::size();
-        notice_shown_ = false;
+        retake();  // a child whose parent was gone gave the terminal up entirely
         draw();
     }
 
@@ -162,35 +159,14 @@ public:
             __atomic_store_n(&t.owners, 1, __ATOMIC_SEQ_CST);
         }
         if (__atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) != 0) return;
-        write_reset();
-        if (t.alternate) {
-            leave_alternate_screen();
-        } else {
-            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-            const std::string& at = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
-            tty::write_all(at.data(), at.size());
-            if (!notice_shown_ && state_->video.cursor_col > 0) tty::write_all("\r\n", 2);
-        }
-        t.valid = 0;
-        t.shape_set = 0;
-        tty::restore_modes(t);
+        hand_screen_to_shell(true);
     }
 
     // The program is stopped: the shell gets the terminal as it was found
     // until the program continues (SIGCONT takes it again and redraws).
     void step_aside_from_signal() {
         if (!taken_) return;
-        pc::TerminalState& t = term();
-        write_reset();
-        if (t.alternate) {
-            tty::write_all(caps_.leave_alternate_screen.data(), caps_.leave_alternate_screen.size());
-            t.alternate = 0;
-        } else {
-            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-            tty::write_all(prompt_rows_[size_t(row)].data(), prompt_rows_[size_t(row)].size());
-        }
-        t.valid = 0;
-        tty::restore_modes(t);
+        hand_screen_to_shell(false);
     }
 
 private:
@@ -220,9 +196,7 @@ private:
             [] {
                 if (g_terminal) g_terminal->step_aside_from_signal();
             });
-        tty::enter_raw_mode();
-        size_ = tty::size();
-        send_modes();
+        retake();
         // On the normal screen the PC's picture takes the rows from the top:
         // the lines above the cursor scroll up into the scrollback first.
         if (first && !t.alternate)
@@ -275,6 +249,49 @@ private:
         term().alternate = 0;
     }
 
+    // The start of the row the PC's cursor is on (the last row for a cursor
+    // beside the page).
+    const std::string& prompt_row() const {
+        int row = state_->video.cursor_row;
+        return prompt_rows_[size_t(row < pc::kRows ? row : pc::kRows - 1)];
+    }
+
+    // The shell gets the screen and the device's modes as they were found.
+    // `ending`: the program ends; the final picture's text stays on the normal
+    // screen and the shell's prompt goes below what the programs left, at the
+    // start of the line after the PC's cursor. Otherwise (a stop) the
+    // alternate screen is left bare and the prompt goes on the cursor's row.
+    // `drain`: mouse reports still on their way are dropped first. Prepared
+    // strings only: safe in a signal handler without `drain`.
+    void hand_screen_to_shell(bool ending, bool drain = false) {
+        pc::TerminalState& t = term();
+        write_reset();
+        if (t.alternate && ending) {
+            leave_alternate_screen();
+        } else if (t.alternate) {
+            tty::write_all(caps_.leave_alternate_screen.data(), caps_.leave_alternate_screen.size());
+            t.alternate = 0;
+        } else if (ending && notice_shown_) {
+            tty::write_all(notice_clear_.data(), notice_clear_.size());
+        } else {
+            tty::write_all(prompt_row().data(), prompt_row().size());
+            if (ending && state_->video.cursor_col > 0) tty::write_all("\r\n", 2);
+        }
+        if (drain) tty::drain_input(kDrainQuietMs, kDrainMaxMs);
+        t.valid = 0;
+        if (ending) t.shape_set = 0;
+        tty::restore_modes(t);
+    }
+
+    // Raw mode, the modes with the next frame and the size read afresh, for a
+    // terminal that someone else may have had meanwhile.
+    void retake() {
+        tty::enter_raw_mode();
+        send_modes();
+        size_ = tty::size();
+        notice_shown_ = false;
+    }
+
     // `fault`: a machine fault ends the program; its diagnostic follows on the
     // normal screen, so the alternate screen is left even while the programs
     // before this one go on (they take it again).
@@ -290,21 +307,7 @@ private:
             leave_alternate_screen();
             return;
         }
-        // The shell takes over: its prompt goes below what the programs left,
-        // at the start of the line after the PC's cursor.
-        write_reset();
-        if (t.alternate) {
-            leave_alternate_screen();
-        } else {
-            int row = state_->video.cursor_row < pc::kRows ? state_->video.cursor_row : pc::kRows - 1;
-            std::string out = notice_shown_ ? notice_clear_ : prompt_rows_[size_t(row)];
-            if (!notice_shown_ && state_->video.cursor_col > 0) out += "\r\n";
-            tty::write_all(out.data(), out.size());
-        }
-        if (mouse_) tty::drain_input(kDrainQuietMs, kDrainMaxMs);
-        t.valid = 0;
-        t.shape_set = 0;
-        tty::restore_modes(t);
+        hand_screen_to_shell(true, mouse_);
     }
 
     // After a lone ESC that the escape delay made the Esc key, what still
@@ -394,10 +397,7 @@ private:
 
     void service_wakeups() {
         if (tty::take_continue()) {  // after a stop someone else may have had the terminal
-            tty::enter_raw_mode();
-            send_modes();
-            size_ = tty::size();
-            notice_shown_ = false;
+            retake();
             term().valid = 0;
         }
         if (tty::take_resize()) {
