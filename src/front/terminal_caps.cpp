@@ -74,6 +74,8 @@ bool load(const char* term, const std::string& codeset, TermCaps& c, std::string
     c.leave_alternate_screen = cap("rmcup");
     if (c.leave_alternate_screen.empty()) c.enter_alternate_screen.clear();
     c.charset = make_charset(codeset, cap("acsc"), cap("smacs"), cap("rmacs"), cap("enacs"));
+    const std::string& leave = c.charset.leave_line_drawing;
+    c.sgr0_leaves_line_drawing = !leave.empty() && c.sgr0.find(leave) != std::string::npos;
     // Everything needed is copied out; the entry itself is not kept.
     del_curterm(cur_term);
     return true;

@@ -16,6 +16,7 @@ struct TermCaps {
     std::string cup_format, fg_format, bg_format, cursor_style_format;
     std::string enter_alternate_screen, leave_alternate_screen;  // smcup, rmcup; empty when it has none
     Charset charset;
+    bool sgr0_leaves_line_drawing = false;  // sgr0 holds the charset's leave_line_drawing (screen's ends in SI)
 
     std::string cup(int row, int col) const;
     std::string fg(int colour) const;

@@ -56,11 +56,6 @@ bool append_pen_change(const TermCaps& caps, Pen have, Pen want, bool unknown, s
     return reset;
 }
 
-bool resets_line_drawing(const TermCaps& caps) {
-    const std::string& leave = caps.charset.leave_line_drawing;
-    return !leave.empty() && caps.sgr0.find(leave) != std::string::npos;
-}
-
 class Writer {
 public:
     Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t, std::string& out)
@@ -198,7 +193,7 @@ private:
 
     // Some terminals' sgr0 also leaves the line-drawing set.
     void after_sgr0() {
-        if (line_drawing_ && resets_line_drawing(caps_)) line_drawing_ = false;
+        if (caps_.sgr0_leaves_line_drawing) line_drawing_ = false;
     }
 
     const TermCaps& caps_;

@@ -31,6 +31,7 @@ int used_width(const uint8_t* page, int row, bool mono) {
 void LastWords::prepare(const TermCaps& caps, bool mono) {
     charset_ = caps.charset;
     sgr0_ = caps.sgr0;
+    sgr0_leaves_line_drawing_ = caps.sgr0_leaves_line_drawing;
     wraps_at_once_ = !caps.eat_newline;
     mono_ = mono;
     size_t widest_pen = 0;
@@ -68,11 +69,9 @@ std::string_view LastWords::render(const uint8_t* page, int cursor_row, int curs
             const uint8_t* cell = page + (r * pc::kCols + c) * 2;
             const std::string& want = pens[cell[1]];
             if (want != *pen) {
-                put(want);
+                put(want);  // every pen starts with sgr0
                 pen = &want;
-                if (line_drawing && !charset_.leave_line_drawing.empty() &&
-                    want.find(charset_.leave_line_drawing) != std::string::npos)
-                    line_drawing = false;
+                if (sgr0_leaves_line_drawing_) line_drawing = false;
             }
             const Glyph& g = charset_.of(cell[0]);
             if (g.line_drawing != line_drawing) {

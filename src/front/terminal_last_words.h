@@ -33,6 +33,7 @@ private:
 
     Charset charset_;
     std::string sgr0_;
+    bool sgr0_leaves_line_drawing_ = false;
     bool wraps_at_once_ = false;  // the last column moves the cursor on by itself
     bool mono_ = false;
     std::string pens_[256];  // by attribute
