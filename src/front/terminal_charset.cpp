@@ -90,8 +90,7 @@ std::string locale_codeset() {
 Charset make_charset(const std::string& codeset, const std::string& acsc, const std::string& smacs,
                      const std::string& rmacs, const std::string& enacs) {
     Charset cs;
-    cs.utf8 = is_utf8(codeset);
-    if (cs.utf8) {
+    if (is_utf8(codeset)) {
         for (int code = 0; code < 256; ++code) {
             std::string u = pc::cp437_to_utf8(uint8_t(code));
             set(cs.glyphs[code], u.data(), u.size(), false);

@@ -16,7 +16,6 @@ struct Glyph {
 };
 
 struct Charset {
-    bool utf8 = true;
     Glyph glyphs[256];
     // The terminal's alternate character set (terminfo smacs, rmacs, enacs);
     // empty when the frames need none.
