@@ -55,14 +55,17 @@ void LastWords::put(const char* s, size_t n) {
 std::string_view LastWords::render(const uint8_t* page, int cursor_row, int cursor_col, int terminal_cols) {
     used_ = 0;
     const bool mono = mono_;
+    int widths[pc::kRows];
     int last_row = -1;
-    for (int r = 0; r < pc::kRows; ++r)
-        if (used_width(page, r, mono) > 0) last_row = r;
+    for (int r = 0; r < pc::kRows; ++r) {
+        widths[r] = used_width(page, r, mono);
+        if (widths[r] > 0) last_row = r;
+    }
     if (last_row < 0) return {};
     const std::string* pens = pens_;
     put("\r", 1);
     for (int r = 0; r <= last_row; ++r) {
-        int width = used_width(page, r, mono);
+        const int width = widths[r];
         const std::string* pen = &pens[kPlain];
         bool line_drawing = false;
         for (int c = 0; c < width; ++c) {
