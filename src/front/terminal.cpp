@@ -90,13 +90,15 @@ public:
         Clock::time_point now = Clock::now();
         if (may_idle || now - last_frame_ >= kBusyFrameInterval) {
             draw();
+            // Before the terminal is read: an orphan must not take the shell's keys.
             if (pc::parent_gone()) hang_up();
         }
         bool got = collect_input();
         if (!got && may_idle && keys_.empty()) {
             int wait = decoder_.pending() ? std::max(0, escape_delay_ms_ - since_ms(last_byte_)) : -1;
-            if (tty::wait_for_input(wait, pc::parent_watch_fd())) collect_input();
-            if (pc::parent_gone()) hang_up();
+            tty::Woken woken = tty::wait_for_input(wait, pc::parent_watch_fd());
+            if (woken.input) collect_input();
+            if (woken.also_hung_up) hang_up();
             service_wakeups();
         }
         if (decoder_.pending() && since_ms(last_byte_) >= escape_delay_ms_) {

@@ -154,12 +154,12 @@ void write_all(const char* data, size_t n) {
     }
 }
 
-bool wait_for_input(int timeout_ms, int also) {
+Woken wait_for_input(int timeout_ms, int also) {
     pollfd fds[3] = {{g_in, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {also, POLLIN, 0}};
     int n = poll(fds, 3, timeout_ms);  // descriptors below 0 are left out
-    if (n <= 0) return false;
+    if (n <= 0) return {};
     if (fds[1].revents) drain_wake_pipe();
-    return fds[0].revents != 0;
+    return {fds[0].revents != 0, (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0};
 }
 
 long read_some(char* buf, size_t n) {

@@ -32,10 +32,14 @@ void ignore_background_stops();
 
 // Writes all of it; safe in a signal handler.
 void write_all(const char* data, size_t n);
+// What ended a wait for input.
+struct Woken {
+    bool input = false;         // input is there
+    bool also_hung_up = false;  // the extra descriptor hung up
+};
 // Waits up to `timeout_ms` (-1: as long as it takes) for input, a wake-up or
-// something on `also` (-1: nothing else), blocked in the kernel; true when
-// input is there.
-bool wait_for_input(int timeout_ms, int also = -1);
+// something on `also` (-1: nothing else), blocked in the kernel.
+Woken wait_for_input(int timeout_ms, int also = -1);
 // Reads what is there without waiting; 0 when nothing, -1 when the terminal is gone.
 long read_some(char* buf, size_t n);
 // Reads and drops input until none has come for `quiet_ms` (at most `max_ms`).
