@@ -40,12 +40,10 @@ bool is_dir(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string join(const std::string& dir, const std::string& name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 // Where a file DOS creates as `name` goes: under its upper-case name.
-std::string new_entry_path(const std::string& dir, const std::string& name) { return join(dir, new_host_name(name)); }
+std::string new_entry_path(const std::string& dir, const std::string& name) {
+    return join_host_path(dir, new_host_name(name));
+}
 
 std::string parent_within(const std::string& dir, const std::string& root) {
     if (dir == root) return dir;
@@ -71,10 +69,14 @@ std::string step(const std::string& dir, const std::string& name, bool create, b
 
 }  // namespace
 
+std::string join_host_path(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
 std::string find_entry_nocase(const std::string& dir, const std::string& name) {
     struct stat st;
     if (name.empty()) return "";
-    if (lstat(join(dir, name).c_str(), &st) == 0) return name;
+    if (lstat(join_host_path(dir, name).c_str(), &st) == 0) return name;
     DIR* d = opendir(dir.c_str());
     if (!d) return "";
     std::string found;
@@ -102,7 +104,7 @@ bool dos_form_of(const std::string& host_dir, std::string& out) {
         if (slash == std::string::npos) slash = rest.size();
         std::string name = rest.substr(at, slash - at);
         dos += (dos.empty() ? "" : "\\") + dos_name_of(dir, name);
-        dir = join(dir, name);
+        dir = join_host_path(dir, name);
         at = slash + 1;
     }
     out = dos;

@@ -8,6 +8,7 @@
 
 #include "pc/cp437.h"
 #include "pc/handover_files.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
@@ -129,8 +130,6 @@ std::vector<RawEntry> read_entries(const std::string& dir) {
     return out;
 }
 
-std::string join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
-
 // The directory's entries in DOS form. The entries that share the start of an
 // alias are numbered in the order of their inodes, the order they were made
 // in: a new entry takes the next number and the older ones keep theirs.
@@ -140,7 +139,7 @@ std::vector<DosEntry> listing(const std::string& dir) {
     std::map<std::string, std::vector<size_t>> groups;
     std::vector<Basis> bases(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
-        out[i].host_path = join(dir, raw[i].name);
+        out[i].host_path = join_host_path(dir, raw[i].name);
         out[i].hidden = raw[i].name[0] == '.';
         if (kept_name(raw[i].name, out[i].dos_name)) continue;
         bases[i] = basis_of(raw[i].name);
@@ -185,7 +184,7 @@ std::string dos_name_of(const std::string& dir, const std::string& host_name) {
     std::string dos;
     if (kept_name(host_name, dos)) return dos;
     for (const DosEntry& e : listing(dir))
-        if (e.host_path == join(dir, host_name)) return e.dos_name;
+        if (e.host_path == join_host_path(dir, host_name)) return e.dos_name;
     return alias(basis_of(host_name), 1);  // an entry gone meanwhile
 }
 
@@ -205,11 +204,11 @@ std::string resolve_dos_name(const std::string& dir, const std::string& dos_name
     }
     if (!is_plain_dos_name(dos_name)) return "";
     struct stat st;
-    std::string exact = join(dir, as_utf8(dos_name));
+    std::string exact = join_host_path(dir, as_utf8(dos_name));
     if (lstat(exact.c_str(), &st) == 0) return exact;
     for (const RawEntry& r : read_entries(dir)) {
         std::string dos;
-        if (kept_name(r.name, dos) && same_nocase(dos, dos_name)) return join(dir, r.name);
+        if (kept_name(r.name, dos) && same_nocase(dos, dos_name)) return join_host_path(dir, r.name);
     }
     return "";
 }

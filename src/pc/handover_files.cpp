@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/dos_names.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -22,14 +23,6 @@ std::string g_own_dir;
 // made by another PC and is none of this one's. Unknown: every one counts.
 struct timespec g_started = {-1, 0};
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
-
 // The own copies of the files of host directory `dir` live in a folder named
 // for the directory itself (device and inode), whatever path led to it.
 std::string own_folder(const std::string& dir) {
@@ -38,7 +31,7 @@ std::string own_folder(const std::string& dir) {
     char name[64];
     std::snprintf(name, sizeof name, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino));
-    return join(g_own_dir, name);
+    return join_host_path(g_own_dir, name);
 }
 
 bool make_folder(const std::string& folder) {
@@ -55,7 +48,7 @@ bool exists(const std::string& path) {
 // The directory's entry of that name in any case (a directory included), or "".
 std::string directory_entry(const std::string& dir, const std::string& name) {
     std::string found = find_entry_nocase(dir, name);
-    return found.empty() ? "" : join(dir, found);
+    return found.empty() ? "" : join_host_path(dir, found);
 }
 
 bool is_directory_entry(const std::string& path) {
@@ -115,13 +108,14 @@ bool is_handover_name(const std::string& name) {
 void keep_own_copies_in(const std::string& dir) {
     g_own_dir = dir;
     struct stat st;
-    g_started = !dir.empty() && stat(join(dir, kStartedMark).c_str(), &st) == 0 ? st.st_mtim : timespec{-1, 0};
+    bool marked = !dir.empty() && stat(join_host_path(dir, kStartedMark).c_str(), &st) == 0;
+    g_started = marked ? st.st_mtim : timespec{-1, 0};
 }
 const std::string& own_copies_dir() { return g_own_dir; }
 
 std::string own_copy_path(const std::string& dir, const std::string& name) {
     std::string folder = own_folder(dir);
-    return folder.empty() ? "" : join(folder, upper(name));
+    return folder.empty() ? "" : join_host_path(folder, new_host_name(name));
 }
 
 std::string own_copy_to_write(const std::string& dir, const std::string& name) {
@@ -167,11 +161,11 @@ HandoverWriter::~HandoverWriter() { abandon(); }
 
 bool HandoverWriter::open(const std::string& dir, const std::string& name) {
     dir_ = dir;
-    name_ = upper(name);
+    name_ = new_host_name(name);
     std::string entry = directory_entry(dir, name);
     if (!entry.empty() && is_directory_entry(entry)) return false;
-    home_.path = entry.empty() ? join(dir, name_) : entry;
-    own_.path = own_copy_path(dir, name_);
+    home_.path = entry.empty() ? join_host_path(dir, name_) : entry;
+    own_.path = own_copy_path(dir, name);
     if (!own_.path.empty()) {
         size_t slash = own_.path.rfind('/');
         if (!make_folder(own_.path.substr(0, slash)) || (own_.fd = new_file_beside(own_.path, own_.temp)) < 0) {

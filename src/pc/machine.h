@@ -109,6 +109,8 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 // host path; empty when it cannot be resolved. `create` allows the last
 // component to be missing, which then gets the upper-case name.
 std::string host_path(const std::string& dos_path, bool create);
+// Entry `name` of host directory `dir` as a host path.
+std::string join_host_path(const std::string& dir, const std::string& name);
 // A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
 // "*.tmp", "\x" gives "\" and "x", "c:x" gives "" and "x".
 void split_dos_path(const std::string& path, std::string& dir, std::string& name);
