@@ -34,6 +34,12 @@ std::string own_folder(const std::string& dir) {
     return join_host_path(g_own_dir, name);
 }
 
+// The path a new own copy of `name` gets; empty without an own-copies directory.
+std::string own_copy_path(const std::string& dir, const std::string& name) {
+    std::string folder = own_folder(dir);
+    return folder.empty() ? "" : join_host_path(folder, new_host_name(name));
+}
+
 bool make_folder(const std::string& folder) {
     if (mkdir(folder.c_str(), 0700) == 0) return true;
     struct stat st;
@@ -111,12 +117,6 @@ void keep_own_copies_in(const std::string& dir) {
     bool marked = !dir.empty() && stat(join_host_path(dir, kStartedMark).c_str(), &st) == 0;
     g_started = marked ? st.st_mtim : timespec{-1, 0};
 }
-const std::string& own_copies_dir() { return g_own_dir; }
-
-std::string own_copy_path(const std::string& dir, const std::string& name) {
-    std::string folder = own_folder(dir);
-    return folder.empty() ? "" : join_host_path(folder, new_host_name(name));
-}
 
 std::string own_copy_to_write(const std::string& dir, const std::string& name) {
     std::string own = own_copy_path(dir, name);
@@ -160,11 +160,9 @@ bool delete_handover(const std::string& dir, const std::string& name) {
 HandoverWriter::~HandoverWriter() { abandon(); }
 
 bool HandoverWriter::open(const std::string& dir, const std::string& name) {
-    dir_ = dir;
-    name_ = new_host_name(name);
     std::string entry = directory_entry(dir, name);
     if (!entry.empty() && is_directory_entry(entry)) return false;
-    home_.path = entry.empty() ? join_host_path(dir, name_) : entry;
+    home_.path = entry.empty() ? join_host_path(dir, new_host_name(name)) : entry;
     own_.path = own_copy_path(dir, name);
     if (!own_.path.empty()) {
         size_t slash = own_.path.rfind('/');
@@ -174,15 +172,12 @@ bool HandoverWriter::open(const std::string& dir, const std::string& name) {
         }
     }
     home_.fd = new_file_beside(home_.path, home_.temp);
-    if (home_.fd < 0) {
-        if (own_.fd < 0 || !not_writable(errno)) {
-            abandon();
-            return false;
-        }
-        home_.path.clear();  // the own copy alone
-    } else {
-        fchmod(home_.fd, created_mode());
+    // A home that refuses new files gets the own copy alone.
+    if (home_.fd < 0 && (own_.fd < 0 || !not_writable(errno))) {
+        abandon();
+        return false;
     }
+    if (home_.fd >= 0) fchmod(home_.fd, created_mode());
     return true;
 }
 
@@ -193,11 +188,10 @@ bool HandoverWriter::write(std::string_view bytes) {
     return !failed_;
 }
 
-bool HandoverWriter::flush() {
+void HandoverWriter::flush() {
     for (Target* t : {&home_, &own_})
         if (t->fd >= 0 && !write_all(t->fd, pending_)) failed_ = true;
     pending_.clear();
-    return !failed_;
 }
 
 bool HandoverWriter::commit() {

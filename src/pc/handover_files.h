@@ -21,7 +21,6 @@ bool is_handover_name(const std::string& name);
 // since then is another PC's, which this one never sees.
 inline constexpr const char* kStartedMark = "started";
 void keep_own_copies_in(const std::string& dir);
-const std::string& own_copies_dir();
 
 // What this PC sees as hand-over file `name` of host directory `dir`.
 enum class Handover {
@@ -30,9 +29,8 @@ enum class Handover {
     directory,  // nothing of its own: the directory's entry from before, if there is one
 };
 Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path);
-// The path a new own copy of `name` gets; empty without an own-copies directory.
-std::string own_copy_path(const std::string& dir, const std::string& name);
-// The same, ready to be written in place; empty when it cannot be.
+// The path a new own copy of `name` in `dir` gets, ready to be written in
+// place; empty without an own-copies directory or when it cannot be.
 std::string own_copy_to_write(const std::string& dir, const std::string& name);
 
 // DOS's delete of the hand-over file: this PC's copy and the directory's
@@ -65,11 +63,11 @@ private:
         int fd = -1;
         std::string temp, path;
     };
-    bool flush();
+    void flush();
     void abandon();
 
     Target home_, own_;
-    std::string dir_, name_, pending_;
+    std::string pending_;
     long written_ = 0;
     bool failed_ = false;
 };
