@@ -203,6 +203,13 @@ std::string resolve_dos_name(const std::string& dir, const std::string& dos_name
         return e ? e->host_path : "";
     }
     if (!is_plain_dos_name(dos_name)) return "";
+    // A host character beyond ASCII is no ASCII character in code page 437,
+    // and DOS's upper case keeps it beyond ASCII: an ASCII name matches only
+    // a host name of the same ASCII letters, which the host compares itself.
+    if (std::all_of(dos_name.begin(), dos_name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string found = find_entry_nocase(dir, dos_name);
+        return found.empty() ? "" : join_host_path(dir, found);
+    }
     struct stat st;
     std::string exact = join_host_path(dir, as_utf8(dos_name));
     if (lstat(exact.c_str(), &st) == 0) return exact;
