@@ -191,10 +191,11 @@ std::string dos_name_of(const std::string& dir, const std::string& host_name) {
 std::string resolve_dos_name(const std::string& dir, const std::string& dos_name) {
     if (is_handover_name(dos_name)) {
         std::string own;
-        switch (seen_handover(dir, dos_name, own)) {
+        std::optional<std::string> entry;
+        switch (seen_handover(dir, dos_name, own, entry)) {
             case Handover::own_copy: return own;
             case Handover::deleted: return "";
-            case Handover::directory: break;
+            case Handover::directory: return *entry;
         }
     }
     if (dos_name.find('~') != std::string::npos) {
@@ -224,7 +225,9 @@ std::vector<DosEntry> dos_directory(const std::string& dir) {
     std::vector<DosEntry> entries = listing(dir);
     for (const char* name : kHandoverNames) {
         std::string own;
-        Handover seen = seen_handover(dir, name, own);
+        const DosEntry* found = find_in(entries, name);
+        std::optional<std::string> entry = found ? found->host_path : "";
+        Handover seen = seen_handover(dir, name, own, entry);
         if (seen == Handover::directory) continue;
         auto same = [&](const DosEntry& e) { return same_nocase(e.dos_name, name); };
         entries.erase(std::remove_if(entries.begin(), entries.end(), same), entries.end());

@@ -125,22 +125,24 @@ std::string own_copy_to_write(const std::string& dir, const std::string& name) {
     return own;
 }
 
-Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path) {
+Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path,
+                       std::optional<std::string>& entry) {
     own_path = own_copy_path(dir, name);
-    if (own_path.empty()) return Handover::directory;
+    bool own_copies = !own_path.empty();
     struct stat st;
-    if (lstat(own_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Handover::own_copy;
-    if (exists(own_path + kDeletedMark)) return Handover::deleted;
-    std::string entry = directory_entry(dir, name);
-    if (!entry.empty() && g_started.tv_sec >= 0 && lstat(entry.c_str(), &st) == 0 && !made_before_start(st))
-        return Handover::deleted;
-    return Handover::directory;
+    if (own_copies && lstat(own_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Handover::own_copy;
+    if (own_copies && exists(own_path + kDeletedMark)) return Handover::deleted;
+    if (!entry) entry = directory_entry(dir, name);
+    bool another_pcs = own_copies && g_started.tv_sec >= 0 && !entry->empty() && lstat(entry->c_str(), &st) == 0 &&
+                       !made_before_start(st);
+    return another_pcs ? Handover::deleted : Handover::directory;
 }
 
 bool delete_handover(const std::string& dir, const std::string& name) {
     std::string own;
-    Handover seen = seen_handover(dir, name, own);
-    std::string entry = directory_entry(dir, name);
+    std::optional<std::string> found = directory_entry(dir, name);
+    Handover seen = seen_handover(dir, name, own, found);
+    const std::string& entry = *found;
     bool in_directory = !entry.empty() && !is_directory_entry(entry);
     if (own.empty()) return in_directory && unlink(entry.c_str()) == 0;
     bool existed = seen == Handover::own_copy || (seen == Handover::directory && in_directory);

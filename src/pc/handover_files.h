@@ -5,6 +5,7 @@
 // another. A home that cannot be written gets the copies alone, and no
 // hand-over file is ever written through a link planted in the home.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,16 @@ inline constexpr const char* kStartedMark = "started";
 void keep_own_copies_in(const std::string& dir);
 
 // What this PC sees as hand-over file `name` of host directory `dir`.
+// `entry` is the directory's entry of that name in any case (its host path,
+// "" when there is none) where the caller knows it already; else the lookup
+// finds it where it needs it, and leaves it there: always for `directory`.
 enum class Handover {
     own_copy,   // its own copy, at `own_path`, written by a program of this PC
     deleted,    // deleted by this PC, or another PC's: missing, whatever the directory holds
     directory,  // nothing of its own: the directory's entry from before, if there is one
 };
-Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path);
+Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path,
+                       std::optional<std::string>& entry);
 // The path a new own copy of `name` in `dir` gets, ready to be written in
 // place; empty without an own-copies directory or when it cannot be.
 std::string own_copy_to_write(const std::string& dir, const std::string& name);
