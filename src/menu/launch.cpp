@@ -144,7 +144,7 @@ bool readsavedpath(dos::FILE* f, SavedPath& s) {
     s.level = numbers[1];
     s.col = numbers[2];
     if (!screen_row(s.row) || s.level < 0 || s.level >= kMaxLevels) return false;
-    if (s.col < 0 || s.col > (s.level < kLastColumn ? s.level : kLastColumn)) return false;
+    if (s.col < 0 || s.col > deepestcolumnof(s.level)) return false;
     for (int16_t i = 0; i <= kColumns; ++i) s.tops[i] = numbers[3 + i];
     for (int16_t i = 0; i < kHiddenRows; ++i) s.anchors[i] = numbers[8 + i];
     for (int16_t i = 3; i < kSavedNumbers; ++i)

@@ -52,7 +52,7 @@ void anchor_from_marker(int16_t s, int16_t p) {
 // screen column it will stand in. Sources that are visible columns always have
 // a smaller index than their target, so the loop runs downwards.
 void recover_rows(int16_t e, int16_t m, int16_t b) {
-    int16_t top = m < kLastColumn ? m : kLastColumn;
+    int16_t top = deepestcolumnof(m);
     for (int16_t s = top; s >= 0; --s) {
         int16_t p = int16_t((b + 4 + s) % (e + 1));
         if (p > 4) menuber[s].y1 = BYTE(startzeile[p - 5]);
@@ -64,14 +64,14 @@ void recover_rows(int16_t e, int16_t m, int16_t b) {
 }
 
 void rebuild(int16_t e, int16_t m, int16_t row, int16_t c) {
-    int16_t b = m > kLastColumn ? int16_t(m - kLastColumn) : 0;
+    int16_t b = hiddenlevelsof(m);
     markrow(-1, 0);
     recover_rows(e, m, b);
     ebene = 0;
     dos::clrscr();
     dos::rewind(menudat);
     showsection(menuber[0].y1, pfad[b]);
-    int16_t top = m < kLastColumn ? m : kLastColumn;
+    int16_t top = deepestcolumnof(m);
     for (int16_t s = 1; s <= top; ++s) openlevel(menuber[s].y1, pfad[b + s], b);
     ebene = m;
     markrow(row, menuber[top].x1);

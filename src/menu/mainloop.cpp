@@ -106,7 +106,7 @@ void read_entry(Loop& l) { entrytext(l.mzeile, column(l).x1, l.text); }
 
 void diagnose() {
     cup(kMessageRow, 0);
-    for (int16_t i = 0; i < ebene - 3; ++i) put_intf(startzeile[i], 3);
+    for (int16_t i = 0; i < hiddenlevels(); ++i) put_intf(startzeile[i], 3);
 }
 
 void options_key(Loop& l) {

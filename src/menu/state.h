@@ -45,5 +45,9 @@ extern uint8_t bildlassen;
 // video segment, the root's name, the four columns' frame columns.
 void setupstate(void);
 
-inline int16_t deepestcolumn() { return ebene < kLastColumn ? ebene : kLastColumn; }
-inline int16_t hiddenlevels() { return ebene > kLastColumn ? int16_t(ebene - kLastColumn) : 0; }
+// With level e the deepest open one: the screen column it stands in, and how
+// many levels are hidden to the left of column 0.
+inline int16_t deepestcolumnof(int16_t e) { return e < kLastColumn ? e : kLastColumn; }
+inline int16_t hiddenlevelsof(int16_t e) { return e > kLastColumn ? int16_t(e - kLastColumn) : 0; }
+inline int16_t deepestcolumn() { return deepestcolumnof(ebene); }
+inline int16_t hiddenlevels() { return hiddenlevelsof(ebene); }
