@@ -36,8 +36,7 @@ void back_entry() {
     // With ebene 7 to 9 level 3 has no column; the row is overridden at once.
     int16_t r = ebene <= 6 ? int16_t(menuber[6 - ebene].y1 + 1) : 1;
     closelevels(int16_t(ebene - 3), r);
-    markrow(1, menuber[0].x1);
-    movemouse(1, int16_t(menuber[0].x1 + kPointerOffset));
+    movebar(1, 0);
 }
 
 // A hand-over file that was not written whole is deleted, so that no later
@@ -123,11 +122,6 @@ void take_saved_path(const SavedPath& s) {
     for (int16_t i = 0; i < kHiddenRows; ++i) startzeile[i] = s.anchors[i];
     for (int16_t i = 0; i <= s.level; ++i) dos::strcpy(pfad[i], s.names[i]);
     ebene = s.level;
-}
-
-void bar_on(int16_t row, int16_t col) {
-    markrow(row, menuber[col].x1);
-    movemouse(row, int16_t(menuber[col].x1 + kPointerOffset));
 }
 
 }  // namespace
@@ -252,7 +246,7 @@ void runresident(const char* text, int16_t row, int16_t col, const char* optione
     dos::clrscr();
     ebene = e;
     redrawpath();
-    bar_on(row, col);
+    movebar(row, col);
 }
 
 void runchosen(const char* text, int16_t row, int16_t col, const char* optionen) {
@@ -273,6 +267,6 @@ int16_t restorestate(int16_t* row, int16_t* col) {
     *col = s.col;
     dos::clrscr();
     redrawpath();
-    bar_on(s.row, s.col);
+    movebar(s.row, s.col);
     return 0;
 }

@@ -47,11 +47,6 @@ void first_picture(Loop& l, int argc) {
     showmouse();
 }
 
-void bar_to(Loop& l) {
-    movemouse(l.mzeile, int16_t(column(l).x1 + kPointerOffset));
-    markrow(l.mzeile, column(l).x1);
-}
-
 void start_move(Loop& l) {
     l.mber = 0;
     l.mzeile = int16_t(menuber[0].y1 + 1);
@@ -59,7 +54,7 @@ void start_move(Loop& l) {
         hidemouse();
         l.mausan = 0;
     }
-    bar_to(l);
+    movebar(l.mzeile, l.mber);
 }
 
 void open_move(Loop& l) {
@@ -68,7 +63,7 @@ void open_move(Loop& l) {
     openlevel(int16_t(l.mzeile - 1), l.text, 0);
     l.mber = deepestcolumn();
     l.mzeile = int16_t(column(l).y1 + 1);
-    bar_to(l);
+    movebar(l.mzeile, l.mber);
 }
 
 void left_move(Loop& l) {
@@ -80,7 +75,7 @@ void left_move(Loop& l) {
         r = c.y2;
     }
     l.mzeile = r;
-    bar_to(l);
+    movebar(l.mzeile, l.mber);
     closelevels(int16_t(deepestcolumn() - l.mber), l.mzeile);
 }
 

@@ -63,6 +63,5 @@ void askoptions(const char* text, int16_t row, int16_t col) {
     markrow(-1, 0);
     dos::clrscr();
     redrawpath();
-    markrow(row, menuber[col].x1);
-    movemouse(row, int16_t(menuber[col].x1 + kPointerOffset));
+    movebar(row, col);
 }

@@ -20,6 +20,11 @@ void markrow(int16_t row, int16_t col) {
     markspalte = col;
 }
 
+void movebar(int16_t row, int16_t column) {
+    markrow(row, menuber[column].x1);
+    movemouse(row, int16_t(menuber[column].x1 + kPointerOffset));
+}
+
 int16_t getinput(void) {
     int16_t now = mouevent, before = 0;
     for (;;) {

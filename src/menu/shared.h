@@ -7,6 +7,9 @@
 // Moves the highlight bar to `row` of the column whose left frame is `col`;
 // a negative row only removes it.
 void markrow(int16_t row, int16_t col);
+// The bar on `row` of screen column `column`, and the hidden pointer on that
+// row too, so that mouse and keyboard agree on the entry.
+void movebar(int16_t row, int16_t column);
 // A key code (>= 0), or a mouse click: -1 left, -2 right, -3 middle,
 // -4 right and middle.
 int16_t getinput(void);
