@@ -46,33 +46,39 @@ void back_entry() {
     file_error(message);
 }
 
-// Counts the lines that could not be written.
+// Notes whether a line could not be written.
 struct LineWriter {
     dos::FILE* f;
-    int16_t failed;
+    bool failed;
     void line(const char* text) {
-        if (writeline(text, f) < 0) ++failed;
+        if (writeline(text, f) < 0) failed = true;
     }
     void number(int16_t value) {
         char buffer[kLineSize];
         dos::itoa(value, buffer, 10);
         line(buffer);
     }
+    // Closes the file `name`; one not written or not closed whole is deleted
+    // and the program ends with the message for what went wrong.
+    void finish(const char* name, const char* not_written, const char* not_closed) {
+        bool closed = dos::fclose(f) == 0;
+        if (failed) unwritten(name, not_written);
+        if (!closed) unwritten(name, not_closed);
+    }
 };
 
 void write_saved_path(int16_t row, int16_t col) {
     dos::FILE* f = dos::fopen(kSavedName, "w");
     if (!f) file_error("Die Datei MENU_OPT.DAT konnte nicht ge\x94" "ffnet werden.");
-    LineWriter out{f, 0};
+    LineWriter out{f, false};
     out.number(row);
     out.number(ebene);
     out.number(col);
     for (int16_t i = 0; i <= kColumns; ++i) out.number(menuber[i].y1);
     for (int16_t i = 0; i < kHiddenRows; ++i) out.number(startzeile[i]);
     for (int16_t i = 0; i <= ebene; ++i) out.line(pfad[i]);
-    bool closed = dos::fclose(f) == 0;
-    if (out.failed) unwritten(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschrieben werden.");
-    if (!closed) unwritten(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschlossen werden.");
+    out.finish(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschrieben werden.",
+               "Die Datei MENU_OPT.DAT konnte nicht geschlossen werden.");
 }
 
 void run_commands(int16_t count, const char* optionen) {
@@ -185,7 +191,7 @@ void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
     setpath(heimverz);
     dos::FILE* f = dos::fopen(kBatchName, "w");
     if (!f) file_error("Die Datei MENU2.BAT konnte nicht ge\x94" "ffnet werden.");
-    LineWriter out{f, 0};
+    LineWriter out{f, false};
     out.line("@echo off");
     markrow(-1, 0);
     cursorform(0);
@@ -200,9 +206,8 @@ void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
     out.line(line);
     out.line("halteda");
     out.line(edition == Edition::restarting ? "menu option" : "menu");
-    bool closed = dos::fclose(f) == 0;
-    if (out.failed) unwritten(kBatchName, "Die Datei MENU2.BAT konnte nicht geschrieben werden.");
-    if (!closed) unwritten(kBatchName, "Die Datei MENU2.BAT konnte nicht geschlossen werden.");
+    out.finish(kBatchName, "Die Datei MENU2.BAT konnte nicht geschrieben werden.",
+               "Die Datei MENU2.BAT konnte nicht geschlossen werden.");
     if (edition == Edition::restarting) write_saved_path(row, col);
     dos::exit(0);
 }
