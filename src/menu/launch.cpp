@@ -236,10 +236,7 @@ void runresident(const char* text, int16_t row, int16_t col, const char* optione
     cursorform(0);
     dos::clrscr();
     run_commands(c, optionen);
-    if (!mounewinit()) {
-        bildlassen = 1;
-        nomousedriver();
-    }
+    if (!mounewinit()) nomouseend();
     if (outputtest(bildseg)) {
         psyx(kPauseText);
         getinput();

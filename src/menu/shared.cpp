@@ -1,5 +1,7 @@
 #include "menu/shared.h"
 
+#include "h/pause.h"
+
 namespace {
 
 void set_bar_attribute(int16_t row, int16_t col, BYTE farbe) {
@@ -62,6 +64,11 @@ void menuend(void) {
     menudat = nullptr;
     cursorform(0);
     if (!bildlassen) dos::clrscr();
+}
+
+void nomouseend(void) {
+    bildlassen = 1;
+    nomousedriver();
 }
 
 BYTE cellchar(int16_t row, int16_t col) { return dos::peekb(bildseg, celloffset(row, col)); }

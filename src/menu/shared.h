@@ -22,6 +22,9 @@ char* entrytext(int16_t row, int16_t x1, char* text);
 bool submenuentry(const char* text);
 // The exit routine: MENU.DAT closed, normal cursor, screen cleared.
 void menuend(void);
+// The end when the mouse driver does not answer: its message stays readable,
+// as menuend then leaves the screen as it is.
+[[noreturn]] void nomouseend(void);
 
 // The character in a cell of the menu's video segment.
 BYTE cellchar(int16_t row, int16_t col);

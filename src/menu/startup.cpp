@@ -1,6 +1,5 @@
 #include "menu/startup.h"
 
-#include "h/pause.h"
 #include "menu/datfile.h"
 #include "menu/shared.h"
 
@@ -10,9 +9,6 @@ void startmenu(void) {
     dos::clrscr();
     opendat();
     dos::atexit(menuend);
-    if (!mouinit(kScreenRows, kScreenCols)) {
-        bildlassen = 1;  // the message stays readable after the end
-        nomousedriver();
-    }
+    if (!mouinit(kScreenRows, kScreenCols)) nomouseend();
     cursorform(-1);
 }
