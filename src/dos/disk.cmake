@@ -6,8 +6,11 @@ cmake_minimum_required(VERSION 3.25)
 # mtools checks an image's geometry against its configuration otherwise.
 set(ENV{MTOOLS_SKIP_CHECK} 1)
 
+# Runs a command in STAGE, where the files stand under their names; stops
+# with the command's output when it fails.
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${STAGE}
+    RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(failed)
     string(REPLACE ";" " " line "${ARGN}")
     message(FATAL_ERROR "${line} failed:\n${out}")
@@ -33,13 +36,8 @@ endforeach()
 set(partial ${IMAGE}.part)
 file(REMOVE ${partial})
 run(${MFORMAT} -C -f 1440 -v PROGMENU -N 19930415 -i ${partial} ::)
-foreach(name IN LISTS names)
-  run(${MCOPY} -m -i ${partial} ${STAGE}/${name} ::${name})
-endforeach()
+run(${MCOPY} -m -i ${partial} ${names} ::)
 file(RENAME ${partial} ${IMAGE})
 
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${ZIPPER} -X -D -q ${ZIP} ${names} WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "zip failed")
-endif()
+run(${ZIPPER} -X -D -q ${ZIP} ${names})
