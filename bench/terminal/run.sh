@@ -10,5 +10,6 @@ if ! command -v dialog >/dev/null && [ "$(id -u)" -eq 0 ]; then
     { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends dialog >/dev/null; } ||
     echo "dialog could not be installed: no peer figures" >&2
 fi
-cmake --build "$build" --target bench_terminal menuneu menures command menu pc_termtest -j "$(nproc)" >/dev/null
+# The target depends on the programs it runs, so they are built too.
+cmake --build "$build" --target bench_terminal -j "$(nproc)" >/dev/null
 "$build/bench/bench_terminal" "$@"
