@@ -1,9 +1,8 @@
 # `make package`: a Debian package of what `cmake --install` puts, under /usr,
 # the programs stripped, its dependencies read from the programs' shared
-# libraries by dpkg-shlibdeps.
+# libraries by dpkg-shlibdeps, its version the project's (CPack's default).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME programmmenue)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Programmmenue maintainers")
 set(CPACK_PACKAGE_CONTACT "Programmmenue maintainers <maintainers@users.noreply.c-seed-7ff5f6d1.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mouse-driven program menu for 80 x 25 text screens")
