@@ -120,16 +120,16 @@ void more(Interpreter&, const std::string& args, Io& io) {
         return;
     }
     if (names.empty() && io.in < 0) return;
+    bool on_screen = io.out.is_screen();
     PagedScreen pages(pc::kRows - 1);
-    Output& out = io.out.is_screen() ? static_cast<Output&>(pages) : io.out;
+    Output& out = on_screen ? static_cast<Output&>(pages) : io.out;
     if (names.empty()) {
-        StageInput input(io.in, io.messages, io.screen, io.out.is_screen());
-        if (io.out.is_screen()) input.show_messages_on(pages);
+        StageInput input(io.in, io.messages, on_screen ? out : io.screen, on_screen);
         copy_text(input, out);
     } else {
         put_text(text, out);
     }
-    if (pages.interrupted()) io.interrupted = true;
+    if (!pages.wants_more()) io.interrupted = true;
 }
 
 void echo(Interpreter& sh, const std::string& args, Io& io) {

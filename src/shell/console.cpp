@@ -51,7 +51,6 @@ void PagedScreen::put(unsigned char c) {
     if (interrupted_) return;
     if (rows_ >= rows_per_page_ && c != '\r') {
         for (char p : kMorePrompt) put_teletype(static_cast<unsigned char>(p));
-        ++pauses_;
         int key = wait_for_key();
         put_teletype('\r');
         for (size_t i = 0; i < kMorePrompt.size(); ++i) put_teletype(' ');
@@ -117,7 +116,7 @@ long show_host_text(int fd, HostText& text, Output& out) {
 
 void StageInput::show_messages() {
     // At its end every command that could write one has ended.
-    if (show_host_text(messages_, text_, *screen_) == 0) messages_ = -1;
+    if (show_host_text(messages_, text_, shown_on_) == 0) messages_ = -1;
 }
 
 long StageInput::read(char* buffer, size_t size) {

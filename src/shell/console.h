@@ -40,8 +40,7 @@ protected:
 class PagedScreen : public ScreenOutput {
 public:
     explicit PagedScreen(int rows_per_page) : rows_per_page_(rows_per_page) {}
-    int pauses() const { return pauses_; }
-    bool interrupted() const { return interrupted_; }
+    // False once Ctrl-C or q ended it.
     bool wants_more() const override { return !interrupted_; }
 
 protected:
@@ -49,7 +48,7 @@ protected:
 
 private:
     int rows_per_page_;
-    int rows_ = 0, col_ = 0, pauses_ = 0;
+    int rows_ = 0, col_ = 0;
     bool interrupted_ = false;
 };
 
@@ -96,22 +95,20 @@ long show_host_text(int fd, HostText& text, Output& out);
 
 // The input of a command fed by a pipe whose writer runs meanwhile: while it
 // waits, the messages of the pipe's other commands (`messages`, -1 for none)
-// are shown as they come, and, for a command that writes on the screen
-// (`on_screen`), the front-end has its turns at a person's terminal, so the
-// screen is shown live.
+// are shown on `shown_on` as they come (the pages of "more"), and, for a
+// command that writes on the screen (`on_screen`), the front-end has its
+// turns at a person's terminal, so the screen is shown live.
 class StageInput {
 public:
-    StageInput(int fd, int messages, Output& screen, bool on_screen)
-        : fd_(fd), messages_(messages), screen_(&screen), on_screen_(on_screen) {}
-    // Where the messages go from now on (the pages of "more").
-    void show_messages_on(Output& out) { screen_ = &out; }
+    StageInput(int fd, int messages, Output& shown_on, bool on_screen)
+        : fd_(fd), messages_(messages), shown_on_(shown_on), on_screen_(on_screen) {}
     // Up to `size` bytes; 0 at the end of the input, -1 on an error.
     long read(char* buffer, size_t size);
 
 private:
     void show_messages();
     int fd_, messages_;
-    Output* screen_;
+    Output& shown_on_;
     bool on_screen_;
     HostText text_;
 };
