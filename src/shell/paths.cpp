@@ -136,12 +136,14 @@ bool take_cd_word(const std::string& args, CdWord& w) {
 
 }  // namespace
 
-Device device_named(const std::string& dos_path) {
+Device device_named(const std::string& dos_path, std::string& word) {
     std::string dir, name;
     split_dos_path(dos_path, dir, name);
     std::string base = name.substr(0, name.find('.'));
     for (const char* d : kDevices) {
         if (!equals_nocase(base, d)) continue;
+        word.clear();
+        for (char c : base) word += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
         if (equals_nocase(base, "nul")) return Device::nul;
         return equals_nocase(base, "con") ? Device::console : Device::absent;
     }

@@ -8,8 +8,10 @@ namespace shell {
 // The devices of DOS a DOS path can name, in any directory and with any
 // extension ("nul", "\x\NUL.TXT"), as on DOS: the null device, the console,
 // and those this PC has nothing attached to (PRN, AUX, COM1-COM4, LPT1-LPT3).
+// `word` gets the name as DOS names the device in its messages ("PRN" for
+// "prn.txt").
 enum class Device { none, nul, console, absent };
-Device device_named(const std::string& dos_path);
+Device device_named(const std::string& dos_path, std::string& word);
 
 // A host path: one that starts with '/', "~" alone or "~/".
 bool is_host_path(const std::string& name);

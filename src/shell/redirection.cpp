@@ -9,16 +9,8 @@
 namespace shell {
 namespace {
 
-Device device_of(const std::string& name) { return is_host_path(name) ? Device::none : device_named(name); }
-
-// The bare device name, as DOS names it in its messages ("PRN" for "prn.txt").
-std::string device_word(const std::string& name) {
-    std::string dir, last;
-    split_dos_path(name, dir, last);
-    std::string word = last.substr(0, last.find('.'));
-    for (char& c : word)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return word;
+Device device_of(const std::string& name, std::string& word) {
+    return is_host_path(name) ? Device::none : device_named(name, word);
 }
 
 }  // namespace
@@ -30,22 +22,26 @@ OpenRedirections::~OpenRedirections() {
 
 bool OpenRedirections::open(const Redirection& r, Output& screen) {
     if (!r.in.empty()) {
-        Device d = device_of(r.in);
+        std::string word;
+        Device d = device_of(r.in, word);
         if (d == Device::absent) {
-            screen.text("Read fault error reading device " + device_word(r.in) + "\n");
+            screen.text("Read fault error reading device " + word + "\n");
             return false;
         }
-        std::string path = d == Device::nul ? "/dev/null" : d == Device::console ? "" : redirection_path(r.in, false);
-        in = d == Device::console ? -1 : path.empty() || is_directory(path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0 && d != Device::console) {
-            screen.text("File not found - " + r.in + "\n");
-            return false;
+        if (d != Device::console) {  // the console reads as without the redirection
+            std::string path = d == Device::nul ? "/dev/null" : redirection_path(r.in, false);
+            in = path.empty() || is_directory(path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (in < 0) {
+                screen.text("File not found - " + r.in + "\n");
+                return false;
+            }
         }
     }
     if (!r.out.empty()) {
-        Device d = device_of(r.out);
+        std::string word;
+        Device d = device_of(r.out, word);
         if (d == Device::absent) {
-            screen.text("Write fault error writing device " + device_word(r.out) + "\n");
+            screen.text("Write fault error writing device " + word + "\n");
             return false;
         }
         if (d == Device::console) return true;
