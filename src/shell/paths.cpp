@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "pc/dos_text.h"
 #include "pc/machine.h"
@@ -71,14 +70,6 @@ std::string walk(const std::string& from, const std::string& path, bool create) 
         dir = join(dir, found);
     }
     return dir;
-}
-
-// A name DOS could hold: none of the characters its names never have.
-bool dos_can_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c <= ' ' || std::strchr("\"*+,/:;<=>?[\\]|", c)) return false;
-    return true;
 }
 
 // The one path at the start of cd's arguments, in three forms: as DOS reads
@@ -162,9 +153,11 @@ std::string redirection_path(const std::string& name, bool create) {
     }
     std::string path = pc::host_path(name, create);
     if (path.empty() || !create || exists(path)) return path;
+    // host_path makes a new last name only when DOS could hold it; a path
+    // ending in a separator names a directory, and none is ever made.
     std::string dir, last;
     split_dos_path(name, dir, last);
-    return dos_can_name(last) ? path : "";
+    return !last.empty() ? path : "";
 }
 
 // The readings, the first that names a directory wins: an absolute host path
