@@ -1,11 +1,11 @@
 #include "shell/batch_file.h"
 
 #include "pc/dos_text.h"
+#include "shell/dos_files.h"
 
 namespace shell {
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
 constexpr uint64_t kTextEnded = UINT64_MAX;  // an offset behind a Ctrl-Z
 
 }  // namespace

@@ -13,17 +13,6 @@
 namespace shell {
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string first_word(const std::string& text) {
-    std::string t = trim(text);
-    size_t end = 0;
-    while (end < t.size() && !is_blank(t[end])) ++end;
-    return t.substr(0, end);
-}
-
 // The file names of a command, its switches ("/p") left out.
 std::vector<std::string> file_names(const std::string& args) {
     std::vector<std::string> names;
@@ -52,7 +41,7 @@ bool read_text(const std::string& dos_name, std::string& text) {
 }
 
 void put_text(const std::string& text, Output& out) {
-    out.bytes(std::string_view(text).substr(0, text.find(char(kCtrlZ))));
+    out.bytes(std::string_view(text).substr(0, text.find(kCtrlZ)));
 }
 
 void cd(Interpreter&, const std::string& args, Io& io) {

@@ -3,7 +3,6 @@
 namespace shell {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_separator(char c) { return is_blank(c) || c == ',' || c == ';' || c == '='; }
 
 // Reads the file name of a redirection starting at `at`; false when there is none.
@@ -48,10 +47,12 @@ std::string trim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-std::string command_word(const std::string& text) {
-    size_t end = 0;
+std::string first_word(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && is_blank(text[start])) ++start;
+    size_t end = start;
     while (end < text.size() && !is_blank(text[end])) ++end;
-    return text.substr(0, end);
+    return text.substr(start, end - start);
 }
 
 std::string after_first_word(const std::string& text) {

@@ -31,9 +31,13 @@ std::string substitute_parameters(const std::string& line, const std::vector<std
 // DOS separates a batch file's parameters.
 std::vector<std::string> split_words(const std::string& text);
 
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// A character a shell variable's name may start with.
+inline bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
 std::string trim(const std::string& text);
-// The first word (up to a blank) of a text that starts with it.
-std::string command_word(const std::string& text);
+// The first word of a text (up to a blank), blanks before it skipped.
+std::string first_word(const std::string& text);
 // The text behind the first word (blanks before it removed).
 std::string after_first_word(const std::string& text);
 

@@ -16,8 +16,6 @@ namespace shell {
 namespace {
 
 constexpr int kTabWidth = 8;
-constexpr int kCtrlC = 3;
-constexpr int kFramePeriodMs = 20;  // the front-end's turns while input is awaited at a terminal
 
 void write_all(int fd, std::string_view s) {
     while (!s.empty()) {
@@ -123,7 +121,7 @@ long StageInput::read(char* buffer, size_t size) {
     bool steady = on_screen_ && vt::pacing_for_frontend() == vt::Pacing::steady;
     for (;;) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {messages_, POLLIN, 0}};
-        int ready = poll(fds, 2, steady ? kFramePeriodMs : -1);
+        int ready = poll(fds, 2, steady ? vt::kFramePeriodMs : -1);
         if (ready < 0 && errno != EINTR) return -1;
         if (fds[1].revents) show_messages();
         if (fds[0].revents) {

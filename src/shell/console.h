@@ -114,6 +114,8 @@ private:
 };
 
 constexpr std::string_view kMorePrompt = "-- More --";
+// The key that ends a command, and "more" at its prompt.
+constexpr int kCtrlC = 3;
 
 // Waits for a key when one can still come (a key is waiting or the front-end
 // has input left) and returns it (an extended key as 0); -1 without a wait.

@@ -32,11 +32,6 @@ bool ends_with_bat(const std::string& name) {
     return name.size() > 4 && equals_nocase(name.substr(name.size() - 4), ".bat");
 }
 
-std::string current_dir() {
-    char buf[pc::kHostPathMax];
-    return getcwd(buf, sizeof buf) ? buf : "";
-}
-
 std::string batch_in(const std::string& dir, const std::string& name) {
     if (dir.empty()) return "";
     std::string path = pc::resolve_dos_name(dir, name);
@@ -55,6 +50,11 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (pattern == "*.*") return true;
     return match_from(pattern.c_str(), name.c_str());
+}
+
+std::string current_dir() {
+    char buf[pc::kHostPathMax];
+    return getcwd(buf, sizeof buf) ? buf : "";
 }
 
 bool is_regular_file(const std::string& host_path) {

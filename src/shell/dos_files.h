@@ -17,6 +17,11 @@ bool wildcard_match(const std::string& pattern, const std::string& name);
 // The machine's split of a DOS path at its last separator.
 using pc::split_dos_path;
 
+// Ctrl-Z ends a DOS text file.
+constexpr char kCtrlZ = 0x1A;
+
+// The host's current directory; empty when it cannot be told.
+std::string current_dir();
 bool is_regular_file(const std::string& host_path);
 bool is_directory(const std::string& host_path);
 

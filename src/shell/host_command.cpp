@@ -10,6 +10,7 @@
 
 #include "pc/dos_text.h"
 #include "pc/session.h"
+#include "shell/command_line.h"
 #include "shell/line_kind.h"
 #include "vt/host_command.h"
 
@@ -28,9 +29,8 @@ bool is_executable_file(const std::string& path) {
 
 // The file the host shell would run for the line's first word, or "".
 std::string resolve_command(const std::string& line) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return "";
-    std::string word = line.substr(start, line.find_first_of(" \t", start) - start);
+    std::string word = first_word(line);
+    if (word.empty()) return "";
     if (word.find('/') != std::string::npos) return is_executable_file(word) ? word : "";
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";

@@ -104,7 +104,7 @@ void Interpreter::run_command(const std::string& text, Io& io) {
         builtin(*this, args, io);
         return;
     }
-    std::string batch = find_batch(command_word(text));
+    std::string batch = find_batch(first_word(text));
     if (!batch.empty()) {
         start_batch(batch, split_words(text), false);
         return;

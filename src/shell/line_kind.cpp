@@ -7,8 +7,6 @@
 namespace shell {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr const char* kShellWords[] = {"[", "[[", "then", "do", "fi", "done"};
@@ -76,10 +74,10 @@ bool has_shell_operator(const std::string& text) {
 // shell could not read, one without "then".
 bool is_dos_if(const std::string& args) {
     std::string rest = trim(args);
-    std::string word = rest.substr(0, rest.find_first_of(" \t"));
+    std::string word = first_word(rest);
     if (equals_nocase(word, "not")) {
         rest = after_first_word(rest);
-        word = rest.substr(0, rest.find_first_of(" \t"));
+        word = first_word(rest);
     }
     if (equals_nocase(word, "exist") || equals_nocase(word, "errorlevel")) return true;
     return !has_word(args, "then");

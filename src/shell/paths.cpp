@@ -8,6 +8,7 @@
 
 #include "pc/dos_text.h"
 #include "pc/machine.h"
+#include "shell/command_line.h"
 #include "shell/dos_files.h"
 
 namespace shell {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr const char* kDevices[] = {"nul", "con", "prn", "aux", "com1", "com2", "com3", "com4", "lpt1", "lpt2", "lpt3"};
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
 // The line's own characters are code page 437; the host's names are UTF-8.
@@ -27,11 +26,6 @@ std::string home_dir() {
     if (home && *home) return home;
     const passwd* pw = getpwuid(getuid());
     return pw && pw->pw_dir ? pw->pw_dir : "/";
-}
-
-std::string current_dir() {
-    char buf[pc::kHostPathMax];
-    return getcwd(buf, sizeof buf) ? buf : "";
 }
 
 bool exists(const std::string& path) {
@@ -94,14 +88,12 @@ size_t variable_at(const std::string& text, size_t at, std::string& value) {
 }
 
 bool take_cd_word(const std::string& args, CdWord& w) {
-    size_t i = 0;
-    while (i < args.size() && is_blank(args[i])) ++i;
-    if (i == args.size()) return false;
-    size_t start = i;
-    while (i < args.size() && !is_blank(args[i])) ++i;
-    w.raw = args.substr(start, i - start);
+    size_t start = 0;
+    while (start < args.size() && is_blank(args[start])) ++start;
+    if (start == args.size()) return false;
+    w.raw = first_word(args);
     bool quoted = false;
-    for (i = start; i < args.size() && (quoted || !is_blank(args[i]));) {
+    for (size_t i = start; i < args.size() && (quoted || !is_blank(args[i]));) {
         char c = args[i];
         char next = i + 1 < args.size() ? args[i + 1] : 0;
         std::string value;

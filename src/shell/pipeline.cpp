@@ -29,8 +29,6 @@
 namespace shell {
 namespace {
 
-constexpr int kLookMs = 20;  // between looks at the commands still running
-constexpr uint8_t kCtrlC = 3;
 
 // A descriptor, closed with its owner.
 class Fd {
@@ -152,7 +150,7 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
     std::string args;
     if (text.empty()) return -1;
     if (find_builtin(text, args)) return fork_internal(text, in, out, messages, child_closes);
-    std::string batch = find_batch(command_word(text));
+    std::string batch = find_batch(first_word(text));
     if (!batch.empty()) {  // it runs after the line, as a batch file named in a line always does
         start_batch(batch, split_words(text), false);
         return -1;
@@ -193,7 +191,7 @@ void Interpreter::finish_stages(std::vector<pid_t>& started, int messages) {
     bool steady = vt::pacing_for_frontend() == vt::Pacing::steady;
     HostText text;
     for (;;) {
-        show_messages(messages, text, screen_, started.empty() ? 0 : kLookMs);
+        show_messages(messages, text, screen_, started.empty() ? 0 : vt::kFramePeriodMs);
         reap_ended(started);
         if (started.empty()) break;
         if (!steady) continue;

@@ -22,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kFramePeriod{20};   // steady pacing: 50 screens a second
+constexpr milliseconds kFramePeriod{kFramePeriodMs};
 constexpr milliseconds kQuiet{15};         // no output for this long before asking for input
 constexpr milliseconds kQuietUnknown{100}; // the same, when the process table does not tell
 constexpr milliseconds kDrainAfterEnd{50}; // output still on its way after the command ended

@@ -20,6 +20,9 @@ enum class Pacing {
     on_input_wait,
 };
 
+// Steady pacing: the front-end's turn comes this often, 50 screens a second.
+constexpr int kFramePeriodMs = 20;
+
 // The pacing that suits the machine's front-end.
 Pacing pacing_for_frontend();
 
