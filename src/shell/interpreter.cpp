@@ -149,7 +149,7 @@ void Interpreter::run_batches() {
     while (!frames_.empty() && !exit_) {
         Frame& top = frames_.back();
         std::string line;
-        BatchRead got = read_batch_line(top.path, top.offset, line);
+        BatchRead got = read_batch_line(top.path, top.offset, line, top.text);
         if (got != BatchRead::line) {
             if (got == BatchRead::missing) screen_.text("Batch file missing\n");
             pop_batch();

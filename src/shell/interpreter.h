@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/batch_file.h"
 #include "shell/command_line.h"
 #include "shell/console.h"
 #include "shell/host_command.h"
@@ -58,6 +59,7 @@ private:
         std::string path;
         std::vector<std::string> params;  // %0 .. %9
         uint64_t offset;                  // where the next line starts
+        BatchText text = {};              // the file's text as read last
     };
     void execute(const std::string& line, bool from_batch);
     void run_text(std::string text);

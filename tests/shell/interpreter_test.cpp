@@ -50,6 +50,11 @@ std::string numbered(int n) {
 // in the new text, behind filler of the length of the lines already run.
 const std::string kSelfRewriting = bat({"@echo off", "type neu.txt > x.bat", "echo alt"});
 const std::string kRewritten = bat({"@echo off", "rem ----------------", "echo neu"});
+// The same with a file last changed long ago: the text kept from the line
+// before must not stand for the file once it is rewritten.
+const std::string kOldSelfRewriting =
+    bat({"@echo off", "touch -d 2000-01-01 X.BAT", "type neu.txt > x.bat", "echo alt"});
+const std::string kOldRewritten = bat({"@echo off", "rem ---------------------", "rem ----------------", "echo neu"});
 
 std::string replace_root(std::string s, const std::string& root) {
     for (size_t at; (at = s.find("$ROOT")) != std::string::npos;) s.replace(at, 5, root);
@@ -296,6 +301,10 @@ const Case kBatchFiles[] = {
      .after = {{"out.txt", "Gr\u00f6\u00dfe \u00a7 1\n"}}},
     {.title = "RewrittenWhileItRuns",
      .files = {{"X.BAT", kSelfRewriting}, {"NEU.TXT", kRewritten}},
+     .args = slash_c("x"),
+     .rows = {"neu", ""}},
+    {.title = "AnOldFileRewrittenWhileItRuns",
+     .files = {{"X.BAT", kOldSelfRewriting}, {"NEU.TXT", kOldRewritten}},
      .args = slash_c("x"),
      .rows = {"neu", ""}},
     {.title = "ChainedFileIsReadFromItsStart",
