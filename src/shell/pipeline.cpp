@@ -29,7 +29,6 @@
 namespace shell {
 namespace {
 
-
 // A descriptor, closed with its owner.
 class Fd {
 public:
@@ -155,7 +154,8 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
         start_batch(batch, split_words(text), false);
         return -1;
     }
-    if (std::optional<HostPlace> where = pc_program_place(text)) {  // it writes to the screen, not into the pipe: now
+    // A PC program writes to the screen, not into the pipe: it runs now.
+    if (std::optional<HostPlace> where = pc_program_place(text)) {
         run_host_line(text, *where, in, out);
         return -1;
     }
