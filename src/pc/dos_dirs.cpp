@@ -73,6 +73,8 @@ std::string join_host_path(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+std::string host_base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string find_entry_nocase(const std::string& dir, const std::string& name) {
     struct stat st;
     if (name.empty()) return "";
@@ -166,8 +168,7 @@ bool split_host_target(const std::string& dos_path, std::string& host_dir, std::
 }
 
 bool delete_dos_file(const std::string& host_dir, const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string name = path.substr(slash + 1);
+    std::string name = host_base_name(path);
     if (is_handover_name(name)) return delete_handover(host_dir, name);
     return unlink(path.c_str()) == 0;
 }

@@ -68,11 +68,6 @@ bool valid_with_multibyte(std::string_view s) {
     return multibyte;
 }
 
-std::string base_name(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 char cp437_text_code(char32_t c) {
@@ -100,7 +95,7 @@ bool utf8_as_cp437(std::string_view bytes, std::string& out) {
     return true;
 }
 
-bool read_as_is(const std::string& host_name) { return options().no_utf8 || is_handover_name(host_name); }
+bool read_as_is(const std::string& path) { return options().no_utf8 || is_handover_name(host_base_name(path)); }
 
 bool read_dos_text(const std::string& path, std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -111,7 +106,7 @@ bool read_dos_text(const std::string& path, std::string& text) {
     bool read = !std::ferror(f);
     std::fclose(f);
     if (!read) return false;
-    if (read_as_is(base_name(path)) || !utf8_as_cp437(bytes, text)) text = std::move(bytes);
+    if (read_as_is(path) || !utf8_as_cp437(bytes, text)) text = std::move(bytes);
     return true;
 }
 

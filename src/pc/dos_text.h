@@ -26,10 +26,10 @@ bool is_utf8_text(std::string_view bytes);
 // there is none it can be).
 char cp437_text_code(char32_t c);
 
-// Whether a PC program reads the host file named `host_name` as it is: the
-// machine's option says so (PC_NOUTF8), or the file is one the PC's programs
-// write themselves (MENU2.BAT, MENU_OPT.DAT), always code page 437.
-bool read_as_is(const std::string& host_name);
+// Whether a PC program reads host file `path` as it is: the machine's option
+// says so (PC_NOUTF8), or the file is one the PC's programs write themselves
+// (MENU2.BAT, MENU_OPT.DAT), always code page 437.
+bool read_as_is(const std::string& path);
 
 // The text of host file `path` as a PC program reads it: its bytes, or their
 // code page 437 equivalent for a UTF-8 file (unless read_as_is). False when

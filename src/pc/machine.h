@@ -111,6 +111,8 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 std::string host_path(const std::string& dos_path, bool create);
 // Entry `name` of host directory `dir` as a host path.
 std::string join_host_path(const std::string& dir, const std::string& name);
+// The last component of host path `path` (all of it without a '/').
+std::string host_base_name(const std::string& path);
 // A DOS path split at its last separator: "\texte\*.tmp" gives "\texte" and
 // "*.tmp", "\x" gives "\" and "x", "c:x" gives "" and "x".
 void split_dos_path(const std::string& path, std::string& dir, std::string& name);

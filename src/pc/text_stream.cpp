@@ -58,8 +58,6 @@ int close_stream(dos::FILE* f) {
     return rc;
 }
 
-std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 dos::FILE* open_for_writing(const std::string& dos_name) {
     std::string dir, name;
     if (!split_host_target(dos_name, dir, name)) return nullptr;
@@ -84,7 +82,7 @@ dos::FILE* open_for_reading(const std::string& path) {
     if (!host) return nullptr;
     dos::FILE* f = new dos::FILE;
     f->host = host;
-    if (read_as_is(base_name(path))) return f;
+    if (read_as_is(path)) return f;
     std::string bytes;
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, host)) > 0;) bytes.append(buf, n);
