@@ -97,13 +97,17 @@ bool utf8_as_cp437(std::string_view bytes, std::string& out) {
 
 bool read_as_is(const std::string& path) { return options().no_utf8 || is_handover_name(host_base_name(path)); }
 
+bool read_to_end(std::FILE* f, std::string& bytes) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    return !std::ferror(f);
+}
+
 bool read_dos_text(const std::string& path, std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    bool read = !std::ferror(f);
+    bool read = read_to_end(f, bytes);
     std::fclose(f);
     if (!read) return false;
     if (read_as_is(path) || !utf8_as_cp437(bytes, text)) text = std::move(bytes);

@@ -2,6 +2,7 @@
 // equivalent, and a command line the PC hands to the host goes there as the
 // Unicode text its code page 437 characters stand for.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ char cp437_text_code(char32_t c);
 // says so (PC_NOUTF8), or the file is one the PC's programs write themselves
 // (MENU2.BAT, MENU_OPT.DAT), always code page 437.
 bool read_as_is(const std::string& path);
+
+// The rest of open host file `f`, appended to `bytes`; false on a read error.
+bool read_to_end(std::FILE* f, std::string& bytes);
 
 // The text of host file `path` as a PC program reads it: its bytes, or their
 // code page 437 equivalent for a UTF-8 file (unless read_as_is). False when

@@ -83,10 +83,11 @@ dos::FILE* open_for_reading(const std::string& path) {
     dos::FILE* f = new dos::FILE;
     f->host = host;
     if (read_as_is(path)) return f;
+    // A UTF-8 file is read once, into memory. Any other is read through the
+    // host stream from the disk as it is now (a file cut short while open
+    // ends where the disk ends it): the bytes read for the test are dropped.
     std::string bytes;
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, host)) > 0;) bytes.append(buf, n);
-    if (!std::ferror(host) && utf8_as_cp437(bytes, f->text)) {
+    if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text)) {
         std::fclose(host);
         f->host = nullptr;
         f->in_memory = true;
