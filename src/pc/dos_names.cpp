@@ -67,7 +67,7 @@ std::string as_utf8(const std::string& dos_name) {
     std::string out;
     for (char ch : dos_name) {
         if (static_cast<unsigned char>(ch) < 0x80) out += ch;
-        else out += cp437_to_utf8(static_cast<unsigned char>(ch));
+        else append_utf8(out, cp437_to_unicode(static_cast<unsigned char>(ch)));
     }
     return out;
 }
