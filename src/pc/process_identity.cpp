@@ -44,9 +44,13 @@ bool read_stat(int32_t pid, ProcStat& out) {
     return end != p;
 }
 
-uint64_t pid_namespace_of(const std::string& proc_dir) {
-    struct stat st;
-    return stat((proc_dir + "/ns/pid").c_str(), &st) == 0 ? uint64_t(st.st_ino) : 0;
+// This process's pid namespace, looked up once: a process keeps its own.
+uint64_t own_pid_namespace() {
+    static const uint64_t ns = [] {
+        struct stat st;
+        return stat("/proc/self/ns/pid", &st) == 0 ? uint64_t(st.st_ino) : 0;
+    }();
+    return ns;
 }
 
 }  // namespace
@@ -56,13 +60,13 @@ ProcessIdentity this_process() {
     p.pid = int32_t(getpid());
     ProcStat st;
     if (read_stat(p.pid, st)) p.start_ticks = st.start_ticks;
-    p.pid_namespace = pid_namespace_of("/proc/self");
+    p.pid_namespace = own_pid_namespace();
     return p;
 }
 
 bool process_gone(const ProcessIdentity& p) {
     if (p.pid <= 0) return false;
-    if (p.pid_namespace != 0 && p.pid_namespace != pid_namespace_of("/proc/self")) return false;
+    if (p.pid_namespace != 0 && p.pid_namespace != own_pid_namespace()) return false;
     if (kill(pid_t(p.pid), 0) != 0 && errno == ESRCH) return true;
     ProcStat st;
     if (!read_stat(p.pid, st)) return false;

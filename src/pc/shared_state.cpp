@@ -28,8 +28,7 @@ char g_created_dir[kHostPathMax];
 constexpr const char* kStateFileName = "/state";
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path.c_str(),
-                 why.c_str());
+    say_state_unusable(path, why);
     std::_Exit(kExitBadState);
 }
 
@@ -44,19 +43,35 @@ bool usable_dir(const char* dir) {
            st.st_uid == geteuid() && access(dir, W_OK | X_OK) == 0;
 }
 
-// Why the open file `fd` is not a state file of this machine; empty when it is.
-std::string state_file_fault(int fd) {
-    struct stat st;
+// Why the open file `fd` is no regular file of this user (`st` gets its
+// status); empty when it is one.
+std::string ownership_fault(int fd, struct stat& st) {
     if (fstat(fd, &st) != 0) return std::string("it cannot be examined (") + std::strerror(errno) + ")";
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
     if (st.st_uid != geteuid()) return "it belongs to another user";
+    return "";
+}
+
+// Why the start of the open file `fd` is no state file's header (`head` gets
+// it); empty when it is one, of whatever version.
+std::string header_fault(int fd, StateHeader& head) {
+    if (pread(fd, &head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
+    if (head.magic != kStateMagic) return "it is not a machine state file";
+    return "";
+}
+
+// Why the open file `fd` is not a state file of this machine; empty when it is.
+std::string state_file_fault(int fd) {
+    struct stat st;
+    std::string why = ownership_fault(fd, st);
+    if (!why.empty()) return why;
     if (st.st_mode & (S_IWGRP | S_IWOTH)) return "others can write it";
     if (st.st_size != off_t(sizeof(State)))
         return "it holds " + std::to_string(st.st_size) + " bytes, a machine state has " +
                std::to_string(sizeof(State));
     StateHeader head;
-    if (pread(fd, &head, sizeof head, 0) != ssize_t(sizeof head)) return "its header cannot be read";
-    if (head.magic != kStateMagic) return "it is not a machine state file";
+    why = header_fault(fd, head);
+    if (!why.empty()) return why;
     if (head.version != kStateVersion)
         return "it was written by another version of the machine (version " + std::to_string(head.version) +
                ", this machine has " + std::to_string(kStateVersion) + ")";
@@ -146,11 +161,9 @@ bool state_name(const char* name) {
 // starting this moment) names none and stays.
 bool left_by_a_gone_creator(int fd) {
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
     StateHeader head;
-    if (pread(fd, &head, sizeof head, 0) != ssize_t(sizeof head)) return false;
-    if (head.magic != kStateMagic || head.version < kFirstVersionWithCreator || off_t(head.size) != st.st_size)
-        return false;
+    if (!ownership_fault(fd, st).empty() || !header_fault(fd, head).empty()) return false;
+    if (head.version < kFirstVersionWithCreator || off_t(head.size) != st.st_size) return false;
     return process_gone(head.creator);
 }
 
@@ -189,13 +202,18 @@ void remove_stale_states(const std::string& dir) {
     closedir(d);
 }
 
-[[noreturn]] void no_room(const std::string& dir, int err) {
+// Ends a start whose state could not be made (`what` failed with `err`),
+// removing what was made of it: a full disk says where room is missing.
+[[noreturn]] void not_created(const std::string& parent, const std::string& path, const std::string& what, int err) {
     remove_created_state();
-    std::fprintf(stderr,
-                 "emulated PC: there is no room for the machine state in %s (%s); free some space there or "
-                 "name another directory in XDG_RUNTIME_DIR\n",
-                 dir.c_str(), std::strerror(err));
-    std::_Exit(kExitBadState);
+    if (err == ENOSPC || err == EDQUOT) {
+        std::fprintf(stderr,
+                     "emulated PC: there is no room for the machine state in %s (%s); free some space there or "
+                     "name another directory in XDG_RUNTIME_DIR\n",
+                     parent.c_str(), std::strerror(err));
+        std::_Exit(kExitBadState);
+    }
+    refuse(path, what + " (" + std::strerror(err) + ")");
 }
 
 State* create(const Options& opts) {
@@ -209,37 +227,24 @@ State* create(const Options& opts) {
     remove_stale_states(parent);
     std::vector<char> name(dir.begin(), dir.end());
     name.push_back(0);
-    if (!mkdtemp(name.data())) {  // mode 0700, a name nobody can guess
-        int err = errno;
-        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
-        refuse(dir, std::string("its directory cannot be created (") + std::strerror(err) + ")");
-    }
+    // Mode 0700, a name nobody can guess.
+    if (!mkdtemp(name.data())) not_created(parent, dir, "its directory cannot be created", errno);
     std::memcpy(g_created_dir, name.data(), name.size());
     int started = open((std::string(name.data()) + "/" + kStartedMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (started >= 0) close(started);
     std::string path = std::string(name.data()) + kStateFileName;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        int err = errno;
-        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
-        remove_created_state();
-        refuse(path, std::string("it cannot be created (") + std::strerror(err) + ")");
-    }
+    if (fd < 0) not_created(parent, path, "it cannot be created", errno);
     // The blocks are taken now: a mapping of blocks the file system cannot
     // give would end the program with a bus error at its first write.
     if (int err = posix_fallocate(fd, 0, sizeof(State))) {
         close(fd);
-        if (err == ENOSPC || err == EDQUOT) no_room(parent, err);
-        remove_created_state();
-        refuse(path, std::string("it cannot be sized (") + std::strerror(err) + ")");
+        not_created(parent, path, "it cannot be sized", err);
     }
     State* s = map_fd(fd);
+    int err = errno;
     close(fd);
-    if (!s) {
-        int err = errno;
-        remove_created_state();
-        refuse(path, std::string("it cannot be mapped (") + std::strerror(err) + ")");
-    }
+    if (!s) not_created(parent, path, "it cannot be mapped", err);
     power_on(*s, opts);
     s->header.creator = this_process();
     setenv(kStateVariable, path.c_str(), 1);
@@ -255,6 +260,10 @@ State* map_shared_state(const Options& opts) {
 }
 
 bool created_shared_state() { return g_created_dir[0] != 0; }
+
+void say_state_unusable(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path.c_str(), why.c_str());
+}
 
 void remove_created_state() {
     if (!g_created_dir[0]) return;

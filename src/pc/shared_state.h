@@ -18,6 +18,9 @@ constexpr const char* kStateVariable = "PC_STATE";
 // that cannot be used ends the program with kExitBadState and a message.
 State* map_shared_state(const Options& opts);
 
+// Says on standard error that the state file `path` cannot be used, and why.
+void say_state_unusable(const std::string& path, const std::string& why);
+
 // True in the program that created the state file.
 bool created_shared_state();
 // Removes the state file when this program created it. Safe in a signal handler.

@@ -1,6 +1,5 @@
 #include "pc/state_bounds.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "pc/frontend.h"
@@ -41,8 +40,7 @@ std::string state_bounds_fault(const State& s) {
 void state_spoilt(const Bound& b, int64_t value) {
     if (has_frontend()) frontend().abandon();
     const char* path = std::getenv(kStateVariable);
-    std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path ? path : "",
-                 describe(b, value).c_str());
+    say_state_unusable(path ? path : "", describe(b, value));
     stop_program(kExitBadState);
 }
 
