@@ -49,12 +49,10 @@ struct Driver {
 Driver g_driver;
 int g_text_cursor_definitions = 0;
 
-int16_t clamp(int v, int lo, int hi) { return int16_t(v < lo ? lo : v > hi ? hi : v); }
-
 void clamp_pointer() {
     PointerState& p = state().pointer;
-    p.x = clamp(p.x, g_driver.min_x, g_driver.max_x);
-    p.y = clamp(p.y, g_driver.min_y, g_driver.max_y);
+    p.x = std::clamp(p.x, g_driver.min_x, g_driver.max_x);
+    p.y = std::clamp(p.y, g_driver.min_y, g_driver.max_y);
 }
 
 // The routine of a program waiting for its child is no longer called.
@@ -84,8 +82,8 @@ void set_limits(int16_t& lo, int16_t& hi, uint16_t a, uint16_t b) {
 uint16_t apply(const HostEvent& e) {
     PointerState& p = state().pointer;
     if (e.is_move) {
-        int16_t x = clamp(e.x, g_driver.min_x, g_driver.max_x);
-        int16_t y = clamp(e.y, g_driver.min_y, g_driver.max_y);
+        int16_t x = std::clamp(e.x, g_driver.min_x, g_driver.max_x);
+        int16_t y = std::clamp(e.y, g_driver.min_y, g_driver.max_y);
         if (x == p.x && y == p.y) return 0;
         p.x = x;
         p.y = y;

@@ -44,16 +44,10 @@ void state_spoilt(const Bound& b, int64_t value) {
     stop_program(kExitBadState);
 }
 
-void count_in(int32_t& field, const Bound& b) {
+void count_by(int32_t& field, const Bound& b, int step) {
     int32_t v = within(field, b);
-    if (v >= b.high) state_spoilt(b, int64_t(v) + 1);
-    __atomic_store_n(&field, v + 1, __ATOMIC_RELAXED);
-}
-
-void count_out(int32_t& field, const Bound& b) {
-    int32_t v = within(field, b);
-    if (v <= b.low) state_spoilt(b, int64_t(v) - 1);
-    __atomic_store_n(&field, v - 1, __ATOMIC_RELAXED);
+    if (int64_t(v) + step < b.low || int64_t(v) + step > b.high) state_spoilt(b, int64_t(v) + step);
+    __atomic_store_n(&field, v + step, __ATOMIC_RELAXED);
 }
 
 }  // namespace pc

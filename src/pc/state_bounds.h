@@ -39,8 +39,9 @@ T within(const T& field, const Bound& b) {
     return v;
 }
 
-// A nesting count one up or one down; past its bounds the state is spoilt.
-void count_in(int32_t& field, const Bound& b);
-void count_out(int32_t& field, const Bound& b);
+// A nesting count `step` up or down; past its bounds the state is spoilt.
+void count_by(int32_t& field, const Bound& b, int step);
+inline void count_in(int32_t& field, const Bound& b) { count_by(field, b, 1); }
+inline void count_out(int32_t& field, const Bound& b) { count_by(field, b, -1); }
 
 }  // namespace pc

@@ -34,7 +34,7 @@ void line_feed() {
 
 }  // namespace
 
-uint16_t active_segment() { return state().video.mode == kModeMono ? kSegMono : kSegColour; }
+uint16_t active_segment() { return mono_adapter() ? kSegMono : kSegColour; }
 uint8_t* active_page() { return page_of(active_segment()); }
 
 bool mono_adapter() { return state().video.mode == kModeMono; }
