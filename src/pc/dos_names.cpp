@@ -55,7 +55,10 @@ std::string as_cp437(const std::string& host_name) {
     for (size_t at = 0; at < host_name.size();) {
         char32_t c;
         size_t used = decode_utf8(host_name, at, c);
-        if (used == 0) used = host_name.size() - at;
+        if (used == 0) {  // a sequence cut short by the name's end: no character
+            used = host_name.size() - at;
+            c = 0xFFFD;
+        }
         int code = c < 0x80 ? int(c) : unicode_to_cp437(c);
         out += code <= 0 ? kNoChar : char(code);
         at += used;

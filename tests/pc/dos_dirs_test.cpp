@@ -124,6 +124,7 @@ TEST_F(DosDirs, NamesDosCannotHoldAppearUnderShortAliases) {
         {"123456789", "123456~1"},
         {"a;b%c&d", "A_B_C_~1"},
         {"Gr\u00f6\u00dfe", "Gr\x94\xE1" "e"},
+        {"ab\xC3", "AB_~1"},  // a UTF-8 sequence cut short: no character DOS can hold
         {"ma3kq7z1", "ma3kq7z1"},
         {"x_y-z.t1", "x_y-z.t1"},
     };
