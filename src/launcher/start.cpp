@@ -87,7 +87,7 @@ int run_start_procedure(const std::string& bin_dir) {
     }
     g_child = 0;
     give_signals_back(old);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return pc::exit_code_of(status);
 }
 
 }  // namespace launcher
