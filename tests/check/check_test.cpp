@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "check/check.h"
+#include "tests/support/dos_text.h"
 #include "tests/support/pc_test.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string crlf(const Lines& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
+using testing_pc::crlf;
 
 Lines findings_of(const std::string& home, Edition edition = Edition::restarting) {
     Lines out;

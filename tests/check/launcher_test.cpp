@@ -7,26 +7,23 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/dos_text.h"
+#include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 
 namespace {
 
+using testing_pc::crlf;
+using testing_pc::read_file;
 using testing_pc::TempDir;
 
 struct Ran {
     int status = -1;
     std::string out, err;
 };
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
 
 class MenuCommand : public ::testing::Test {
 protected:
@@ -147,10 +144,7 @@ TEST_F(MenuCommand, InitCopiesTheDemoAndNeverOverwrites) {
     std::filesystem::copy(demo + "/MENU.DAT", demo_copy.file("MENU.DAT"));
     std::filesystem::copy(demo + "/menu.hlp", demo_copy.file("menu.hlp"));
     TempDir anywhere;
-    std::ifstream written(config() + "/MENU.DAT", std::ios::binary);
-    std::stringstream s;
-    s << written.rdbuf();
-    EXPECT_EQ(s.str(), demo_copy.read("MENU.DAT"));
+    EXPECT_EQ(read_file(config() + "/MENU.DAT"), demo_copy.read("MENU.DAT"));
     EXPECT_EQ(menu({"--check"}, anywhere.path()).status, 0) << "menu --init, then menu from anywhere";
 
     home.write("menu.dat", "mein eigenes\r\n");

@@ -6,19 +6,13 @@
 #include <sstream>
 
 #include "pc/dos_text.h"
+#include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace {
 
 const std::string kDemo = std::string(MENU_SOURCE_DIR) + "/demo";
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The sections of a MENU.DAT as the menu reads it (its code page 437 text):
 // header line (without ':') to body lines.
@@ -49,7 +43,7 @@ std::map<std::string, std::vector<std::string>> sections_of(const std::string& f
 bool is_submenu_entry(const std::string& e) { return e.size() >= 16 && e[15] == '>'; }
 
 TEST(DemoMenuDat, EveryEntryHasItsSectionAndFitsItsColumn) {
-    auto sections = sections_of(read_all(kDemo + "/MENU.DAT"));
+    auto sections = sections_of(testing_pc::read_file(kDemo + "/MENU.DAT"));
     ASSERT_TRUE(sections.count("hauptmenu"));
     std::vector<std::string> menus{"hauptmenu"};
     int leaves = 0, batch = 0;
@@ -77,7 +71,7 @@ TEST(DemoMenuDat, EveryEntryHasItsSectionAndFitsItsColumn) {
 
 // A user who edits them in a Linux editor keeps them intact.
 TEST(DemoMenuDat, TheHelpTextIsGermanInUtf8) {
-    std::string help = read_all(kDemo + "/menu.hlp"), text;
+    std::string help = testing_pc::read_file(kDemo + "/menu.hlp"), text;
     ASSERT_TRUE(pc::utf8_as_cp437(help, text));
     EXPECT_NE(text.find("Men\x81"), std::string::npos) << "Menü, as the PC reads it";
 }

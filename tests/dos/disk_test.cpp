@@ -5,16 +5,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "tests/dos/dosbox.h"
+#include "tests/support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_pc::read_file;
 
 const std::string kImage = std::string(DOS_BUILD_DIR) + "/programmmenue-dos.img";
 const std::string kZip = std::string(DOS_BUILD_DIR) + "/programmmenue-dos.zip";
@@ -27,13 +28,6 @@ const std::pair<const char*, std::string> kRelease[] = {
     {"MENU.BAT", DOS_BIN_DIR "/MENU.BAT"},       {"MENU.DAT", kDiskSources + "/MENU.DAT"},
     {"MENU.HLP", kDiskSources + "/menu.hlp"},     {"READ.ME", kDiskSources + "/READ.ME"},
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string output_of(const std::string& command) {
     std::string out;
@@ -82,7 +76,7 @@ TEST(DosDisk, ImageAndZipHoldTheReleaseFiles) {
 
     testing_pc::TempDir out;
     for (const auto& [name, from] : kRelease) {
-        std::string want = slurp(from);
+        std::string want = read_file(from);
         ASSERT_FALSE(want.empty()) << from;
         std::string n = name;
         EXPECT_EQ(output_of("mtype -i '" + kImage + "' ::" + n), want) << "on the image: " << n;
@@ -94,7 +88,7 @@ TEST(DosDisk, ImageAndZipHoldTheReleaseFiles) {
 // the screen; READ.ME is plain ASCII.
 TEST(DosDisk, TextFilesAreDosText) {
     for (const char* name : {"MENU.DAT", "menu.hlp", "READ.ME"}) {
-        std::string text = slurp(kDiskSources + "/" + name);
+        std::string text = read_file(kDiskSources + "/" + name);
         ASSERT_FALSE(text.empty()) << name;
         size_t line_start = 0;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -106,8 +100,8 @@ TEST(DosDisk, TextFilesAreDosText) {
         EXPECT_EQ(text.back(), '\n') << name;
         EXPECT_EQ(text.find("\xc3"), std::string::npos) << name << ": UTF-8, not code page 437";
     }
-    EXPECT_NE(slurp(kDiskSources + "/menu.hlp").find("Men\x81"), std::string::npos) << "the umlaut in code page 437";
-    for (unsigned char c : slurp(kDiskSources + "/READ.ME")) EXPECT_LT(c, 0x80) << "READ.ME is ASCII";
+    EXPECT_NE(read_file(kDiskSources + "/menu.hlp").find("Men\x81"), std::string::npos) << "the umlaut in code page 437";
+    for (unsigned char c : read_file(kDiskSources + "/READ.ME")) EXPECT_LT(c, 0x80) << "READ.ME is ASCII";
 }
 
 // The menu's own check reads the disk's MENU.DAT: no errors, and the one
@@ -135,7 +129,7 @@ TEST(DosDisk, MenuStartsFromDriveAAsAUserStartsIt) {
     ASSERT_EQ(want.size(), 3u);
 
     dosbox::Machine dos;
-    dos.write("DISK.IMG", slurp(kImage));
+    dos.write("DISK.IMG", read_file(kImage));
     dos.keys(script);
     ASSERT_TRUE(dos.run(dosbox::with({"imgmount a c:\\disk.img -t floppy", "screen /r", "keys keys.dat", "a:",
                                       "call menu"},

@@ -14,16 +14,18 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "pc/cp437.h"
 #include "front/replay.h"
+#include "tests/support/files.h"
 
 namespace dosbox {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_pc::read_file;
+
 constexpr uint16_t kScreenMarker = 0xFFFF;
 constexpr size_t kPageBytes = 4000, kTrailerBytes = 8;
 
@@ -46,13 +48,6 @@ std::string find_file(const std::string& dir, const std::string& name) {
         at = found;
     }
     return at;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool on_path(const char* tool) {
@@ -325,7 +320,7 @@ Machine::Machine() {}
 
 std::string Machine::read(const std::string& name) const {
     std::string path = find_file(c_.path(), name);
-    return path.empty() ? "" : slurp(path);
+    return path.empty() ? "" : read_file(path);
 }
 
 bool Machine::exists(const std::string& name) const { return !find_file(c_.path(), name).empty(); }
@@ -390,7 +385,7 @@ pid_t Machine::start(const std::vector<std::string>& commands, int seconds, cons
 bool Machine::finish(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    log_ = slurp(home_.file("dosbox.log"));
+    log_ = read_file(home_.file("dosbox.log"));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -416,7 +411,7 @@ bool Machine::run_live(const std::vector<std::string>& commands, const std::stri
             if (!ready && !ended) usleep(100000);
         }
         if (ended) {
-            log_ = slurp(home_.file("dosbox.log"));
+            log_ = read_file(home_.file("dosbox.log"));
             if (log_.find("Couldn't open X11 display") != std::string::npos) continue;
             ADD_FAILURE() << "DOSBox ended before the program asked for the marker key";
             return false;

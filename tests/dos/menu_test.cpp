@@ -5,26 +5,19 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/dos/dosbox.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using dosbox::record_exit;
 using dosbox::with;
 namespace fs = std::filesystem;
+using testing_pc::read_file;
 
 std::string fixture() { return std::string(MENU_SOURCE_DIR) + "/tests/dos/fixtures/MENU.DAT"; }
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A drive with \MENU holding MENU.DAT and an empty \TEXTE, on the emulated PC.
 struct EmulatedDrive {
@@ -47,7 +40,7 @@ struct DosDrive {
     DosDrive() {
         dos.mkdir("MENU");
         dos.mkdir("TEXTE");
-        dos.write("MENU/MENU.DAT", slurp(fixture()));
+        dos.write("MENU/MENU.DAT", read_file(fixture()));
         for (const char* p : {"MENUNEU.COM", "MENURES.COM", "HALTEDA.COM", "ZEIGPFAD.COM", "MENU.BAT"})
             dos.install(p);
     }
@@ -123,7 +116,7 @@ TEST_P(DosMenuHandOver, WritesTheFilesAsTheEmulatedPcDoes) {
     const HandOverCase& c = GetParam();
     EmulatedDrive pc;
     EXPECT_EQ(pc.run(c.program, {}, c.keys).exit_code, 0);
-    std::string want_bat = slurp(pc.home("MENU2.BAT")), want_opt = slurp(pc.home("MENU_OPT.DAT"));
+    std::string want_bat = read_file(pc.home("MENU2.BAT")), want_opt = read_file(pc.home("MENU_OPT.DAT"));
     ASSERT_FALSE(want_bat.empty());
     EXPECT_EQ(!want_opt.empty(), c.saves_path);
 
@@ -217,7 +210,7 @@ TEST(DosMenuResident, BatchSectionCyclesThroughTheStartProcedure) {
     ASSERT_EQ(fresh.size(), 1u);
 
     DosDrive d;
-    std::string bat = slurp(std::string(DOS_BIN_DIR) + "/MENU.BAT");
+    std::string bat = read_file(std::string(DOS_BIN_DIR) + "/MENU.BAT");
     size_t at = bat.find("menuneu");
     ASSERT_NE(at, std::string::npos) << bat;
     d.dos.write("MENU/MENU.BAT", bat.replace(at, 7, "menures"));
@@ -278,7 +271,7 @@ TEST_P(DosMenuMouse, ClicksHandOverAsOnTheEmulatedPc) {
     keys.replace(keys.rfind("dump"), 4, "wait 5");
     EmulatedDrive pc;
     EXPECT_EQ(pc.run("menuneu", {}, keys + c.steps).exit_code, 0);
-    std::string want_bat = slurp(pc.home("MENU2.BAT")), want_opt = slurp(pc.home("MENU_OPT.DAT"));
+    std::string want_bat = read_file(pc.home("MENU2.BAT")), want_opt = read_file(pc.home("MENU_OPT.DAT"));
     ASSERT_FALSE(want_bat.empty());
 
     DosDrive d;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "tests/support/pc_test.h"
+#include "tests/support/screen_dump.h"
 
 using namespace testing_pc;
 
@@ -43,12 +44,6 @@ Screen parse(const std::string& dump) {
         }
     }
     return s;
-}
-
-int cells(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
 }
 
 struct HaltedaRun {
@@ -112,7 +107,7 @@ TEST(Halteda, TestsTwentyCellsAndPausesOnlyOnOutputThere) {
         EXPECT_EQ(run.end.rows[size_t(c.message_row)], kLine1);
         EXPECT_EQ(run.end.rows[size_t(c.message_row + 1)], kLine2);
         EXPECT_EQ(run.end.cursor_row, c.message_row + 1);
-        EXPECT_EQ(run.end.cursor_col, cells(kLine2));
+        EXPECT_EQ(run.end.cursor_col, int(cells_of(kLine2).size()));
     }
 }
 

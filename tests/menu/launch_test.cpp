@@ -7,19 +7,15 @@
 
 #include "tests/menu/scenario.h"
 #include "tests/menu/screen_view.h"
+#include "tests/support/dos_text.h"
+#include "tests/support/replay_steps.h"
 
 using namespace menu_test;
+using testing_pc::crlf;
+using testing_pc::kSettle;
 using testing_pc::RunResult;
 
 namespace {
-
-const std::string kSettle = "wait 10\n";
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
 
 // The home directory in DOS form, as the menu writes it after "cd".
 std::string dos_home(const Home& home) {

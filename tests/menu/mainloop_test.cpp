@@ -7,13 +7,13 @@
 
 #include "tests/menu/scenario.h"
 #include "tests/menu/screen_view.h"
+#include "tests/support/replay_steps.h"
+#include "tests/support/screen_dump.h"
 
 using namespace menu_test;
+using testing_pc::kSettle;
 
 namespace {
-
-// The menu polls without pause: a few passes let it act on the last input.
-const std::string kSettle = "wait 10\n";
 
 struct Outcome {
     int exit_code;
@@ -30,15 +30,9 @@ Outcome run_steps(const std::string& program, const std::string& steps, const Ho
 // Column k is open when its left frame shows on the screen somewhere.
 bool column_open(const std::string& dump, int k) {
     for (int row = 0; row < 24; ++row) {
-        std::string text = row_of(dump, row);
-        std::string cell;
-        // a frame character is three bytes of UTF-8; count cells, not bytes
-        size_t at = 0;
-        for (int c = 0; c <= 20 * k && at < text.size(); ++c) {
-            size_t len = (uint8_t(text[at]) >= 0xE0) ? 3 : (uint8_t(text[at]) >= 0xC0 ? 2 : 1);
-            if (c == 20 * k) cell = text.substr(at, len);
-            at += len;
-        }
+        std::vector<std::string> cells = testing_pc::cells_of(row_of(dump, row));
+        if (cells.size() <= size_t(20 * k)) continue;
+        const std::string& cell = cells[size_t(20 * k)];
         if (cell == "┌" || cell == "╔") return true;
     }
     return false;

@@ -1,10 +1,8 @@
 #include "tests/menu/scenario.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/files.h"
 
 namespace menu_test {
 
@@ -16,15 +14,10 @@ Home::Home(const std::string& fixture, bool under_drive_root) : rooted_(under_dr
 
 bool Home::has(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-std::string Home::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Home::read(const std::string& name) const { return testing_pc::read_file(file(name)); }
 
 void Home::write(const std::string& name, const std::string& content) const {
-    std::ofstream(file(name), std::ios::binary) << content;
+    testing_pc::write_file(file(name), content);
 }
 
 testing_pc::RunResult Home::run(const std::string& program, const std::vector<std::string>& args,

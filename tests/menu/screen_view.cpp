@@ -21,19 +21,6 @@ std::string trim_right(std::string s) {
 
 }  // namespace
 
-std::string screen_labelled(const std::string& dumps, const std::string& label) {
-    std::string head = " " + label + " ===\n";
-    for (size_t at = dumps.find("=== screen "); at != std::string::npos; at = dumps.find("=== screen ", at + 1)) {
-        size_t eol = dumps.find('\n', at);
-        std::string first = dumps.substr(at, eol - at + 1);
-        if (first.size() >= head.size() && first.compare(first.size() - head.size(), head.size(), head) == 0) {
-            size_t next = dumps.find("=== screen ", at + 1);
-            return dumps.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        }
-    }
-    return "";
-}
-
 std::string row_of(const std::string& dump, int row) {
     std::vector<std::string> lines = lines_of(dump);
     if (lines.size() < size_t(row + 2)) return "";

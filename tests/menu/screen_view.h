@@ -3,10 +3,12 @@
 #pragma once
 #include <string>
 
+#include "tests/support/screen_dump.h"
+
 namespace menu_test {
 
-// The dump labelled `label` in the dumps of a run; empty when there is none.
-std::string screen_labelled(const std::string& dumps, const std::string& label);
+using testing_pc::screen_labelled;
+
 // The screen as text rows and an attribute map: '.' 07h, 'f' 06h (frames),
 // '#' 20h (the bar), other attributes as letters listed below the map.
 std::string compact(const std::string& dump);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/shell/shell_runner.h"
+#include "tests/support/files.h"
 
 using namespace shell_test;
 
@@ -155,11 +156,7 @@ TEST(RunCycleOfTheMenu, TheRestartedMenuIsTheLastScreen) {
 }
 
 TEST(StartProcedure, IsABatchFileADosInterpreterReadsToo) {
-    std::ifstream in(std::string(MENU_BIN_DIR) + "/MENU.BAT", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    std::string text = testing_pc::read_file(std::string(MENU_BIN_DIR) + "/MENU.BAT");
     ASSERT_FALSE(text.empty());
     size_t lines = 0;
     for (size_t at = 0; at < text.size(); ++lines) {

@@ -5,35 +5,24 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "pc/state.h"
 #include "tests/shell/scratch_fs.h"
 #include "tests/shell/shell_runner.h"
+#include "tests/support/dos_text.h"
+#include "tests/support/files.h"
 
 using namespace shell_test;
+using testing_pc::crlf;
+using testing_pc::read_file_or_missing;
+using testing_pc::write_file;
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kPause = "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du";
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
-
-void put(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-
-std::string get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return in ? s.str() : "<missing>";
-}
 
 // Every path below `dir`, relative to it.
 std::set<std::string> tree(const std::string& dir) {
@@ -77,10 +66,10 @@ Launch menu_in(const std::string& home, const std::string& runtime, const std::s
 // A start procedure for the resident edition: MENU.BAT as built, with the
 // other edition named in it.
 void resident_start_procedure(const std::string& dir) {
-    std::string bat = get(std::string(MENU_BIN_DIR) + "/MENU.BAT");
+    std::string bat = read_file_or_missing(std::string(MENU_BIN_DIR) + "/MENU.BAT");
     size_t at = bat.find("\r\nmenuneu ");
     if (at != std::string::npos) bat.replace(at + 2, 7, "menures");
-    put(dir + "/MENU.BAT", bat);
+    write_file(dir + "/MENU.BAT", bat);
 }
 
 const std::string kCycle = "wait 10\nkey Down Down Enter\nwait 40\ndump halteda\nkey x\nwait 20\ndump restored\nkey Esc\n";
@@ -94,10 +83,10 @@ TEST(Homes, TheCycleWorksInHomesNamedAsNoDosNameCanBe) {
         testing_pc::TempDir parent, runtime;
         std::string home = parent.file(name);
         fs::create_directories(home + "/sub");
-        put(home + "/MENU.DAT", crlf({"hauptmenu:", "Eins", "Unter", "", "Eins:", "echo eins", "", "Unter:", "cd sub",
+        write_file(home + "/MENU.DAT", crlf({"hauptmenu:", "Eins", "Unter", "", "Eins:", "echo eins", "", "Unter:", "cd sub",
                                       "pc_probe write im Unterordner"}));
         for (const char* planted : {"HALTEDA.BAT", "MENU.BAT", "MENU2.BAT"})
-            put(home + "/sub/" + planted, crlf({"@pc_probe write GEPLANT"}));
+            write_file(home + "/sub/" + planted, crlf({"@pc_probe write GEPLANT"}));
         std::set<std::string> before = tree(parent.path());
         Ran r = launch(menu_in(home, runtime.path(), kCycle));
         EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -117,7 +106,7 @@ TEST(Homes, TheCycleWorksInHomesNamedAsNoDosNameCanBe) {
 // that B writes its MENU2.BAT while A's is running.
 TEST(Homes, TwoMenusInOneHomeEachRunTheirOwnEntries) {
     testing_pc::TempDir home, runtime_a, runtime_b;
-    put(home.file("MENU.DAT"),
+    write_file(home.file("MENU.DAT"),
         crlf({"hauptmenu:", "A", "B", "", "A:", "sh -c 'for i in $(seq 200); do [ -e B.TXT ] && break; sleep 0.05; done'",
               "echo A-done", "", "B:", "echo B-output", "echo x > b.txt", "echo B-second"}));
     const std::string after = "wait 40\ndump halteda\nkey x\nwait 20\ndump restored\nkey Esc\n";
@@ -146,13 +135,13 @@ TEST(Homes, TwoMenusInOneHomeEachRunTheirOwnEntries) {
 TEST(Homes, LeavingRunsNoOtherTerminalsMenu2Bat) {
     testing_pc::TempDir home, runtime, resident;
     resident_start_procedure(resident.path());
-    put(home.file("MENU.DAT"),
+    write_file(home.file("MENU.DAT"),
         crlf({"hauptmenu:", "Warten", "", "Warten:", "echo x > da.txt",
               "sh -c 'for i in $(seq 200); do [ -e GO ] && break; sleep 0.05; done'"}));
     Started a = start(menu_in(home.path(), runtime.path(), "wait 10\nmove 1 5\nclick left\nwait 10\nkey Esc\n", resident.path()));
     for (int i = 0; i < 200 && !fs::exists(home.file("DA.TXT")); ++i) usleep(20000);
-    put(home.file("MENU2.BAT"), crlf({"@echo off", "echo FREMD", "menu"}));
-    put(home.file("GO"), "");
+    write_file(home.file("MENU2.BAT"), crlf({"@echo off", "echo FREMD", "menu"}));
+    write_file(home.file("GO"), "");
     Ran r = finish(a);
     EXPECT_EQ(r.exit_code, 0) << r.err << r.dumps;
     EXPECT_FALSE(screen_shows(r.dumps, "FREMD")) << r.dumps;
@@ -163,9 +152,9 @@ TEST(Homes, LeavingRunsNoOtherTerminalsMenu2Bat) {
 TEST(Homes, AReadOnlyHomeWorksInBothEditions) {
     ScratchFs home(1 << 20);
     if (!home.mounted()) GTEST_SKIP() << "no file system of its own to make read-only: " << home.why();
-    put(home.file("MENU.DAT"), crlf({"hauptmenu:", "Eins", "Stapel", "", "Eins:", "echo eins", "", "Stapel-b:",
+    write_file(home.file("MENU.DAT"), crlf({"hauptmenu:", "Eins", "Stapel", "", "Eins:", "echo eins", "", "Stapel-b:",
                                      "echo stapel"}));
-    put(home.file("menu.hlp"), crlf({"Hilfe zum Men\x81"}));
+    write_file(home.file("menu.hlp"), crlf({"Hilfe zum Men\x81"}));
     ASSERT_TRUE(home.make_read_only()) << home.why();
     testing_pc::TempDir runtime, resident;
     resident_start_procedure(resident.path());
@@ -237,7 +226,7 @@ TEST(Homes, AFullDiskIsReportedAndNothingHalfWrittenRuns) {
         std::vector<std::string> menudat = {"hauptmenu:", "Lauf", "", "Lauf:"};
         for (int i = 0; c.big && i < 60; ++i) menudat.push_back("rem " + std::string(70, 'x'));
         menudat.push_back("touch " + outside.file("ran"));
-        put(home + "/MENU.DAT", crlf(menudat));
+        write_file(home + "/MENU.DAT", crlf(menudat));
         full.fill(size_t(long(c.full_home ? 0 : state_pages) + c.free_pages));
         std::set<std::string> before = tree(full.path());
         Ran r = launch(menu_in(home, runtime,

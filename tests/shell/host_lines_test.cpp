@@ -14,18 +14,14 @@
 #include <thread>
 
 #include "tests/shell/shell_runner.h"
+#include "tests/support/dos_text.h"
 
 using namespace shell_test;
+using testing_pc::crlf;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string bat(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
 
 // The processes whose arguments are exactly `argv`.
 std::vector<pid_t> processes_running(const std::vector<std::string>& argv) {
@@ -106,7 +102,7 @@ TEST_F(LeftRunning, ABackgroundProgramOutlivesTheMenu) {
 }
 
 TEST_F(LeftRunning, WhatABackgroundProgramWritesLaterGoesNowhere) {
-    home.write("T.BAT", bat({"@echo off", "(sleep 0.3; echo SPAET; echo lebt > lebt.txt) &", "echo danach", "sleep 2"}));
+    home.write("T.BAT", crlf({"@echo off", "(sleep 0.3; echo SPAET; echo lebt > lebt.txt) &", "echo danach", "sleep 2"}));
     Ran r = run("t");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::string screen = testing_pc::last_screen(r.dumps);
@@ -121,7 +117,7 @@ TEST_F(LeftRunning, WhatABackgroundProgramWritesLaterGoesNowhere) {
 TEST_F(LeftRunning, ABackgroundProgramWritingOnAndOnDoesNotHoldItsLine) {
     std::string marker = "schreibt-" + std::to_string(getpid());
     std::vector<std::string> argv{"sh", "-c", "while :; do echo spam; sleep 0.01; done", marker};
-    home.write("T.BAT", bat({"@echo off", "sh -c 'while :; do echo spam; sleep 0.01; done' " + marker + " &",
+    home.write("T.BAT", crlf({"@echo off", "sh -c 'while :; do echo spam; sleep 0.01; done' " + marker + " &",
                              "cls", "sleep 0.5", "echo danach"}));
     Ran r = run("t");
     EXPECT_EQ(r.exit_code, 0) << r.err;

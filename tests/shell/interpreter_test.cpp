@@ -3,12 +3,16 @@
 // the replay front-end.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "shell/dos_files.h"
 #include "tests/shell/shell_runner.h"
+#include "tests/support/dos_text.h"
+#include "tests/support/files.h"
 
 using namespace shell_test;
+using testing_pc::crlf;
+using testing_pc::numbered;
+using testing_pc::read_file_or_missing;
 
 namespace {
 
@@ -32,29 +36,17 @@ struct Case {
     std::vector<std::string> at_wait = {};  // first rows of the screen dumped as "waiting"
 };
 
-std::string bat(std::initializer_list<const char*> lines) {
-    std::string s;
-    for (const char* l : lines) s += std::string(l) + "\r\n";
-    return s;
-}
-
 std::vector<std::string> slash_c(const std::string& line) { return {"/C", line}; }
-
-std::string numbered(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) s += "Zeile " + std::to_string(i) + "\r\n";
-    return s;
-}
 
 // X.BAT replaces itself by NEU.TXT; the next line is read at the same offset
 // in the new text, behind filler of the length of the lines already run.
-const std::string kSelfRewriting = bat({"@echo off", "type neu.txt > x.bat", "echo alt"});
-const std::string kRewritten = bat({"@echo off", "rem ----------------", "echo neu"});
+const std::string kSelfRewriting = crlf({"@echo off", "type neu.txt > x.bat", "echo alt"});
+const std::string kRewritten = crlf({"@echo off", "rem ----------------", "echo neu"});
 // The same with a file last changed long ago: the text kept from the line
 // before must not stand for the file once it is rewritten.
 const std::string kOldSelfRewriting =
-    bat({"@echo off", "touch -d 2000-01-01 X.BAT", "type neu.txt > x.bat", "echo alt"});
-const std::string kOldRewritten = bat({"@echo off", "rem ---------------------", "rem ----------------", "echo neu"});
+    crlf({"@echo off", "touch -d 2000-01-01 X.BAT", "type neu.txt > x.bat", "echo alt"});
+const std::string kOldRewritten = crlf({"@echo off", "rem ---------------------", "rem ----------------", "echo neu"});
 
 std::string replace_root(std::string s, const std::string& root) {
     for (size_t at; (at = s.find("$ROOT")) != std::string::npos;) s.replace(at, 5, root);
@@ -71,13 +63,6 @@ bool exists_in_any_case(const std::string& root, const std::string& name) {
     std::filesystem::path p(name);
     std::string dir = root + "/" + p.parent_path().string();
     return !pc::find_entry_nocase(dir, p.filename().string()).empty();
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return in ? s.str() : "<missing>";
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
@@ -101,7 +86,7 @@ TEST_P(Interpreter, Runs) {
     for (const std::string& s : c.shows) EXPECT_NE(screen.find(s), std::string::npos) << s << "\n" << screen;
     for (const std::string& s : c.hides) EXPECT_EQ(screen.find(s), std::string::npos) << s << "\n" << screen;
     for (const File& f : c.after)
-        EXPECT_EQ(read_file(root.file(f.name)), replace_root(f.content, root.path())) << f.name;
+        EXPECT_EQ(read_file_or_missing(root.file(f.name)), replace_root(f.content, root.path())) << f.name;
     for (const std::string& g : c.gone) EXPECT_FALSE(exists_in_any_case(root.path(), g)) << g;
     if (!c.at_wait.empty()) {
         std::vector<std::string> waiting = rows_of(screen_labelled(r.dumps, "waiting"));
@@ -114,27 +99,27 @@ const Case kInternalCommands[] = {
     {.title = "EchoWritesOnThePcScreen", .args = slash_c("echo Hallo Welt"), .rows = {"Hallo Welt", ""}},
     {.title = "NamesRegardlessOfCase", .args = slash_c("EcHo Gross und klein"), .rows = {"Gross und klein"}},
     {.title = "EchoForms",
-     .files = {{"T.BAT", bat({"@echo off", "echo", "echo.", "echo on", "echo", "@echo off", "echo,Komma"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "echo", "echo.", "echo on", "echo", "@echo off", "echo,Komma"})}},
      .args = slash_c("t"),
      .rows = {"ECHO is off", "", "C:\\>echo", "ECHO is on", "Komma", ""}},
     {.title = "AtSignHidesOneLine",
-     .files = {{"T.BAT", bat({"@echo eins", "echo zwei"})}},
+     .files = {{"T.BAT", crlf({"@echo eins", "echo zwei"})}},
      .args = slash_c("t"),
      .rows = {"eins", "C:\\>echo zwei", "zwei", ""}},
     {.title = "RemDoesNothingNotEvenRedirect", .args = slash_c("rem nichts > made.txt"), .rows = {""}, .gone = {"made.txt"}},
     {.title = "ClsClearsTheScreen",
-     .files = {{"T.BAT", bat({"@echo off", "echo vorher", "cls", "echo nachher"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "echo vorher", "cls", "echo nachher"})}},
      .args = slash_c("t"),
      .rows = {"nachher", ""}},
     {.title = "CdForms",
      .files = {{"Texte/Briefe/a.txt", ""},
-               {"T.BAT", bat({"@echo off", "cd\\texte", "cd", "cd..", "cd", "CD TEXTE\\BRIEFE", "cd", "chdir \\",
+               {"T.BAT", crlf({"@echo off", "cd\\texte", "cd", "cd..", "cd", "CD TEXTE\\BRIEFE", "cd", "chdir \\",
                               "cd", "cd ..\\texte", "cd", "cd nirgends", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Texte", "C:\\", "C:\\Texte\\Briefe", "C:\\", "C:\\Texte", "Invalid directory", "C:\\Texte", ""}},
     {.title = "DirectoryNamesNeverReachTheHostShell",
      .files = {{"x;touch${IFS}pwned/a.txt", "inhalt"},
-               {"T.BAT", bat({"@echo off", "cd x_touc~1", "cd", "type a.txt", "echo.",
+               {"T.BAT", crlf({"@echo off", "cd x_touc~1", "cd", "type a.txt", "echo.",
                               "if exist ..\\X_TOUC~1\\a.txt echo da", "cd x;touch${IFS}pwned"})}},
      .args = slash_c("t"),
      .rows = {"C:\\X_TOUC~1", "inhalt", "da", "Invalid directory", ""},
@@ -148,7 +133,7 @@ const Case kInternalCommands[] = {
     {.title = "DelWildcardsAndCase",
      .files = {{"a.bak", ""}, {"B.BAK", ""}, {"c.txt", ""}, {"menu1.dat", ""}, {"menu2.dat", ""},
                {"menu10.dat", "bleibt"}, {"menu_opt.dat", ""},
-               {"T.BAT", bat({"@echo off", "del *.bak", "del MENU?.DAT", "DEL Menu_Opt.Dat", "erase c.TXT"})}},
+               {"T.BAT", crlf({"@echo off", "del *.bak", "del MENU?.DAT", "DEL Menu_Opt.Dat", "erase c.TXT"})}},
      .args = slash_c("t"),
      .rows = {""},
      .after = {{"menu10.dat", "bleibt"}},
@@ -197,25 +182,25 @@ const Case kInternalCommands[] = {
      .env = {{"PC_NOUTF8", "1"}}},
     {.title = "TypeOfAMissingFile", .args = slash_c("type fehlt.txt"), .rows = {"File not found - fehlt.txt", ""}},
     {.title = "PauseWaitsForAKey",
-     .files = {{"T.BAT", bat({"@echo off", "pause", "echo weiter"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "pause", "echo weiter"})}},
      .args = slash_c("t"),
      .script = "dump waiting\nkey x\n",
      .rows = {"Press any key to continue . . .", "weiter", ""},
      .at_wait = {"Press any key to continue . . .", ""}},
     {.title = "PauseWithoutInputLeftGoesOn",
-     .files = {{"T.BAT", bat({"@echo off", "pause", "echo weiter"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "pause", "echo weiter"})}},
      .args = slash_c("t"),
      .rows = {"Press any key to continue . . .", "weiter", ""}},
     {.title = "IfConditions",
      .files = {{"da.txt", ""}, {"Sub/x", ""},
-               {"T.BAT", bat({"@echo off", "if exist DA.TXT echo 1", "if exist fehlt.txt echo 2",
+               {"T.BAT", crlf({"@echo off", "if exist DA.TXT echo 1", "if exist fehlt.txt echo 2",
                               "if not exist fehlt.txt echo 3", "if exist *.txt echo 4", "if exist sub\\nul echo 5",
                               "if exist sub echo 6", "if \"%1\"==\"\" echo 7", "if a==b echo 8",
                               "IF NOT a==b echo 9"})}},
      .args = slash_c("t"),
      .rows = {"1", "3", "4", "5", "7", "9", ""}},
     {.title = "IfErrorlevel",
-     .files = {{"T.BAT", bat({"@echo off", "sh -c \"exit 3\"", "if errorlevel 3 echo mindestens 3",
+     .files = {{"T.BAT", crlf({"@echo off", "sh -c \"exit 3\"", "if errorlevel 3 echo mindestens 3",
                               "if errorlevel 4 echo mindestens 4", "if not errorlevel 4 echo unter 4"})}},
      .args = slash_c("t"),
      .rows = {"mindestens 3", "unter 4", ""},
@@ -256,7 +241,7 @@ const Case kRedirection[] = {
      .after = {{"GROSS.TXT", "KLEIN\r\n"}}},
     {.title = "HostOutputIntoMore", .args = slash_c("printf \"a\\nb\\n\" |more"), .rows = {"a", "b", ""}},
     {.title = "HostCommandsRunInTheCurrentDirectory",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub", "pwd > where.txt"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub", "pwd > where.txt"})}},
      .args = slash_c("t"),
      .after = {{"Sub/WHERE.TXT", "$ROOT/Sub\n"}}},
     {.title = "TheProgramsAreOnThePath", .args = slash_c("pc_probe write vom Programm"), .rows = {"vom Programm", ""}},
@@ -266,28 +251,28 @@ const Case kRedirection[] = {
 
 const Case kBatchFiles[] = {
     {.title = "Parameters",
-     .files = {{"T.BAT", bat({"@echo off", "echo [%0] [%1] [%2] [%3] 100%%"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "echo [%0] [%1] [%2] [%3] 100%%"})}},
      .args = slash_c("t eins zwei"),
      .rows = {"[t] [eins] [zwei] [] 100%", ""}},
     {.title = "NamesRegardlessOfCase",
-     .files = {{"Go.Bat", bat({"@echo gefunden"})}, {"T.BAT", bat({"@echo off", "call GO", "call go.bat", "call gO"})}},
+     .files = {{"Go.Bat", crlf({"@echo gefunden"})}, {"T.BAT", crlf({"@echo off", "call GO", "call go.bat", "call gO"})}},
      .args = slash_c("t"),
      .rows = {"gefunden", "gefunden", "gefunden", ""}},
-    {.title = "BatchBeforeHostCommand", .files = {{"ls.bat", bat({"@echo kein host-ls"})}}, .args = slash_c("ls"),
+    {.title = "BatchBeforeHostCommand", .files = {{"ls.bat", crlf({"@echo kein host-ls"})}}, .args = slash_c("ls"),
      .rows = {"kein host-ls", ""}},
     {.title = "FoundOnThePath",
-     .files = {{"Werkzeug/TOOL.BAT", bat({"@echo vom PATH"})}},
+     .files = {{"Werkzeug/TOOL.BAT", crlf({"@echo vom PATH"})}},
      .args = slash_c("tool"),
      .rows = {"vom PATH", ""},
      .env = {{"PATH", "$ROOT/Werkzeug:/usr/bin:/bin"}}},
-    {.title = "InADosPath", .files = {{"Sub/B.BAT", bat({"@echo im Unterverzeichnis"})}}, .args = slash_c("sub\\b"),
+    {.title = "InADosPath", .files = {{"Sub/B.BAT", crlf({"@echo im Unterverzeichnis"})}}, .args = slash_c("sub\\b"),
      .rows = {"im Unterverzeichnis", ""}},
     {.title = "ChainingReplacesTheBatch",
-     .files = {{"A.BAT", bat({"@echo off", "echo A1", "b", "echo A2"})}, {"B.BAT", bat({"@echo B"})}},
+     .files = {{"A.BAT", crlf({"@echo off", "echo A1", "b", "echo A2"})}, {"B.BAT", crlf({"@echo B"})}},
      .args = slash_c("a"),
      .rows = {"A1", "B", ""}},
     {.title = "CallReturns",
-     .files = {{"A.BAT", bat({"@echo off", "echo A1", "call b eins", "echo A2"})}, {"B.BAT", bat({"@echo B %1"})}},
+     .files = {{"A.BAT", crlf({"@echo off", "echo A1", "call b eins", "echo A2"})}, {"B.BAT", crlf({"@echo B %1"})}},
      .args = slash_c("a"),
      .rows = {"A1", "B eins", "A2", ""}},
     {.title = "AUtf8BatchFileReadsAsCodePage437",
@@ -296,7 +281,7 @@ const Case kBatchFiles[] = {
      .args = slash_c("t"),
      .rows = {"Gr\u00f6\u00dfe", "gefunden", ""}},
     {.title = "AHostLineIsTheUnicodeTextOfItsCharacters",
-     .files = {{"T.BAT", bat({"@echo off", "sh -c \"echo Gr\x94\xE1" "e \x15 1 > out.txt\""})}},
+     .files = {{"T.BAT", crlf({"@echo off", "sh -c \"echo Gr\x94\xE1" "e \x15 1 > out.txt\""})}},
      .args = slash_c("t"),
      .after = {{"out.txt", "Gr\u00f6\u00dfe \u00a7 1\n"}}},
     {.title = "RewrittenWhileItRuns",
@@ -308,25 +293,25 @@ const Case kBatchFiles[] = {
      .args = slash_c("x"),
      .rows = {"neu", ""}},
     {.title = "ChainedFileIsReadFromItsStart",
-     .files = {{"menu2.bat", bat({"@echo off", "echo ALT"})},
-               {"next.txt", bat({"@echo off", "echo NEU ERSTE", "echo NEU ZWEITE"})},
-               {"A.BAT", bat({"@echo off", "type next.txt > menu2.bat", "menu2"})}},
+     .files = {{"menu2.bat", crlf({"@echo off", "echo ALT"})},
+               {"next.txt", crlf({"@echo off", "echo NEU ERSTE", "echo NEU ZWEITE"})},
+               {"A.BAT", crlf({"@echo off", "type next.txt > menu2.bat", "menu2"})}},
      .args = slash_c("a"),
      .rows = {"NEU ERSTE", "NEU ZWEITE", ""}},
     {.title = "ExitEndsEverything",
-     .files = {{"A.BAT", bat({"@echo off", "echo eins", "call b", "echo nie"})}, {"B.BAT", bat({"@echo off", "exit 3", "echo nie"})}},
+     .files = {{"A.BAT", crlf({"@echo off", "echo eins", "call b", "echo nie"})}, {"B.BAT", crlf({"@echo off", "exit 3", "echo nie"})}},
      .args = slash_c("a"),
      .rows = {"eins", ""},
      .exit_code = 3},
     {.title = "ABatchThatDeletesItself",
-     .files = {{"A.BAT", bat({"@echo off", "del a.bat", "echo nie"})}},
+     .files = {{"A.BAT", crlf({"@echo off", "del a.bat", "echo nie"})}},
      .args = slash_c("a"),
      .rows = {"Batch file missing", ""}},
     {.title = "FromThePromptTheEchoStateEndsWithTheBatch",
-     .files = {{"T.BAT", bat({"@echo off", "echo im Batch"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "echo im Batch"})}},
      .script = "text t\nkey Enter\ntext t\nkey Enter\ntext exit\nkey Enter\n",
      .rows = {"C:\\>t", "im Batch", "C:\\>t", "im Batch", "C:\\>exit", ""}},
-    {.title = "RunawayCallsStop", .files = {{"A.BAT", bat({"@call a"})}}, .args = slash_c("a"),
+    {.title = "RunawayCallsStop", .files = {{"A.BAT", crlf({"@call a"})}}, .args = slash_c("a"),
      .shows = {"Batch files nested too deeply"}},
 };
 
@@ -343,7 +328,7 @@ const Case kShellLines[] = {
      .args = slash_c("echo x 2>/dev/null > klein.txt"),
      .after = {{"klein.txt", "x\n"}}},
     {.title = "BatchParametersAndAtSignFirst",
-     .files = {{"T.BAT", bat({"@test \"%1\" = eins && echo gleich %%1"})}},
+     .files = {{"T.BAT", crlf({"@test \"%1\" = eins && echo gleich %%1"})}},
      .args = slash_c("t eins"),
      .rows = {"gleich %1", ""}},
     {.title = "AnInternalCommandWithShellSyntax", .args = slash_c("echo a;echo b"), .rows = {"a", "b", ""}},
@@ -365,7 +350,7 @@ const Case kDosReadings[] = {
     {.title = "OneAsAFileDescriptor", .args = slash_c("echo 1>eins.txt"), .after = {{"EINS.TXT", "1\r\n"}}},
     {.title = "ARemark", .args = slash_c("rem a; b && c > rem.txt"), .rows = {""}, .gone = {"rem.txt"}},
     {.title = "CdTakesOnePathAndIgnoresTheRest",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub && echo nie", "cd"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub && echo nie", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub", ""}},
     {.title = "TheCommandOfADosIfIsALineOfItsOwn",
@@ -381,41 +366,41 @@ const Case kDosReadings[] = {
 
 const Case kCdPaths[] = {
     {.title = "AbsoluteHostPath",
-     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd $ROOT/Sub/Tief", "cd"})}},
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", crlf({"@echo off", "cd $ROOT/Sub/Tief", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub\\Tief", ""}},
     {.title = "HomeAndBelowIt",
-     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd ~", "cd", "cd ~/Tief", "cd"})}},
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", crlf({"@echo off", "cd ~", "cd", "cd ~/Tief", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub", "C:\\Sub\\Tief", ""},
      .env = {{"HOME", "$ROOT/Sub"}}},
     {.title = "Variables",
-     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd $ZIEL/Tief", "cd", "cd ${ZIEL}", "cd"})}},
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", crlf({"@echo off", "cd $ZIEL/Tief", "cd", "cd ${ZIEL}", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub\\Tief", "C:\\Sub", ""},
      .env = {{"ZIEL", "$ROOT/Sub"}}},
     {.title = "QuotedWithBlanksAndWordsAfterIt",
-     .files = {{"Meine Texte/x", ""}, {"T.BAT", bat({"@echo off", "cd \"meine texte\" weitere Worte", "cd"})}},
+     .files = {{"Meine Texte/x", ""}, {"T.BAT", crlf({"@echo off", "cd \"meine texte\" weitere Worte", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\MEINET~1", ""}},  // DOS shows the name under its alias
     {.title = "SlashBetweenNames",
-     .files = {{"Sub/Tief/x", ""}, {"T.BAT", bat({"@echo off", "cd sub/tief", "cd"})}},
+     .files = {{"Sub/Tief/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub/tief", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub\\Tief", ""}},
     {.title = "ANameDosCannotHold",
-     .files = {{"Men\xC3\xBC/x", ""}, {"T.BAT", bat({"@echo off", "cd Men\x81", "pwd > wo.txt"})}},
+     .files = {{"Men\xC3\xBC/x", ""}, {"T.BAT", crlf({"@echo off", "cd Men\x81", "pwd > wo.txt"})}},
      .args = slash_c("t"),
      .after = {{"Men\xC3\xBC/WO.TXT", "$ROOT/Men\xC3\xBC\n"}}},
     {.title = "TheNextLineRunsThere",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd $ROOT/Sub", "echo hier > da.txt", "ls > liste.txt"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd $ROOT/Sub", "echo hier > da.txt", "ls > liste.txt"})}},
      .args = slash_c("t"),
      .after = {{"Sub/DA.TXT", "hier\r\n"}, {"Sub/LISTE.TXT", "DA.TXT\nLISTE.TXT\nx\n"}}},
     {.title = "PathsThatNameNoDirectory",
-     .files = {{"T.BAT", bat({"@echo off", "cd /nirgends/da", "cd $NICHT_GESETZT", "cd \"\""})}},
+     .files = {{"T.BAT", crlf({"@echo off", "cd /nirgends/da", "cd $NICHT_GESETZT", "cd \"\""})}},
      .args = slash_c("t"),
      .rows = {"Invalid directory", "Invalid directory", "Invalid directory", ""}},
     {.title = "OutsideTheDrive",
-     .files = {{"T.BAT", bat({"@echo off", "cd /", "cd"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "cd /", "cd"})}},
      .args = slash_c("t"),
      .rows = {"Current directory is outside drive C:", ""}},
 };
@@ -423,13 +408,13 @@ const Case kCdPaths[] = {
 const Case kDevicesAndNewNames[] = {
     {.title = "TheHostsNullDeviceAnyCase", .args = slash_c("echo weg > /DEV/Null"), .rows = {""}},
     {.title = "NulWithAnExtensionAndInAFolder",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "echo weg > NUL.TXT", "echo weg >> sub\\nul", "more < nul"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "echo weg > NUL.TXT", "echo weg >> sub\\nul", "more < nul"})}},
      .args = slash_c("t"),
      .rows = {""},
      .gone = {"nul.txt", "Sub/nul"}},
     {.title = "ConIsTheScreen", .args = slash_c("echo hier > con"), .rows = {"hier", ""}, .gone = {"con"}},
     {.title = "NothingIsAttachedToPrnAndAux",
-     .files = {{"T.BAT", bat({"@echo off", "echo x > prn", "more < Aux.txt", "echo x > lpt1"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "echo x > prn", "more < Aux.txt", "echo x > lpt1"})}},
      .args = slash_c("t"),
      .rows = {"Write fault error writing device PRN", "Read fault error reading device AUX",
               "Write fault error writing device LPT1", ""},
@@ -476,12 +461,12 @@ const Case kDosPipes[] = {
      .at_wait = {"Zeile 1"}},
     {.title = "ThreeCommands", .args = slash_c("seq 1 5 | sort -r | head -n 2"), .rows = {"5", "4", ""}},
     {.title = "MessagesOfTheCommandsBefore",
-     .files = {{"T.BAT", bat({"@echo off", "type fehlt.txt | more", "ls /nirgends | more", "ls /nirgends | cat"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "type fehlt.txt | more", "ls /nirgends | more", "ls /nirgends | cat"})}},
      .args = slash_c("t"),
      .rows = {"File not found - fehlt.txt", "ls: cannot access '/nirgends': No such file or directory",
               "ls: cannot access '/nirgends': No such file or directory", ""}},
     {.title = "AnInternalCommandBeforeAPipeChangesNothingHere",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "cd sub | more", "cd"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub | more", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\", ""}},
     {.title = "BigOutputThroughAPipe",
@@ -493,7 +478,7 @@ const Case kDosPipes[] = {
 // Ctrl-C and Ctrl-Z reach the host command only.
 const Case kControlKeys[] = {
     {.title = "CtrlCEndsTheCommandAndTheBatchGoesOn",
-     .files = {{"T.BAT", bat({"@echo off", "sh -c \"read x\"", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
+     .files = {{"T.BAT", crlf({"@echo off", "sh -c \"read x\"", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
      .args = slash_c("t"),
      .script = "key Ctrl+C\n",
      .shows = {"unterbrochen", "weiter"},

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,22 +15,16 @@
 #include "pc/process_identity.h"
 #include "pc/shared_state.h"
 #include "tests/shell/shell_runner.h"
+#include "tests/support/dos_text.h"
+#include "tests/support/files.h"
 
 using namespace shell_test;
+using testing_pc::crlf;
+using testing_pc::numbered;
+using testing_pc::read_file;
+using testing_pc::write_file;
 
 namespace {
-
-std::string bat(std::initializer_list<const char*> lines) {
-    std::string s;
-    for (const char* l : lines) s += std::string(l) + "\r\n";
-    return s;
-}
-
-std::string numbered(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) s += "Zeile " + std::to_string(i) + "\r\n";
-    return s;
-}
 
 Ran command(const testing_pc::TempDir& dir, const std::string& line, const std::string& script = "") {
     return launch({"command", {"/C", line}, script, dir.path(), {{"PC_ROOT", dir.path()}}});
@@ -41,7 +34,7 @@ std::vector<std::string> final_rows(const Ran& r) { return rows_of(testing_pc::l
 
 TEST(SharedState, ProgramsInTurnSeeEachOthersScreen) {
     testing_pc::TempDir dir;
-    dir.write("T.BAT", bat({"@echo off", "pc_probe write Hallo vom ersten", "pc_probe seen"}));
+    dir.write("T.BAT", crlf({"@echo off", "pc_probe write Hallo vom ersten", "pc_probe seen"}));
     Ran r = command(dir, "t");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> rows = final_rows(r);
@@ -52,7 +45,7 @@ TEST(SharedState, ProgramsInTurnSeeEachOthersScreen) {
 
 TEST(SharedState, OneScriptIsConsumedInTurn) {
     testing_pc::TempDir dir;
-    dir.write("T.BAT", bat({"@echo off", "pc_probe key", "pc_probe key"}));
+    dir.write("T.BAT", crlf({"@echo off", "pc_probe key", "pc_probe key"}));
     Ran r = command(dir, "t", "key a\nkey b\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> rows = final_rows(r);
@@ -62,7 +55,7 @@ TEST(SharedState, OneScriptIsConsumedInTurn) {
 
 TEST(SharedState, TheScriptRunningOutStopsEveryProgram) {
     testing_pc::TempDir dir;
-    dir.write("T.BAT", bat({"@echo off", "echo vorher", "pc_probe key", "pc_probe key", "echo nie"}));
+    dir.write("T.BAT", crlf({"@echo off", "echo vorher", "pc_probe key", "pc_probe key", "echo nie"}));
     Ran r = command(dir, "t", "key a\n");
     EXPECT_EQ(r.exit_code, pc::kExitScriptEnd) << r.err;
     EXPECT_EQ(count_screens(r.dumps), 1);
@@ -89,14 +82,6 @@ std::string valid_state() {
     return std::string(reinterpret_cast<const char*>(s.get()), sizeof(pc::State));
 }
 
-void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct BadFile {
     const char* title;
@@ -106,28 +91,28 @@ struct BadFile {
 
 const BadFile kBadFiles[] = {
     {"Missing", [](const std::string&) {}, "it cannot be opened"},
-    {"Empty", [](const std::string& p) { put(p, ""); }, "it holds 0 bytes"},
-    {"Truncated", [](const std::string& p) { put(p, valid_state().substr(0, sizeof(pc::State) / 2)); }, "it holds"},
-    {"Foreign", [](const std::string& p) { put(p, std::string(sizeof(pc::State), 'x')); },
+    {"Empty", [](const std::string& p) { write_file(p, ""); }, "it holds 0 bytes"},
+    {"Truncated", [](const std::string& p) { write_file(p, valid_state().substr(0, sizeof(pc::State) / 2)); }, "it holds"},
+    {"Foreign", [](const std::string& p) { write_file(p, std::string(sizeof(pc::State), 'x')); },
      "it is not a machine state file"},
     {"OtherVersion",
      [](const std::string& p) {
          std::string s = valid_state();
          s[4] = char(s[4] + 1);
-         put(p, s);
+         write_file(p, s);
      },
      "it was written by another version of the machine"},
     {"WrongSizeInItsHeader",
      [](const std::string& p) {
          std::string s = valid_state();
          s[8] = char(s[8] + 1);
-         put(p, s);
+         write_file(p, s);
      },
      "its header gives a different size"},
     {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it cannot be opened"},
     {"Symlink",
      [](const std::string& p) {
-         put(p + ".real", valid_state());
+         write_file(p + ".real", valid_state());
          std::filesystem::create_symlink(p + ".real", p);
      },
      "it cannot be opened"},
@@ -141,13 +126,13 @@ TEST_P(BadStateFile, IsRefusedCleanly) {
     testing_pc::TempDir dir;
     std::string path = dir.file("state");
     GetParam().make(path);
-    std::string before = get(path);
+    std::string before = read_file(path);
     Ran r = launch({"pc_probe", {"write", "x"}, "", dir.path(), {{"PC_STATE", path}}});
     EXPECT_EQ(r.exit_code, pc::kExitBadState);
     EXPECT_NE(r.err.find("the machine state file " + path + " cannot be used: " + GetParam().why), std::string::npos)
         << r.err;
     EXPECT_EQ(r.dumps, "") << "the program never ran";
-    EXPECT_EQ(get(path), before);
+    EXPECT_EQ(read_file(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedState, BadStateFile, ::testing::ValuesIn(kBadFiles),
@@ -212,7 +197,7 @@ struct Lines {
 };
 
 Lines read_lines(const std::string& file) {
-    std::istringstream in(get(file));
+    std::istringstream in(read_file(file));
     Lines l;
     std::getline(in, l.path);
     std::getline(in, l.mode);
@@ -293,7 +278,7 @@ void plant(const std::string& path, const pc::ProcessIdentity& creator, uint32_t
     head.version = version;
     head.creator = creator;
     std::memcpy(s.data(), &head, sizeof head);
-    put(path, s);
+    write_file(path, s);
 }
 
 TEST(SharedState, AStartRemovesTheFilesOfThisUsersEndedCreatorsOnly) {

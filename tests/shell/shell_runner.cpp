@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <sstream>
 
 namespace shell_test {
 namespace {
@@ -57,36 +56,6 @@ std::vector<Ran> launch_together(const std::vector<Launch>& launches) {
     std::vector<Ran> ran;
     for (const Started& s : started) ran.push_back(finish(s));
     return ran;
-}
-
-std::vector<std::string> rows_of(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    std::string line;
-    std::getline(in, line);  // the label
-    for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        rows.push_back(line);
-    }
-    return rows;
-}
-
-std::string screen_labelled(const std::string& dumps, const std::string& label) {
-    for (size_t at = dumps.find("=== screen "); at != std::string::npos; at = dumps.find("=== screen ", at + 1)) {
-        size_t eol = dumps.find('\n', at);
-        std::string head = dumps.substr(at, eol - at);
-        if (head.size() >= label.size() + 4 && head.compare(head.size() - label.size() - 4, label.size(), label) == 0) {
-            size_t next = dumps.find("=== screen ", eol);
-            return dumps.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        }
-    }
-    return "";
-}
-
-int count_screens(const std::string& dumps) {
-    int n = 0;
-    for (size_t at = dumps.find("=== screen "); at != std::string::npos; at = dumps.find("=== screen ", at + 1)) ++n;
-    return n;
 }
 
 }  // namespace shell_test

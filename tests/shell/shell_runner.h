@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/pc_test.h"
+#include "tests/support/screen_dump.h"
 
 namespace shell_test {
 
@@ -39,10 +40,8 @@ Ran finish(const Started& s);
 // Starts every one at once, as from terminals of their own, and waits for all.
 std::vector<Ran> launch_together(const std::vector<Launch>& launches);
 
-// The rows of a dump's screen, trailing blanks removed.
-std::vector<std::string> rows_of(const std::string& screen);
-// The screen of a dump whose label is `label` ("=== screen N label ===").
-std::string screen_labelled(const std::string& dumps, const std::string& label);
-int count_screens(const std::string& dumps);
+using testing_pc::count_screens;
+using testing_pc::rows_of;
+using testing_pc::screen_labelled;
 
 }  // namespace shell_test

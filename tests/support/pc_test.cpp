@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/files.h"
 
 namespace testing_pc {
 
@@ -73,17 +74,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void TempDir::write(const std::string& name, const std::string& content) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << content;
-}
+void TempDir::write(const std::string& name, const std::string& content) const { write_file(file(name), content); }
 
-std::string TempDir::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
 
 std::string program_path(const std::string& name) { return std::string(MENU_BIN_DIR) + "/" + name; }
 
@@ -120,19 +113,11 @@ void expect_golden(const std::string& name, const std::string& actual) {
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && *update == '1') {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << actual;
+        write_file(path, actual);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path << " (UPDATE_GOLDEN=1 writes it)";
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), actual) << "golden file " << path;
-}
-
-std::string last_screen(const std::string& dumps) {
-    size_t at = dumps.rfind("=== screen ");
-    return at == std::string::npos ? "" : dumps.substr(at);
+    ASSERT_TRUE(std::ifstream(path)) << "no golden file " << path << " (UPDATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(read_file(path), actual) << "golden file " << path;
 }
 
 }  // namespace testing_pc

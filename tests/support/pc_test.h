@@ -10,6 +10,7 @@
 #include "pc/frontend.h"
 #include "front/replay.h"
 #include "pc/machine.h"
+#include "tests/support/screen_dump.h"
 
 namespace testing_pc {
 
@@ -74,8 +75,5 @@ std::string program_path(const std::string& name);
 // Compares `actual` with the golden file tests/<name>; UPDATE_GOLDEN=1
 // rewrites the file instead.
 void expect_golden(const std::string& name, const std::string& actual);
-
-// The last screen of a dump text ("=== screen ..." up to the next one).
-std::string last_screen(const std::string& dumps);
 
 }  // namespace testing_pc

@@ -2,10 +2,8 @@
 // worked with the mouse and the keyboard, left with Esc.
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
 #include "tests/support/pc_test.h"
-#include <fstream>
-#include <sstream>
-
 #include "tests/terminal/tmux_fixture.h"
 
 using terminal_test::bin_program;
@@ -14,10 +12,7 @@ using terminal_test::sgr;
 namespace {
 
 std::string menu_fixture() {
-    std::ifstream in(std::string(MENU_SOURCE_DIR) + "/tests/terminal/fixtures/menu/MENU.DAT");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing_pc::read_file(std::string(MENU_SOURCE_DIR) + "/tests/terminal/fixtures/menu/MENU.DAT");
 }
 
 class MenuAtTheTerminal : public terminal_test::AtTheTerminal {

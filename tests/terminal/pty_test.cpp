@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "front/terminal.h"
+#include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/vterm_model.h"
@@ -272,10 +272,9 @@ TEST_F(ProgramAtAPty, AMegabytePastedIntoAHostCommandArrivesWhole) {
     ASSERT_TRUE(session->paste(paste + "\x04", 120s)) << "the paste was not taken";
     ASSERT_EQ(session->wait(60s), 0);
     std::string name = std::ifstream(dir.path() + "/OUT.TXT") ? "/OUT.TXT" : "/out.txt";
-    std::stringstream got;
-    got << std::ifstream(dir.path() + name).rdbuf();
-    EXPECT_EQ(got.str().size(), want.size());
-    EXPECT_TRUE(got.str() == want) << "the pasted lines differ";
+    std::string got = testing_pc::read_file(dir.path() + name);
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "the pasted lines differ";
 }
 
 // The interpreter that started a program is killed outright: the program

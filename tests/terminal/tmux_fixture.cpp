@@ -1,19 +1,10 @@
 #include "tests/terminal/tmux_fixture.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/files.h"
 
 namespace terminal_test {
-namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+using testing_pc::read_file;
 
 std::string sgr(int code, int row, int col, bool release) {
     return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
