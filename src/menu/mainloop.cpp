@@ -241,9 +241,13 @@ void pointer_or_bar(Loop& l) {
     }
 }
 
+// kbhit is a pump point: it may bring in the next mouse event after ev was
+// taken, and wait for input where nothing is pending. So a pass that runs
+// anyway (nochmal) asks it nothing: it runs at once, on the ev it took, and
+// the event that comes next is the next pass's.
 void pass(Loop& l) {
     l.ev = mouevent;
-    if (l.ev == l.altev && !(l.ev & kMouMoved) && !dos::kbhit() && !l.nochmal) return;
+    if (!l.nochmal && l.ev == l.altev && !(l.ev & kMouMoved) && !dos::kbhit()) return;
     l.nochmal = 0;
     look_at_pointer(l);
     press_or_quit(l);

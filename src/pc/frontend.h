@@ -10,7 +10,8 @@ class Frontend {
 public:
     virtual ~Frontend() = default;
     // A pump point: input may be handed to the PC. With `may_idle` set and
-    // nothing to hand over, the front-end may wait for input.
+    // nothing to hand over, the front-end may wait for input: the program
+    // polls for it, and its previous poll brought nothing either.
     virtual void pump(bool may_idle) = 0;
     // The program ends with `code`, after its exit routines ran.
     virtual void finish(int code) = 0;

@@ -85,7 +85,7 @@ bool mouse_pointer_shown();
 uint8_t mouse_buttons();  // bit 0 left, bit 1 right, bit 2 middle
 uint16_t mouse_screen_mask();
 uint16_t mouse_cursor_mask();
-void mouse_deliver_one();
+bool mouse_deliver_one();  // false when the queue held no event
 int mouse_cell_row();
 int mouse_cell_col();
 uint16_t mouse_int33(dos::REGS& r, dos::MOUHAPTR routine);

@@ -184,15 +184,16 @@ void mouse_button(Button b, bool down) {
 
 bool mouse_event_pending() { return !g_driver.queue.empty(); }
 
-void mouse_deliver_one() {
+bool mouse_deliver_one() {
     while (!g_driver.queue.empty()) {
         HostEvent e = g_driver.queue.front();
         g_driver.queue.pop_front();
         uint16_t conditions = apply(e);
         if (!conditions) continue;  // nothing changed: no event, try the next
         call_routine(conditions);
-        return;
+        return true;
     }
+    return false;
 }
 
 const dos::REGS& mouse_event_regs() { return g_driver.event_regs; }

@@ -17,6 +17,7 @@ void (*g_exit_routines[kMaxExitRoutines])(void);
 int g_exit_count = 0;
 int g_pending_scan = -1;  // second byte of an extended key, for the next getch
 bool g_pumping = false;
+bool g_quiet = false;  // the last pump brought neither a key nor a mouse event
 
 }  // namespace
 
@@ -27,8 +28,15 @@ void pump(bool may_idle) {
         Pumping() { g_pumping = true; }
         ~Pumping() { g_pumping = false; }
     } pumping;
-    if (!mouse_event_pending()) frontend().pump(may_idle && !key_waiting());
-    mouse_deliver_one();
+    // A program is idle once it polls again after a poll that brought nothing.
+    // The poll right after input comes in the middle of the pass that acts on
+    // it (the menu's loop asks kbhit after it moved the bar), so the front-end
+    // may wait there only briefly: input that came during a wait would land in
+    // that pass, against what it read before, never on DOS.
+    bool idle = may_idle && g_quiet && !key_waiting();
+    if (!mouse_event_pending()) frontend().pump(idle);
+    bool delivered = mouse_deliver_one();
+    g_quiet = !delivered && !key_waiting();
 }
 
 void run_exit_routines() {

@@ -26,26 +26,4 @@ testing_pc::RunResult Home::run(const std::string& program, const std::vector<st
     return testing_pc::run_program(program, args, script, path_, env);
 }
 
-std::ostream& operator<<(std::ostream& o, const Bar& b) { return o << "bar at " << b.row << "," << b.col; }
-
-Bar bar_of(const std::string& dump) {
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line) && line != "--- attributes ---") {}
-    std::string bar;
-    for (int i = 0; i < 18; ++i) bar += "20";
-    for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-        size_t at = line.find(bar);
-        if (at != std::string::npos && at % 2 == 0) return {r, int(at / 2) - 1};
-    }
-    return {};
-}
-
-std::string pointer_of(const std::string& dump) {
-    size_t at = dump.find("\npointer ");
-    if (at == std::string::npos) return "";
-    size_t eol = dump.find('\n', at + 1);
-    return dump.substr(at + 9, eol - at - 9);
-}
-
 }  // namespace menu_test

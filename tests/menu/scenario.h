@@ -28,14 +28,4 @@ private:
     bool rooted_;
 };
 
-struct Bar {
-    int row = -1, col = -1;  // left frame of the column holding the bar
-    bool operator==(const Bar&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Bar& b);
-// Where the highlight bar of a dump stands: 18 cells of attribute 20h.
-Bar bar_of(const std::string& dump);
-// "shown" or "hidden", and the cell, of the pointer of a dump.
-std::string pointer_of(const std::string& dump);
-
 }  // namespace menu_test
