@@ -66,6 +66,42 @@ TEST_F(MenuAtTheTerminal, KeysMoveTheBarAndEscEndsTheMenuWithTheTerminalRestored
     expect_right_below_the_command("rc=0");  // the menu's cleared screen leaves nothing
 }
 
+// The menu waits for input without polling: the pass that put the bar where
+// the pointer went ends before the next input comes, so Down goes on from the
+// entry under the pointer, not from the row before the move.
+TEST_F(MenuAtTheTerminal, DownAfterAMouseMoveGoesBelowTheEntryUnderThePointer) {
+    tmux.bytes(sgr(35, 2, 5));
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return cell(2, 5).bg == 2; })) << tmux.dump();
+    tmux.keys({"Down"});
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return cell(3, 5).bg == 2; })) << tmux.dump();
+    EXPECT_EQ(cell(1, 5).bg, 0);
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+// F1 with the bar put on Texte by keys, the help paged with Space, Space at
+// the waiting message: the bar is back at once, and a click where the hidden
+// pointer stands runs the entry (the menu hands it over and ends).
+TEST_F(MenuAtTheTerminal, AfterTheHelpTheBarIsBackAndTheFirstClickRunsItsEntry) {
+    std::string help;
+    for (int i = 1; i <= 30; ++i) help += "Zeile " + std::to_string(i) + "\n";
+    home.write("menu.hlp", help);
+    tmux.keys({"Down", "Down"});
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return cell(2, 5).bg == 2; })) << tmux.dump();
+    tmux.keys({"F1"});
+    ASSERT_TRUE(tmux.wait_for_text("-- More --")) << tmux.dump();
+    tmux.keys({"Space"});
+    ASSERT_TRUE(tmux.wait_for_text("Ich warte nur auf einen")) << tmux.dump();
+    tmux.keys({"Space"});
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) {
+        return row(2).find("Texte") != std::string::npos && cell(2, 5).bg == 2;
+    })) << tmux.dump();
+    tmux.bytes(sgr(0, 2, 10));
+    tmux.bytes(sgr(0, 2, 10, true));
+    expect_shell_back("0");
+    EXPECT_NE(home.read("MENU2.BAT").find("echo Texte"), std::string::npos);
+}
+
 namespace {
 
 // The shell's screen before `menu`: 30 numbered lines, more than the pane holds.
