@@ -15,11 +15,17 @@ const char kPause[] = "nur eine (Maus-)Taste zu dr\xc3\xbc" "cken, und Dein Men\
 bool menu_shown(const std::string& screen) { return menu_test::row_of(screen, 1).find("Kette") != std::string::npos; }
 bool shows(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
 
+std::string right_clicks(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "click right\n";
+    return s;
+}
+
 // The help pages a text of 30 lines; "more" waits on its first page.
 TEST(MouseDuringChild, TheHelpsWaitSeesWhatHappenedDuringThePaging) {
     struct Case {
         const char* name;
-        const char* during_paging;  // before Space ends "more"
+        std::string during_paging;  // before Space ends "more"
         const char* at_waiting;     // once the waiting message stands
         bool ended;                 // the wait ended without a key
     };
@@ -29,6 +35,13 @@ TEST(MouseDuringChild, TheHelpsWaitSeesWhatHappenedDuringThePaging) {
         {"a right click during the paging does not end the wait", "click right\n", "wait 10\n", false},
         {"a left click during the paging does not end the wait", "click left\n", "wait 10\n", false},
         {"a move during the paging does not end the wait", "move 3 3\nmove 4 4\n", "wait 10\n", false},
+        {"a button pressed during the paging, a move, the release at the message ends the wait",
+         "press left\nmove 3 3\n", "release left\n", true},
+        // 128 events are kept: the press after 63 right clicks is the 127th,
+        // the one after 70 comes when the bound is passed and is dropped.
+        {"a press after 63 right clicks is kept", right_clicks(63) + "press left\n", "release left\n", true},
+        {"beyond 128 kept events the rest is dropped and the menu carries on", right_clicks(70) + "press left\n",
+         "release left\nwait 10\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
