@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/menu/screen_view.h"
+#include "tests/support/dos_text.h"
 #include "tests/menu_dialogs/dialog_fixture.h"
 
 namespace {
@@ -50,8 +51,6 @@ std::string menu_dat() {
     return s;
 }
 
-// "more" pages 30 lines: F1, Space at "-- More --", and then the waiting message.
-std::string help_text() { return column_of("Zeile ", 30); }
 
 enum class Edition { restarting, resident };
 
@@ -72,6 +71,7 @@ struct Case {
 // The restarting edition goes through the start procedure, so that a command
 // it hands over runs and the menu comes back with "option".
 const char kOpenAndRunPfad[] = "move 1 5\nclick left\nmove 1 25\nclick left\nwait 40\nkey x\nwait 20\n";
+// menu.hlp has 30 lines: F1, Space at "-- More --", Space at the waiting message.
 const char kHelp[] = "key F1\nkey Space\nkey Space\n";
 const char kClickHere[] = "click left\n";
 // Tief, Stufe 2, Stufe 3 and Stufe 4 by clicks: hauptmenu is hidden, the bar
@@ -130,7 +130,7 @@ protected:
         const Case& c = *GetParam().c;
         bool restarting = GetParam().edition == Edition::restarting;
         home_.root.write("MENU/MENU.DAT", menu_dat());
-        home_.root.write("MENU/menu.hlp", help_text());
+        home_.root.write("MENU/menu.hlp", testing_pc::numbered(30));
         std::string script = std::string(restarting ? c.restarting : c.resident) + c.help + "dump after\n" + then;
         return home_.run(restarting ? "menu" : "menures", script);
     }

@@ -2,6 +2,7 @@
 // worked with the mouse and the keyboard, left with Esc.
 #include <gtest/gtest.h>
 
+#include "tests/support/dos_text.h"
 #include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 #include "tests/terminal/tmux_fixture.h"
@@ -83,9 +84,7 @@ TEST_F(MenuAtTheTerminal, DownAfterAMouseMoveGoesBelowTheEntryUnderThePointer) {
 // the waiting message: the bar is back at once, and a click where the hidden
 // pointer stands runs the entry (the menu hands it over and ends).
 TEST_F(MenuAtTheTerminal, AfterTheHelpTheBarIsBackAndTheFirstClickRunsItsEntry) {
-    std::string help;
-    for (int i = 1; i <= 30; ++i) help += "Zeile " + std::to_string(i) + "\n";
-    home.write("menu.hlp", help);
+    home.write("menu.hlp", testing_pc::numbered(30));
     tmux.keys({"Down", "Down"});
     ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return cell(2, 5).bg == 2; })) << tmux.dump();
     tmux.keys({"F1"});
