@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/dos/dosbox.h"
+#include "tests/support/dos_text.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using testing_pc::read_file;
 
 std::string fixture() { return std::string(MENU_SOURCE_DIR) + "/tests/dos/fixtures/MENU.DAT"; }
+// Less than a page: "more" shows it without a pause on both machines.
+const std::string kHelp = testing_pc::numbered(5);
 
 // A drive with \MENU holding MENU.DAT and an empty \TEXTE, on the emulated PC.
 struct EmulatedDrive {
@@ -26,6 +29,7 @@ struct EmulatedDrive {
         fs::create_directories(root.file("MENU"));
         fs::create_directories(root.file("TEXTE"));
         fs::copy_file(fixture(), root.file("MENU/MENU.DAT"));
+        testing_pc::write_file(root.file("MENU/menu.hlp"), kHelp);
     }
     std::string home(const std::string& name) const { return root.file("MENU/" + name); }
     testing_pc::RunResult run(const std::string& program, const std::vector<std::string>& args,
@@ -41,6 +45,7 @@ struct DosDrive {
         dos.mkdir("MENU");
         dos.mkdir("TEXTE");
         dos.write("MENU/MENU.DAT", read_file(fixture()));
+        dos.write("MENU/menu.hlp", kHelp);
         for (const char* p : {"MENUNEU.COM", "MENURES.COM", "HALTEDA.COM", "ZEIGPFAD.COM", "MENU.BAT"})
             dos.install(p);
     }
@@ -96,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Left closes level 4 again.
         ScreenCase{"level4", "menuneu", {}, "key Right Right Right Right Down Right\ndump\nkey Left\ndump\nkey Esc\n"},
         // The options dialog typed by keys, then cancelled.
-        ScreenCase{"options", "menuneu", {}, "key Right Down CtrlEnter\ndump\ntext /a /b\ndump\nkey Esc\ndump\nkey Esc\n"}),
+        ScreenCase{"options", "menuneu", {}, "key Right Down CtrlEnter\ndump\ntext /a /b\ndump\nkey Esc\ndump\nkey Esc\n"},
+        // F1 with the bar on Hallo, Space at the waiting message: the bar is
+        // back on Hallo before the menu asks for the next key.
+        ScreenCase{"help", "menuneu", {}, "key Right Down F1 Space\ndump\nkey Esc\n"},
+        ScreenCase{"help_resident", "menures", {}, "key Space Down F1 Space\ndump\nkey Esc\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HandOverCase {
