@@ -1,21 +1,25 @@
-# A thin wrapper: `make demo` builds and starts the menu on the bundled
-# example, `make test` builds everything and runs every test.
+# A thin wrapper: `make demo` builds the programs alone and starts the menu on
+# the bundled example, `make test` builds everything (tests and fuzzers too)
+# and runs every test.
 JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs in `make test` (CI runs them for a minute).
 FUZZ_SECONDS ?= 10
 
 PREFIX ?= /usr/local
 
-.PHONY: demo test build deps sanitize bench clean dos release install uninstall package pictures
+.PHONY: demo test configure build deps sanitize bench clean dos release install uninstall package pictures
 
 deps:
 	@tools/deps.sh
 
-build: deps
+configure: deps
 	cmake --preset default -DMENU_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+
+build: configure
 	cmake --build --preset default -j $(JOBS)
 
-demo: build
+demo: configure
+	cmake --build --preset default -j $(JOBS) --target programs
 	@tools/demo.sh build/default/bin
 
 test: build
@@ -53,9 +57,12 @@ install: release
 uninstall:
 	cmake -D MANIFEST=build/release/install_manifest.txt -P cmake/Uninstall.cmake
 
-# The Debian package build/release/programmmenue_VERSION_ARCH.deb.
+# The Debian package build/release/programmmenue_VERSION_ARCH.deb. Its
+# files' times are SOURCE_DATE_EPOCH, by default the time of the last commit,
+# so the same sources give the same package in any folder at any time.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 package: release
-	cd build/release && cpack --config CPackConfig.cmake
+	cd build/release && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack --config CPackConfig.cmake
 
 # The README's pictures in docs/pictures, from replay runs of the demo.
 pictures: build

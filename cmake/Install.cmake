@@ -4,12 +4,14 @@
 # programs for them; PREFIX/bin gets only the host command `menu`, a link.
 # The demonstration is a template under PREFIX/share that is copied, never run
 # in place. Every rule belongs to the component `programmmenue` (the default
-# set in CMakeLists.txt), the one the package is made of. The folders
-# MENU_INSTALL_DIR and MENU_DEMO_INSTALL_DIR are set in CMakeLists.txt, as the
-# launcher is built knowing them.
+# set in CMakeLists.txt), the one the package is made of; MENU_PROGRAMS is
+# set there too. Nothing of these folders is built into the programs: they
+# find each other from where they stand.
+set(MENU_INSTALL_DIR lib/programmmenue)
+set(MENU_DEMO_INSTALL_DIR share/programmmenue/demo)
 set(MENU_DOC_INSTALL_DIR share/doc/programmmenue)
 
-install(TARGETS menu command menuneu menures halteda zeigpfad RUNTIME DESTINATION ${MENU_INSTALL_DIR})
+install(TARGETS ${MENU_PROGRAMS} RUNTIME DESTINATION ${MENU_INSTALL_DIR})
 install(FILES ${MENU_BIN_DIR}/MENU.BAT DESTINATION ${MENU_INSTALL_DIR})
 
 # A relative link, made in the build folder and installed as a link, so that

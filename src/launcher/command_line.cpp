@@ -2,7 +2,7 @@
 
 namespace launcher {
 
-const char kUsage[] = "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [VERZEICHNIS] | menu --help | menu --version";
+const char kUsage[] = "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [--demo] [VERZEICHNIS] | menu --help | menu --version";
 
 namespace {
 
@@ -14,6 +14,12 @@ std::optional<Mode> option(const std::string& a) {
     return std::nullopt;
 }
 
+Request refused(std::string why) {
+    Request r;
+    r.error = std::move(why);
+    return r;
+}
+
 }  // namespace
 
 Request parse_command_line(const std::vector<std::string>& args) {
@@ -22,19 +28,22 @@ Request parse_command_line(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (!options_end && a == "--") {
             options_end = true;
+        } else if (!options_end && a == "--demo") {
+            r.demo = true;
         } else if (!options_end && a.size() > 1 && a[0] == '-') {
             std::optional<Mode> m = option(a);
-            if (!m) return Request{Mode::start, std::nullopt, "unbekannte Option „" + a + "“"};
-            if (mode_given) return Request{Mode::start, std::nullopt, "nur eine Option auf einmal"};
+            if (!m) return refused("unbekannte Option „" + a + "“");
+            if (mode_given) return refused("nur eine Option auf einmal");
             r.mode = *m;
             mode_given = true;
         } else {
-            if (r.dir) return Request{Mode::start, std::nullopt, "nur ein Verzeichnis auf einmal"};
+            if (r.dir) return refused("nur ein Verzeichnis auf einmal");
             r.dir = a;
         }
     }
     if (r.dir && (r.mode == Mode::help || r.mode == Mode::version))
-        return Request{Mode::start, std::nullopt, "„--help“ und „--version“ nehmen kein Verzeichnis"};
+        return refused("„--help“ und „--version“ nehmen kein Verzeichnis");
+    if (r.demo && r.mode != Mode::init) return refused("„--demo“ geht nur mit „--init“");
     return r;
 }
 

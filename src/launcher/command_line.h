@@ -11,6 +11,7 @@ enum class Mode { start, check, init, help, version };
 struct Request {
     Mode mode = Mode::start;
     std::optional<std::string> dir;
+    bool demo = false;  // --init --demo: the demonstration instead of the starter
     std::string error;  // not empty: a bad command line, told in these words
 };
 

@@ -7,24 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "pc/machine.h"
 
 namespace launcher {
 namespace {
 
-const char* const kStarterFiles[] = {"MENU.DAT", "menu.hlp"};
-
-bool same_dir(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 // Writes `content` into a new file; false when the name is taken (any case
 // counts, as the PC finds the file in any case) or the write fails.
-bool write_new(const std::string& dir, const std::string& name, const std::string& content, std::string& why) {
+bool write_new(const std::string& dir, const std::string& name, std::string_view content, std::string& why) {
     if (!pc::find_entry_nocase(dir, name).empty()) {
         why = "gibt es schon; nicht überschrieben";
         return false;
@@ -46,12 +38,7 @@ bool write_new(const std::string& dir, const std::string& name, const std::strin
 
 }  // namespace
 
-std::string demo_template(const std::string& bin_dir) {
-    if (same_dir(bin_dir, MENU_BIN_DIR)) return std::string(MENU_SOURCE_DIR) + "/demo";
-    return (std::filesystem::path(bin_dir) / MENU_DEMO_FROM_BIN).lexically_normal().string();
-}
-
-int init_home(const std::string& dir, const std::string& template_dir) {
+int init_home(const std::string& dir, const Template& files) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir)) {
@@ -59,19 +46,12 @@ int init_home(const std::string& dir, const std::string& template_dir) {
         return 1;
     }
     int status = 0;
-    for (const char* name : kStarterFiles) {
-        std::ifstream in(template_dir + "/" + name, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "menu: die Vorlage %s/%s fehlt\n", template_dir.c_str(), name);
-            return 1;
-        }
-        std::stringstream content;
-        content << in.rdbuf();
+    for (const TemplateFile& file : {files.menu_dat, files.menu_hlp}) {
         std::string why;
-        if (write_new(dir, name, content.str(), why)) {
-            std::printf("%s/%s angelegt\n", dir.c_str(), name);
+        if (write_new(dir, file.name, file.content, why)) {
+            std::printf("%s/%s angelegt\n", dir.c_str(), file.name);
         } else {
-            std::fprintf(stderr, "menu: %s/%s %s\n", dir.c_str(), name, why.c_str());
+            std::fprintf(stderr, "menu: %s/%s %s\n", dir.c_str(), file.name, why.c_str());
             status = 1;
         }
     }

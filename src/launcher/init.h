@@ -1,14 +1,13 @@
-// `menu --init`: a starter MENU.DAT and menu.hlp, copied from the demo,
-// never over a file that is already there.
+// `menu --init`: a starting MENU.DAT and menu.hlp in a home, never over a
+// file that is already there.
 #pragma once
 #include <string>
 
+#include "launcher/templates.h"
+
 namespace launcher {
 
-// The demo template: the source tree's demo/ for the programs of the build
-// tree, PREFIX/share/programmmenue/demo for installed ones.
-std::string demo_template(const std::string& bin_dir);
 // Returns the exit status; tells what it did on stdout, what it kept on stderr.
-int init_home(const std::string& dir, const std::string& template_dir);
+int init_home(const std::string& dir, const Template& files);
 
 }  // namespace launcher

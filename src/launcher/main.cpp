@@ -1,8 +1,9 @@
 // `menu`, the command a user types: starts the menu in its home directory
 // through the PC's start procedure, checks MENU.DAT (`--check`), writes a
-// starter home (`--init`). After a start that ended with exit status 1 it
-// checks MENU.DAT, and when that finds an error it shows the findings on
-// standard error, now that the terminal is the user's again.
+// starter home (`--init`: a starting menu for Linux in the user's language;
+// `--init --demo`: the demonstration). After a start that ended with exit
+// status 1 it checks MENU.DAT, and when that finds an error it shows the
+// findings on standard error, now that the terminal is the user's again.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "launcher/home.h"
 #include "launcher/init.h"
 #include "launcher/start.h"
+#include "launcher/templates.h"
 #include "pc/session.h"
 
 namespace {
@@ -24,15 +26,18 @@ using launcher::Mode;
 constexpr Edition kEdition = MENU_EDITION_RESIDENT ? Edition::resident : Edition::restarting;
 
 const char kHelp[] =
-    "Aufruf: menu [VERZEICHNIS]            das Menü starten\n"
-    "        menu --check [VERZEICHNIS]    MENU.DAT prüfen\n"
-    "        menu --init [VERZEICHNIS]     MENU.DAT und menu.hlp aus der Vorlage anlegen\n"
+    "Aufruf: menu [VERZEICHNIS]                 das Menü starten\n"
+    "        menu --check [VERZEICHNIS]         MENU.DAT prüfen\n"
+    "        menu --init [VERZEICHNIS]          ein Startmenü für Linux anlegen\n"
+    "        menu --init --demo [VERZEICHNIS]   die Vorführung anlegen\n"
     "        menu --help | --version\n"
     "\n"
     "VERZEICHNIS ist das Heimatverzeichnis des Menüs, das MENU.DAT hält. Ohne\n"
     "VERZEICHNIS: das aktuelle Verzeichnis, wenn es ein MENU.DAT hat, sonst\n"
     "${XDG_CONFIG_HOME:-~/.config}/programmmenue (dorthin schreibt auch\n"
-    "„menu --init“). Mehr in menu(1) und menu.dat(5).\n";
+    "„menu --init“). Das Startmenü und seine Hilfe menu.hlp sind englisch, wenn\n"
+    "die Sprache der Meldungen Englisch ist (LC_ALL, LC_MESSAGES, LANG, LANGUAGE),\n"
+    "sonst deutsch. Mehr in menu(1) und menu.dat(5).\n";
 
 std::string bin_dir() {
     std::string dir = pc::program_dir();
@@ -91,7 +96,9 @@ int main(int argc, char** argv) {
         case Mode::version: std::printf("menu (Programmmenü) %s\n", MENU_VERSION); return 0;
         case Mode::check: return check_only(r.dir);
         case Mode::init:
-            return launcher::init_home(r.dir ? *r.dir : launcher::config_home(), launcher::demo_template(bin_dir()));
+            return launcher::init_home(r.dir ? *r.dir : launcher::config_home(),
+                                       r.demo ? launcher::demo_template()
+                                              : launcher::starter_template(language::message_language()));
         case Mode::start: return start(r.dir);
     }
     return 1;
