@@ -57,8 +57,8 @@ protected:
 };
 
 const char kUsage[] =
-    "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [VERZEICHNIS] | menu --help | menu "
-    "--version\n";
+    "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [--demo] [VERZEICHNIS] | menu --help | "
+    "menu --version\n";
 
 TEST_F(MenuCommand, BadCommandLinesGiveTheUsageAndStatusTwo) {
     struct Bad {
@@ -71,6 +71,8 @@ TEST_F(MenuCommand, BadCommandLinesGiveTheUsageAndStatusTwo) {
         {{"a", "b"}, "nur ein Verzeichnis auf einmal"},
         {{"--check", "--init"}, "nur eine Option auf einmal"},
         {{"--help", "."}, "„--help“ und „--version“ nehmen kein Verzeichnis"},
+        {{"--demo"}, "„--demo“ geht nur mit „--init“"},
+        {{"--check", "--demo", "."}, "„--demo“ geht nur mit „--init“"},
     };
     for (const Bad& b : cases) {
         Ran r = menu(b.args, home.path());
@@ -83,7 +85,7 @@ TEST_F(MenuCommand, BadCommandLinesGiveTheUsageAndStatusTwo) {
 TEST_F(MenuCommand, HelpAndVersionGoToStandardOutput) {
     Ran help = menu({"--help"}, home.path());
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Aufruf: menu [VERZEICHNIS]            das Menü starten\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Aufruf: menu [VERZEICHNIS]                 das Menü starten\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("menu(1) und menu.dat(5)"), std::string::npos);
     Ran version = menu({"--version"}, home.path());
     EXPECT_EQ(version.status, 0);
@@ -135,16 +137,49 @@ TEST_F(MenuCommand, WithoutAHomeNoMenuIsStarted) {
     EXPECT_EQ(r.err, "menu: " + home.file("nichts") + " ist kein Verzeichnis.\n");
 }
 
-TEST_F(MenuCommand, InitCopiesTheDemoAndNeverOverwrites) {
-    std::string demo = std::string(MENU_SOURCE_DIR) + "/demo";
-    TempDir demo_copy;
+std::string source_file(const std::string& path) { return read_file(std::string(MENU_SOURCE_DIR) + "/" + path); }
+
+// The starter is chosen by the message locale; what is written is the
+// template as it stands (UTF-8, LF), and `menu --check` finds nothing in it.
+TEST_F(MenuCommand, InitWritesTheStarterInTheUsersLanguage) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* language;  // the folder under starter/
+    };
+    const Case cases[] = {
+        {{}, "de"},
+        {{{"LANG", "C.UTF-8"}}, "de"},
+        {{{"LANG", "de_DE.UTF-8"}}, "de"},
+        {{{"LANG", "en_US.UTF-8"}}, "en"},
+        {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, "de"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en_GB:de"}}, "en"},
+    };
+    for (const Case& c : cases) {
+        std::string want = std::string("starter/") + c.language + "/";
+        TempDir dir;
+        Ran r = menu({"--init", dir.path()}, "/", c.env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, dir.path() + "/MENU.DAT angelegt\n" + dir.path() + "/menu.hlp angelegt\n");
+        for (const char* name : {"MENU.DAT", "menu.hlp"}) {
+            std::string got = dir.read(name);
+            EXPECT_EQ(got, source_file(want + name)) << want << name;
+            EXPECT_EQ(got.find('\r'), std::string::npos) << want << name << ": LF line ends";
+        }
+        Ran check = menu({"--check", dir.path()}, "/", c.env);
+        EXPECT_EQ(check.status, 0);
+        EXPECT_EQ(check.out, dir.path() + "/MENU.DAT: keine Fehler, keine Warnungen\n") << want;
+    }
+    EXPECT_NE(source_file("starter/de/MENU.DAT").find("Men\xc3\xbc bearbeiten\n"), std::string::npos) << "UTF-8";
+    EXPECT_NE(source_file("starter/en/MENU.DAT"), source_file("starter/de/MENU.DAT"));
+    EXPECT_NE(source_file("starter/en/menu.hlp"), source_file("starter/de/menu.hlp"));
+}
+
+TEST_F(MenuCommand, InitWritesIntoTheConfigurationDirectoryAndNeverOverwrites) {
     Ran r = menu({"--init"}, home.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, config() + "/MENU.DAT angelegt\n" + config() + "/menu.hlp angelegt\n");
-    std::filesystem::copy(demo + "/MENU.DAT", demo_copy.file("MENU.DAT"));
-    std::filesystem::copy(demo + "/menu.hlp", demo_copy.file("menu.hlp"));
     TempDir anywhere;
-    EXPECT_EQ(read_file(config() + "/MENU.DAT"), demo_copy.read("MENU.DAT"));
+    EXPECT_EQ(read_file(config() + "/MENU.DAT"), source_file("starter/de/MENU.DAT"));
     EXPECT_EQ(menu({"--check"}, anywhere.path()).status, 0) << "menu --init, then menu from anywhere";
 
     home.write("menu.dat", "mein eigenes\r\n");
@@ -153,7 +188,59 @@ TEST_F(MenuCommand, InitCopiesTheDemoAndNeverOverwrites) {
     EXPECT_EQ(r.out, home.path() + "/menu.hlp angelegt\n");
     EXPECT_EQ(r.err, "menu: " + home.path() + "/MENU.DAT gibt es schon; nicht überschrieben\n");
     EXPECT_EQ(home.read("menu.dat"), "mein eigenes\r\n");
-    EXPECT_EQ(home.read("menu.hlp"), demo_copy.read("menu.hlp"));
+    EXPECT_EQ(home.read("menu.hlp"), source_file("starter/de/menu.hlp"));
+}
+
+TEST_F(MenuCommand, InitDemoWritesTheDemonstration) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--init", "--demo", home.path()}, {"--demo", "--init", home.path()}}) {
+        TempDir dir;
+        std::vector<std::string> a = args;
+        a.back() = dir.path();
+        Ran r = menu(a, "/", {{"LANG", "en_US.UTF-8"}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(dir.read("MENU.DAT"), source_file("demo/MENU.DAT"));
+        EXPECT_EQ(dir.read("menu.hlp"), source_file("demo/menu.hlp"));
+    }
+}
+
+// Entries of the starter run as a user chooses them: through the start
+// procedure, MENU2.BAT and the pause. A submenu's section, a shell line, a
+// DOS pipe into more, the options dialog on the manual's entry, and a
+// heading that makes a command's output wait for a key.
+TEST_F(MenuCommand, TheStartersEntriesRunTheirCommands) {
+    ASSERT_EQ(menu({"--init", home.path()}, "/").status, 0);
+    std::filesystem::create_directories(user.file("Sammlung"));
+    std::ofstream(user.file("Sammlung/brief.txt")) << std::string(5000, 'x');
+    TempDir man;
+    std::filesystem::create_directories(man.file("man1"));
+    man.write("man1/probe.1", ".TH PROBE 1\n.SH NAME\nprobe \\- a page to find\n");
+    struct Case {
+        const char* entry;
+        const char* keys;  // from the menu's start
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"Plattenplatz (df)", "key Space Down Down Enter", "Filesystem"},
+        {"Größte Ordner", "key Space Down Down Down Enter", "/Sammlung/"},
+        {"Handbuch zu ...", "move 5 5\nclick right\nwait 5\ntext -w probe\nkey Enter", "/man1/probe.1"},
+        {"Dateien", "key Space Down Down Down Down Down Down Enter", "Sammlung"},
+        {"Speicher (free)", "key Space Down Down Down Down Down Down Down Right Enter", "Speicher:"},
+        {"System (uname)", "key Space Down Down Down Down Down Down Down Right Up Enter", "Linux"},
+    };
+    for (const Case& c : cases) {
+        TempDir io;
+        io.write("script", std::string("wait 10\n") + c.keys + "\nwait 20\ndump ran\nkey Space\nwait 10\nkey Esc\n");
+        Ran r = menu({home.path()}, "/",
+                     {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}, {"MANPATH", man.path()}});
+        EXPECT_EQ(r.status, 0) << c.entry << ": " << r.err;
+        std::string dump = io.read("dump");
+        size_t ran = dump.find(" ran ===");
+        ASSERT_NE(ran, std::string::npos) << c.entry << ":\n" << dump;
+        std::string screen = dump.substr(ran, dump.find("===", ran + 8) - ran);
+        EXPECT_NE(screen.find(c.shows), std::string::npos) << c.entry << ":\n" << screen;
+        EXPECT_NE(screen.find("Wenn Du gelesen hast"), std::string::npos) << c.entry << ": the pause\n" << screen;
+    }
 }
 
 TEST_F(MenuCommand, CheckOnTheDemo) {

@@ -140,17 +140,17 @@ TEST_F(DebPackage, MenuOfTheExtractedTreeTellsItsVersion) {
     EXPECT_EQ(v.text, std::string("menu (Programmmen\xc3\xbc) ") + MENU_VERSION + "\n");
 }
 
-// A home made as a user makes one, with `menu --init` of the extracted tree
-// from the packaged template; then that `menu` through its link, with no
-// build folder on PATH: the start procedure, the date entry's MENU2.BAT, the
-// pause, the menu back, Esc.
+// A home made as a user makes one, with `menu --init --demo` of the extracted
+// tree (the same files as the packaged template); then that `menu` through
+// its link, with no build folder on PATH: the start procedure, the date
+// entry's MENU2.BAT, the pause, the menu back, Esc.
 TEST_F(DebPackage, MenuRunsTheDemoFromTheExtractedTree) {
     std::string usr = extracted() + "/usr";
     // Without its start procedure `menu` would hand "menu" to the host shell,
     // which finds the command again.
     ASSERT_TRUE(fs::exists(usr + "/lib/programmmenue/MENU.BAT"));
     testing_pc::TempDir home;
-    Output init = run("PATH=/usr/bin:/bin '" + usr + "/bin/menu' --init '" + home.path() + "'");
+    Output init = run("PATH=/usr/bin:/bin '" + usr + "/bin/menu' --init --demo '" + home.path() + "'");
     ASSERT_EQ(init.status, 0) << init.text;
     for (const char* name : {"MENU.DAT", "menu.hlp"})
         EXPECT_EQ(home.read(name), root.read(std::string("usr/share/programmmenue/demo/") + name)) << name;
