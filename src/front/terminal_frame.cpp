@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "front/terminal_style.h"
@@ -206,6 +208,17 @@ private:
     bool line_drawing_ = false;
 };
 
+// Takes the next row of a text off its front: broken at the last blank that
+// lets the row fit, or cut when a word is longer than the row.
+std::string_view next_row(std::string_view& rest, size_t width) {
+    if (rest.size() <= width) return std::exchange(rest, std::string_view{});
+    size_t blank = rest.rfind(' ', width);
+    size_t take = blank == std::string_view::npos || blank == 0 ? width : blank;
+    std::string_view row = rest.substr(0, take);
+    rest.remove_prefix(take < rest.size() && rest[take] == ' ' ? take + 1 : take);
+    return row;
+}
+
 }  // namespace
 
 void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t,
@@ -229,10 +242,10 @@ void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, st
                   "The PC screen needs 80 x 25 cells; this terminal has %d x %d. Please make it larger.",
                   size.cols, size.rows);
     int width = size.cols > 0 ? size.cols : 1;
-    int len = int(std::strlen(text));
-    for (int at = 0, row = 0; at < len && row < size.rows; at += width, ++row) {
+    std::string_view rest(text);
+    for (int row = 0; !rest.empty() && row < size.rows; ++row) {
         out += caps.cup(row, 0);
-        out.append(text + at, size_t(len - at < width ? len - at : width));
+        out += next_row(rest, size_t(width));
     }
     out += caps.cursor_hide;
     t.valid = 0;

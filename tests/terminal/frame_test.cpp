@@ -2,8 +2,11 @@
 // PC's screen, whatever it showed before, in as few bytes as the changes need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "front/terminal_frame.h"
@@ -207,6 +210,59 @@ TEST_F(Frames, ALargerTerminalShowsThePcScreenTopLeftAndNothingElse) {
         for (int c = r < 25 ? 80 : 0; c < 100; ++c) ASSERT_EQ(vt.cell_text(r, c), " ") << r << "," << c;
 }
 
+namespace {
+
+// The rows of the too-small notice a terminal of that size shows, without
+// their trailing blanks, up to the first empty one.
+std::vector<std::string> notice_rows(int rows, int cols) {
+    TermCaps caps = caps_for("xterm-256color");
+    pc::TerminalState t{};
+    std::string out;
+    front::render_notice(caps, {rows, cols}, t, out);
+    VtermModel vt(rows, cols);
+    vt.write(out);
+    std::vector<std::string> shown;
+    for (int r = 0; r < rows; ++r) {
+        std::string row = vt.row_text(r);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        if (row.empty()) break;
+        shown.push_back(row);
+    }
+    return shown;
+}
+
+std::string notice_text(int rows, int cols) {
+    return "The PC screen needs 80 x 25 cells; this terminal has " + std::to_string(cols) + " x " +
+           std::to_string(rows) + ". Please make it larger.";
+}
+
+}  // namespace
+
+// The notice breaks between words, as many rows of it as the terminal has;
+// only a word longer than a row is cut.
+TEST(TooSmallNotice, BreaksBetweenWords) {
+    const TermSize sizes[] = {{20, 60}, {24, 79}, {24, 30}, {10, 20}, {14, 8}, {2, 30}};
+    for (const TermSize& size : sizes) {
+        std::vector<std::string> rows = notice_rows(size.rows, size.cols);
+        std::string joined;
+        for (const std::string& row : rows) {
+            EXPECT_NE(row.front(), ' ') << size.cols << " x " << size.rows;
+            joined += (joined.empty() ? "" : " ") + row;
+        }
+        std::string text = notice_text(size.rows, size.cols);
+        if (size.rows * size.cols >= int(text.size()) * 2)
+            EXPECT_EQ(joined, text) << size.cols << " x " << size.rows;
+        else
+            EXPECT_EQ(joined, text.substr(0, joined.size())) << size.cols << " x " << size.rows;
+        EXPECT_EQ(int(rows.size()), std::min(size.rows, int(rows.size()))) << "no row beyond the terminal";
+    }
+    std::vector<std::string> narrow = notice_rows(24, 6);
+    auto cut = std::find(narrow.begin(), narrow.end(), "termin");
+    ASSERT_NE(cut, narrow.end()) << "a word longer than the row is cut";
+    ASSERT_NE(cut + 1, narrow.end());
+    EXPECT_EQ(cut[1], "al has");
+}
+
 TEST_F(Frames, TooSmallATerminalGetsANoticeAndTheNextFrameSendsEverything) {
     TermCaps caps = caps_for("xterm-256color");
     VtermModel vt(20, 60);
@@ -217,7 +273,9 @@ TEST_F(Frames, TooSmallATerminalGetsANoticeAndTheNextFrameSendsEverything) {
     front::render_notice(caps, {20, 60}, t, out);
     vt.write(out);
     EXPECT_NE(vt.row_text(0).find("80 x 25"), std::string::npos) << vt.row_text(0);
-    EXPECT_NE((vt.row_text(0) + vt.row_text(1)).find("60 x 20"), std::string::npos);
+    std::vector<std::string> rows = notice_rows(20, 60);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_NE((rows[0] + " " + rows[1]).find("60 x 20"), std::string::npos);
     EXPECT_FALSE(t.valid);
     VtermModel big(25, 80);
     big.write(out);
