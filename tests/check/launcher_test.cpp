@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/dos_text.h"
 #include "tests/support/files.h"
 #include "tests/support/pc_test.h"
+#include "tests/support/replay_steps.h"
+#include "tests/support/screen_dump.h"
 
 namespace {
 
@@ -230,14 +233,13 @@ TEST_F(MenuCommand, TheStartersEntriesRunTheirCommands) {
     };
     for (const Case& c : cases) {
         TempDir io;
-        io.write("script", std::string("wait 10\n") + c.keys + "\nwait 20\ndump ran\nkey Space\nwait 10\nkey Esc\n");
+        io.write("script", testing_pc::kSettle + c.keys + "\nwait 20\ndump ran\nkey Space\n" + testing_pc::kSettle +
+                               "key Esc\n");
         Ran r = menu({home.path()}, "/",
                      {{"PC_SCRIPT", io.file("script")}, {"PC_DUMP", io.file("dump")}, {"MANPATH", man.path()}});
         EXPECT_EQ(r.status, 0) << c.entry << ": " << r.err;
-        std::string dump = io.read("dump");
-        size_t ran = dump.find(" ran ===");
-        ASSERT_NE(ran, std::string::npos) << c.entry << ":\n" << dump;
-        std::string screen = dump.substr(ran, dump.find("===", ran + 8) - ran);
+        std::string screen = testing_pc::screen_labelled(io.read("dump"), "ran");
+        ASSERT_FALSE(screen.empty()) << c.entry << ":\n" << io.read("dump");
         EXPECT_NE(screen.find(c.shows), std::string::npos) << c.entry << ":\n" << screen;
         EXPECT_NE(screen.find("Wenn Du gelesen hast"), std::string::npos) << c.entry << ": the pause\n" << screen;
     }
