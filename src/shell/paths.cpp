@@ -67,11 +67,14 @@ std::string walk(const std::string& from, const std::string& path, bool create) 
 }
 
 // The one path at the start of cd's arguments, in three forms: as DOS reads
-// it (up to the first blank); with double quotes removed and "~", "$NAME" and
-// "${NAME}" expanded; and that in UTF-8, for the host.
+// it (up to the first blank or ';', DOS's separators between words); with
+// double quotes removed and "~", "$NAME" and "${NAME}" expanded; and that in
+// UTF-8, for the host.
 struct CdWord {
     std::string raw, dos, host;
 };
+
+bool ends_cd_word(char c) { return is_blank(c) || c == ';'; }
 
 // "$NAME" or "${NAME}" at `at`: its value (empty when unset) and the length of
 // the reference; 0 when `at` holds no reference.
@@ -91,9 +94,11 @@ bool take_cd_word(const std::string& args, CdWord& w) {
     size_t start = 0;
     while (start < args.size() && is_blank(args[start])) ++start;
     if (start == args.size()) return false;
-    w.raw = first_word(args);
+    size_t end = start;
+    while (end < args.size() && !ends_cd_word(args[end])) ++end;
+    w.raw = args.substr(start, end - start);
     bool quoted = false;
-    for (size_t i = start; i < args.size() && (quoted || !is_blank(args[i]));) {
+    for (size_t i = start; i < args.size() && (quoted || !ends_cd_word(args[i]));) {
         char c = args[i];
         char next = i + 1 < args.size() ? args[i + 1] : 0;
         std::string value;

@@ -364,6 +364,101 @@ const Case kDosReadings[] = {
     {.title = "AnIfWithThenIsTheShells", .args = slash_c("if true; then echo S; fi"), .rows = {"S", ""}},
 };
 
+// The rule that tells DOS lines from shell lines (docs/shell.md), row by row
+// in its order, each row beside the near misses that stay DOS lines; more of
+// both are in the two tables above. What ran tells the readings apart: a DOS
+// `echo` shows the text as written, a DOS redirection makes the upper-case
+// name with CR LF where the shell's makes the name as written with LF, and a
+// DOS line finds batch files (EDIT.BAT) that the shell does not.
+const File kListe = {"liste.txt", "b\r\na\r\n"};
+
+const Case kLineKinds[] = {
+    // A label and a remark run nothing.
+    // In a batch file with echo on, a label is not even shown.
+    {.title = "ALabel", .files = {{"T.BAT", bat({":marke; touch pwned", "@echo eins"})}}, .args = slash_c("t"),
+     .rows = {"eins", ""}, .gone = {"pwned"}},
+    {.title = "ALabelAsTheCommandOfAnIf", .args = slash_c("if a==a :marke; touch pwned"), .rows = {""},
+     .gone = {"pwned"}},
+    {.title = "ARemarkWithASubstitution", .args = slash_c("rem $(touch pwned) > rem.txt"), .rows = {""},
+     .gone = {"pwned", "rem.txt"}},
+    // A cd line is DOS's whatever follows it (today's reading of a cd line
+    // with shell syntax).
+    {.title = "ChdirWithASemicolon",
+     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "chdir sub; touch neu", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub", ""},
+     .gone = {"neu", "Sub/neu"}},
+    // A DOS if: exist, errorlevel, or no "then"; its command is read afresh.
+    {.title = "AnIfWithoutThenRunsItsCommandAsAShellLine",
+     .args = slash_c("if a==a echo ja; touch neu.txt"),
+     .rows = {"ja", ""},
+     .after = {{"neu.txt", ""}}},
+    {.title = "ExistBeforeThen", .args = slash_c("if not exist fehlt.txt echo then > k.txt"), .rows = {""},
+     .after = {{"k.txt", "then\n"}}},
+    {.title = "ErrorlevelBeforeThen", .args = slash_c("if not errorlevel 1 echo then > k.txt"), .rows = {""},
+     .after = {{"k.txt", "then\n"}}},
+    {.title = "AnIfWithThenIsTheShellsSyntaxError", .args = slash_c("if a==a echo then"), .shows = {"Syntax error"},
+     .hides = {"\nthen"}, .exit_code = 2},
+    // An internal command glued to a character that ends its name.
+    {.title = "GluedByACommaHidesASubstitution", .args = slash_c("echo,$(touch pwned)"), .rows = {"$(touch pwned)", ""},
+     .gone = {"pwned"}},
+    {.title = "GluedByADotBeforeASemicolon", .args = slash_c("echo.;x"), .rows = {";x", ""}},
+    {.title = "GluedByABackslash", .files = {kListe}, .args = slash_c("type\\liste.txt"), .rows = {"b", "a", ""}},
+    {.title = "ASemicolonGluesNothing", .args = slash_c("echo;echo b"), .rows = {"", "b", ""}},
+    // && and ||; a lone | is a DOS pipe.
+    {.title = "AndList", .args = slash_c("echo a&&echo b"), .rows = {"a", "b", ""}},
+    {.title = "OrListWithoutBlanks", .args = slash_c("echo a||echo b"), .rows = {"a", ""}},
+    {.title = "APipeIsDos", .args = slash_c("echo a | tr a b > k.txt"), .rows = {""}, .after = {{"K.TXT", "b\r\n"}}},
+    // ;
+    {.title = "Semicolon", .args = slash_c("echo eins; echo zwei > k.txt"), .rows = {"eins", ""},
+     .after = {{"k.txt", "zwei\n"}}},
+    // <<; a lone < is a DOS redirection.
+    {.title = "HereDocument", .args = slash_c("cat <<EOF > k.txt"), .rows = {""}, .after = {{"k.txt", ""}}},
+    {.title = "AnInputRedirectionIsDos", .files = {kListe}, .args = slash_c("sort < liste.txt > k.txt"), .rows = {""},
+     .after = {{"K.TXT", "a\r\nb\r\n"}}},
+    // 2> at the start of a word, >&.
+    {.title = "StandardErrorRedirected", .args = slash_c("ls /nirgends 2> k.txt"), .rows = {""},
+     .after = {{"k.txt", "ls: cannot access '/nirgends': No such file or directory\n"}}, .exit_code = 2},
+    {.title = "ATwoInsideAWordIsText", .args = slash_c("echo Seite2>liste.txt"), .rows = {""},
+     .after = {{"LISTE.TXT", "Seite2\r\n"}}},
+    {.title = "OutputOntoStandardError", .args = slash_c("echo fehler >&2"), .rows = {"fehler", ""}},
+    // Today's reading of "2>nul" behind an internal command: a shell line,
+    // whose shell makes the file nul.
+    {.title = "StandardErrorToNulBehindAnInternalCommand", .args = slash_c("del fehlt.txt 2>nul"), .rows = {""},
+     .after = {{"nul", "sh: 1: del: not found\n"}}, .exit_code = 127},
+    // An & of its own, before a blank or at the end; one glued to a word is text.
+    {.title = "ALoneAmpersandRunsBothCommands", .args = slash_c("echo eins & echo zwei & wait"),
+     .shows = {"eins", "zwei"}, .hides = {"&"}},
+    {.title = "AnAmpersandAtTheEnd", .args = slash_c("echo Ende&"), .hides = {"Ende&"}},
+    {.title = "AnAmpersandBeforeAWordIsText", .args = slash_c("echo Seite &2"), .rows = {"Seite &2", ""}},
+    // $ before a name, a digit, { or (; a backquote; two single quotes.
+    {.title = "AVariableInBraces", .args = slash_c("echo ${HOME}"), .rows = {"/heim/nutzer", ""},
+     .env = {{"HOME", "/heim/nutzer"}}},
+    {.title = "APositionalParameter", .args = slash_c("echo $1 eins"), .rows = {"eins", ""}},
+    {.title = "ACommandSubstitution", .args = slash_c("echo $(echo innen) > k.txt"), .rows = {""},
+     .after = {{"k.txt", "innen\n"}}},
+    {.title = "ABackquote", .args = slash_c("echo `echo innen` > k.txt"), .rows = {""}, .after = {{"k.txt", "innen\n"}}},
+    {.title = "TwoSingleQuotes", .args = slash_c("echo 'a  b' > k.txt"), .rows = {""}, .after = {{"k.txt", "a  b\n"}}},
+    // The words [, [[, then, do, fi, done; words that only begin alike, or
+    // hold brackets, are text.
+    {.title = "TheTestBracket", .files = {kListe}, .args = slash_c("[ -e liste.txt ] > k.txt"), .rows = {""},
+     .after = {{"k.txt", ""}}},
+    {.title = "DoubleBrackets", .args = slash_c("echo [[ > k.txt"), .rows = {""}, .after = {{"k.txt", "[[\n"}}},
+    {.title = "Then", .args = slash_c("echo then > k.txt"), .rows = {""}, .after = {{"k.txt", "then\n"}}},
+    {.title = "Do", .args = slash_c("echo do > k.txt"), .rows = {""}, .after = {{"k.txt", "do\n"}}},
+    {.title = "Fi", .args = slash_c("echo fi > k.txt"), .rows = {""}, .after = {{"k.txt", "fi\n"}}},
+    {.title = "Done", .args = slash_c("echo done > k.txt"), .rows = {""}, .after = {{"k.txt", "done\n"}}},
+    {.title = "BracketsInsideAWord", .args = slash_c("echo [x] > k.txt"), .rows = {""}, .after = {{"K.TXT", "[x]\r\n"}}},
+    {.title = "WordsThatBeginLikeShellWords", .args = slash_c("echo dort fibel undone thenx > k.txt"), .rows = {""},
+     .after = {{"K.TXT", "dort fibel undone thenx\r\n"}}},
+    {.title = "TypeOfADocument", .files = {{"DOKUMENT.TXT", "Hallo Dokument\r\n"}}, .args = slash_c("type dokument.txt"),
+     .rows = {"Hallo Dokument", ""}},
+    {.title = "EditOfAPrimer", .files = {{"EDIT.BAT", bat({"@echo Editor: %1"})}}, .args = slash_c("edit fibel.txt"),
+     .rows = {"Editor: fibel.txt", ""}},
+    {.title = "DirOfAPattern", .files = {{"DIR.BAT", bat({"@echo Verzeichnis: %1"})}}, .args = slash_c("dir fi*"),
+     .rows = {"Verzeichnis: fi*", ""}},
+};
+
 const Case kCdPaths[] = {
     {.title = "AbsoluteHostPath",
      .files = {{"Sub/Tief/x", ""}, {"T.BAT", crlf({"@echo off", "cd $ROOT/Sub/Tief", "cd"})}},
@@ -496,6 +591,7 @@ INSTANTIATE_TEST_SUITE_P(Redirection, Interpreter, ::testing::ValuesIn(kRedirect
 INSTANTIATE_TEST_SUITE_P(BatchFiles, Interpreter, ::testing::ValuesIn(kBatchFiles), title);
 INSTANTIATE_TEST_SUITE_P(ShellLines, Interpreter, ::testing::ValuesIn(kShellLines), title);
 INSTANTIATE_TEST_SUITE_P(DosReadings, Interpreter, ::testing::ValuesIn(kDosReadings), title);
+INSTANTIATE_TEST_SUITE_P(LineKinds, Interpreter, ::testing::ValuesIn(kLineKinds), title);
 INSTANTIATE_TEST_SUITE_P(CdPaths, Interpreter, ::testing::ValuesIn(kCdPaths), title);
 INSTANTIATE_TEST_SUITE_P(DevicesAndNewNames, Interpreter, ::testing::ValuesIn(kDevicesAndNewNames), title);
 INSTANTIATE_TEST_SUITE_P(DosPipes, Interpreter, ::testing::ValuesIn(kDosPipes), title);
