@@ -1,7 +1,9 @@
 #include "pc/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -133,9 +135,48 @@ std::vector<RawEntry> read_entries(const std::string& dir) {
     return out;
 }
 
+struct Age {
+    bool known;
+    struct statx_timestamp birth;
+};
+
+Age age_of(int dir_fd, const std::string& name) {
+    struct statx st;
+    if (dir_fd < 0 || statx(dir_fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 ||
+        !(st.stx_mask & STATX_BTIME))
+        return Age{false, {}};
+    return Age{true, st.stx_btime};
+}
+
+bool born_before(const struct statx_timestamp& a, const struct statx_timestamp& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+bool same_birth(const struct statx_timestamp& a, const struct statx_timestamp& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Puts the entries that share the start of an alias in the order they were
+// made in: by their birth times where the file system keeps them, else (and
+// within one tick of its clock) by their inodes. Inodes alone are no order:
+// ext4 gives a new entry the inode of one removed before, lower than an
+// older entry's.
+void order_by_age(const std::string& dir, const std::vector<RawEntry>& raw, std::vector<size_t>& members) {
+    std::map<size_t, Age> ages;
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool all_known = true;
+    for (size_t m : members) all_known &= (ages[m] = age_of(fd, raw[m].name)).known;
+    if (fd >= 0) close(fd);
+    std::sort(members.begin(), members.end(), [&](size_t a, size_t b) {
+        const Age &x = ages[a], &y = ages[b];
+        if (all_known && !same_birth(x.birth, y.birth)) return born_before(x.birth, y.birth);
+        return raw[a].ino != raw[b].ino ? raw[a].ino < raw[b].ino : raw[a].name < raw[b].name;
+    });
+}
+
 // The directory's entries in DOS form. The entries that share the start of an
-// alias are numbered in the order of their inodes, the order they were made
-// in: a new entry takes the next number and the older ones keep theirs.
+// alias are numbered in the order they were made in: a new entry takes the
+// next number and the older ones keep theirs.
 std::vector<DosEntry> listing(const std::string& dir) {
     std::vector<RawEntry> raw = read_entries(dir);
     std::vector<DosEntry> out(raw.size());
@@ -149,9 +190,7 @@ std::vector<DosEntry> listing(const std::string& dir) {
         groups[bases[i].group()].push_back(i);
     }
     for (auto& [group, members] : groups) {
-        std::sort(members.begin(), members.end(), [&](size_t a, size_t b) {
-            return raw[a].ino != raw[b].ino ? raw[a].ino < raw[b].ino : raw[a].name < raw[b].name;
-        });
+        if (members.size() > 1) order_by_age(dir, raw, members);
         for (size_t rank = 0; rank < members.size(); ++rank)
             out[members[rank]].dos_name = alias(bases[members[rank]], rank + 1);
     }

@@ -1,11 +1,34 @@
 // DOS's directory functions on host directories: 47h get and 3Bh change the
 // current directory, in DOS form below the drive's root.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <set>
 #include <vector>
 
 #include "tests/pc/dos_fixture.h"
 
-class DosDirs : public DosTest {};
+class DosDirs : public DosTest {
+protected:
+    // Until a file made now gets a later birth time than `path` has: the
+    // file system's clock ticks coarsely, and names made in one tick are
+    // ordered by their inodes alone.
+    static void wait_for_a_later_file_time(const std::string& path) {
+        struct statx made;
+        if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &made) != 0 ||
+            !(made.stx_mask & STATX_BTIME))
+            return;
+        for (;;) {
+            struct timespec now;
+            clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            if (now.tv_sec > made.stx_btime.tv_sec ||
+                (now.tv_sec == made.stx_btime.tv_sec && now.tv_nsec > long(made.stx_btime.tv_nsec)))
+                return;
+            usleep(1000);
+        }
+    }
+};
 
 TEST_F(DosDirs, CurrentDirectoryInDosForm) {
     mkdirs("Sub/x");
@@ -174,6 +197,70 @@ TEST_F(DosDirs, AliasesAreNumberedAndStayTheSame) {
     std::vector<std::string> after;
     for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) after.push_back(dos_of(name));
     EXPECT_EQ(after, before);
+}
+
+// Ten names that begin alike: from the tenth on the number takes three
+// characters, and the alias keeps to eight before the dot. Every alias opens
+// its own entry, directories through 47h and 3Bh, files through the streams.
+TEST_F(DosDirs, TheTenthOfNamesThatBeginAlikeIsADosNameToo) {
+    std::set<std::string> want;
+    for (int n = 1; n <= 9; ++n) want.insert("PROJEK~" + std::to_string(n));
+    want.insert("PROJE~10");
+    std::set<std::string> aliases;
+    for (int n = 1; n <= 10; ++n) {
+        std::string name = "Projekt Nummer " + std::to_string(n);
+        mkdirs(name);
+        root.write(name + ".txt", std::to_string(n));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        std::string name = "Projekt Nummer " + std::to_string(n);
+        ASSERT_EQ(chdir(host(name).c_str()), 0);
+        aliases.insert(dos_getcwd().text);
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+    }
+    EXPECT_EQ(aliases, want);
+    std::set<std::string> entered, read;
+    for (const std::string& alias : want) {
+        EXPECT_TRUE(dos_chdir(alias.c_str())) << alias;
+        entered.insert(host_cwd());
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+        dos::FILE* f = dos::fopen((alias + ".TXT").c_str(), "r");
+        ASSERT_NE(f, nullptr) << alias << ".TXT";
+        char buf[8] = {};
+        read.insert(dos::fgets(buf, sizeof buf, f) ? buf : "");
+        dos::fclose(f);
+    }
+    EXPECT_EQ(entered.size(), 10u) << "each alias its own directory";
+    EXPECT_EQ(entered.count(root.path()), 0u);
+    EXPECT_EQ(read, (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
+// A name made later never takes an alias from one made before it, whatever
+// inode the file system gives it: here the inode of a folder removed just
+// before, which is lower than the older name's on file systems that reuse
+// inodes (ext4 does).
+TEST_F(DosDirs, ANameMadeLaterLeavesTheOlderNamesTheirAliases) {
+    mkdirs("Platzhalter");
+    mkdirs("Projekt Gamma");
+    wait_for_a_later_file_time(host("Projekt Gamma"));
+    std::filesystem::remove(host("Platzhalter"));
+    mkdirs("Projekt Alpha");
+    auto dos_of = [&](const char* name) {
+        EXPECT_EQ(chdir(host(name).c_str()), 0);
+        std::string d = dos_getcwd().text;
+        EXPECT_EQ(chdir(root.path().c_str()), 0);
+        return d;
+    };
+    for (const char* session : {"this session", "the next"}) {
+        EXPECT_EQ(dos_of("Projekt Gamma"), "PROJEK~1") << session;
+        EXPECT_EQ(dos_of("Projekt Alpha"), "PROJEK~2") << session;
+        ASSERT_TRUE(dos_chdir("projek~1")) << session;
+        EXPECT_EQ(host_cwd(), host("Projekt Gamma")) << session;
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+        pc::Options o;
+        o.root = root.path();
+        power(o);
+    }
 }
 
 TEST_F(DosDirs, NewNamesAreDosNames) {

@@ -508,6 +508,12 @@ const Case kDevicesAndNewNames[] = {
      .rows = {""},
      .gone = {"nul.txt", "Sub/nul"}},
     {.title = "ConIsTheScreen", .args = slash_c("echo hier > con"), .rows = {"hier", ""}, .gone = {"con"}},
+    // The typed lines, then sort's; a file of that name is no matter.
+    {.title = "ConAsInputIsTheKeyboard",
+     .files = {{"con", "aus der Datei\r\n"}},
+     .args = slash_c("sort < con"),
+     .script = "text zwei\nkey Enter\ntext eins\nkey Enter\nkey Ctrl+D\n",
+     .rows = {"zwei", "eins", "eins", "zwei", ""}},
     {.title = "NothingIsAttachedToPrnAndAux",
      .files = {{"T.BAT", crlf({"@echo off", "echo x > prn", "more < Aux.txt", "echo x > lpt1"})}},
      .args = slash_c("t"),
