@@ -87,7 +87,14 @@ struct BadFile {
     const char* title;
     std::function<void(const std::string& path)> make;
     const char* why;
+    bool as_root = false;  // it gives a file to another user
 };
+
+// The folder the state file lies in.
+std::string folder_of(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// A user id no process of the test runs as.
+constexpr uid_t kOtherUser = 65534;
 
 const BadFile kBadFiles[] = {
     {"Missing", [](const std::string&) {}, "it cannot be opened"},
@@ -116,6 +123,38 @@ const BadFile kBadFiles[] = {
          std::filesystem::create_symlink(p + ".real", p);
      },
      "it cannot be opened"},
+    // The folder keeps the PC's own hand-over copies: nobody else may write
+    // there, not even where only owners may remove (as in /tmp).
+    {"InAFolderOthersCanWrite",
+     [](const std::string& p) {
+         put(p, valid_state());
+         chmod(folder_of(p).c_str(), 0707);
+     },
+     "its directory can be written by others"},
+    {"InAFolderTheGroupCanWrite",
+     [](const std::string& p) {
+         put(p, valid_state());
+         chmod(folder_of(p).c_str(), 0770);
+     },
+     "its directory can be written by others"},
+    {"InAFolderLikeTmp",
+     [](const std::string& p) {
+         put(p, valid_state());
+         chmod(folder_of(p).c_str(), 01777);
+     },
+     "its directory can be written by others"},
+    {"OfAnotherUser",
+     [](const std::string& p) {
+         put(p, valid_state());
+         EXPECT_EQ(chown(p.c_str(), kOtherUser, kOtherUser), 0);
+     },
+     "it belongs to another user", true},
+    {"InAFolderOfAnotherUser",
+     [](const std::string& p) {
+         put(p, valid_state());
+         EXPECT_EQ(chown(folder_of(p).c_str(), kOtherUser, kOtherUser), 0);
+     },
+     "its directory belongs to another user", true},
 };
 
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.title; }
@@ -123,6 +162,7 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << b.title; }
 class BadStateFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadStateFile, IsRefusedCleanly) {
+    if (GetParam().as_root && geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
     testing_pc::TempDir dir;
     std::string path = dir.file("state");
     GetParam().make(path);
