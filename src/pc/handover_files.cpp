@@ -16,6 +16,7 @@ namespace pc {
 namespace {
 
 constexpr const char* kDeletedMark = ".deleted";
+constexpr const char* kKeptMark = ".kept";  // an own copy's text from before, while a new one goes in
 constexpr size_t kWriteBuffer = 4096;  // as a DOS C library's stream buffer
 
 std::string g_own_dir;
@@ -196,24 +197,33 @@ void HandoverWriter::flush() {
     pending_.clear();
 }
 
+// The own copy goes into place first: its folder is this PC's alone, so what
+// it held can be kept aside and put back when the home's file then cannot
+// take the new text. The home's rename, which nothing could undo, comes last.
 bool HandoverWriter::commit() {
     flush();
     for (Target* t : {&home_, &own_}) {
         if (t->fd >= 0 && close(t->fd) != 0) failed_ = true;
         t->fd = -1;
     }
+    std::string kept;  // the own copy from before, linked aside
+    bool own_in_place = false;
+    if (!failed_ && !own_.temp.empty()) {
+        kept = own_.path + kKeptMark;
+        unlink(kept.c_str());
+        if (link(own_.path.c_str(), kept.c_str()) != 0) kept.clear();
+        own_in_place = rename(own_.temp.c_str(), own_.path.c_str()) == 0;
+        if (own_in_place) own_.temp.clear();
+        else failed_ = true;
+    }
     if (!failed_ && !home_.temp.empty()) {
         if (rename(home_.temp.c_str(), home_.path.c_str()) == 0) home_.temp.clear();
-        else if (own_.temp.empty() || !not_writable(errno)) failed_ = true;
+        else if (!own_in_place || !not_writable(errno)) failed_ = true;  // a refusing home gets the own copy alone
     }
-    if (!failed_ && !own_.temp.empty()) {
-        if (rename(own_.temp.c_str(), own_.path.c_str()) == 0) {
-            own_.temp.clear();
-            unlink((own_.path + kDeletedMark).c_str());
-        } else {
-            failed_ = true;
-        }
-    }
+    if (own_in_place && !failed_) unlink((own_.path + kDeletedMark).c_str());
+    if (own_in_place && failed_ && (kept.empty() || rename(kept.c_str(), own_.path.c_str()) != 0))
+        unlink(own_.path.c_str());
+    if (!kept.empty()) unlink(kept.c_str());
     bool done = !failed_;
     abandon();
     return done;

@@ -45,7 +45,8 @@ bool delete_handover(const std::string& dir, const std::string& name);
 
 // Writes a hand-over file as a whole: the text goes into new files beside
 // the home's entry and the own copy, which replace them only when every
-// write and close has succeeded. A failed write leaves what was there.
+// write and close has succeeded. A failed write, close or rename leaves what
+// was there.
 class HandoverWriter {
 public:
     HandoverWriter() = default;
@@ -59,8 +60,8 @@ public:
     bool open(const std::string& dir, const std::string& name);
     bool write(std::string_view bytes);
     long written() const { return written_; }
-    // Puts the new text in place; false when any write or close failed, and
-    // then nothing has changed.
+    // Puts the new text in place; false when any write, close or rename
+    // failed, and then nothing has changed.
     bool commit();
 
 private:

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "pc/handover_files.h"
 #include "tests/pc/dos_fixture.h"
 
@@ -91,6 +93,45 @@ TEST_F(Handover, WhatThisPcDeletedStaysDeletedUntilItWritesTheFileAgain) {
     EXPECT_EQ(dos::remove("menu2.bat"), -1) << "already gone for this PC";
     ASSERT_TRUE(write("MENU2.BAT", "@echo neu\n"));
     EXPECT_EQ(read("MENU2.BAT"), "@echo neu\n");
+}
+
+// A new text that cannot be renamed into place fails the close, and then
+// nothing has changed: with a directory in the way of the own copy (the open
+// does not look there), or of the home's file (put there after the open), the
+// other file keeps the text from before, and nothing is left beside them.
+TEST_F(Handover, ANewTextThatCannotBeRenamedIntoPlaceFailsTheCloseAndChangesNothing) {
+    keep_own_copies();
+    const std::string own_copy = pc::own_copy_to_write(root.path(), "MENU2.BAT");
+    ASSERT_FALSE(own_copy.empty());
+    const std::string home_file = root.file("MENU2.BAT");
+    auto directory_at = [](const std::string& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+    const std::string own_relative = own_copy.substr(own.path().size() + 1);
+    struct Case {
+        const char* in_the_way;
+        std::string blocked;
+        std::function<std::string()> kept;
+        bool before_the_open;
+    } cases[] = {{"of the own copy", own_copy, [&] { return root.read("MENU2.BAT"); }, true},
+                 {"of the home's file", home_file, [&] { return own.read(own_relative); }, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in_the_way);
+        ASSERT_TRUE(write("MENU2.BAT", "@echo alt\n"));
+        if (c.before_the_open) directory_at(c.blocked);
+        dos::FILE* f = dos::fopen("MENU2.BAT", "w");
+        ASSERT_NE(f, nullptr);
+        if (!c.before_the_open) directory_at(c.blocked);
+        dos::fputs("@echo neu\n", f);
+        EXPECT_NE(dos::fclose(f), 0);
+        std::filesystem::remove(c.blocked);
+        EXPECT_EQ(c.kept(), "@echo alt\r\n");
+        for (const std::string& dir : {root.path(), own_copy.substr(0, own_copy.rfind('/'))})
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().rfind(".MENU2.BAT.", 0), std::string::npos)
+                    << "left beside: " << e.path();
+    }
 }
 
 TEST_F(Handover, WithoutOwnCopiesTheyArePlainFilesOfTheirDirectory) {

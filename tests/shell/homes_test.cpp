@@ -72,6 +72,18 @@ void resident_start_procedure(const std::string& dir) {
     write_file(dir + "/MENU.BAT", bat);
 }
 
+// A start procedure of the edition `edition` that, once the old MENU2.BAT
+// is gone, puts a directory where this PC's own copy of the new one goes.
+void start_procedure_blocking_menu2(const std::string& dir, const char* edition) {
+    std::string bat = get(std::string(MENU_BIN_DIR) + "/MENU.BAT");
+    const std::string del = "if exist menu2.bat del menu2.bat\r\n";
+    size_t at = bat.find(del);
+    if (at != std::string::npos) bat.insert(at + del.size(), "pc_probe block MENU2.BAT\r\n");
+    at = bat.find("\r\nmenuneu ");
+    if (at != std::string::npos) bat.replace(at + 2, 7, edition);
+    put(dir + "/MENU.BAT", bat);
+}
+
 const std::string kCycle = "wait 10\nkey Down Down Enter\nwait 40\ndump halteda\nkey x\nwait 20\ndump restored\nkey Esc\n";
 
 // In each home the entry Unter changes into a folder below it; MENU2.BAT's
@@ -187,6 +199,33 @@ TEST(Homes, AReadOnlyHomeWorksInBothEditions) {
 }  // namespace
 
 namespace {
+
+// The new MENU2.BAT cannot be renamed into place (a directory stands where
+// this PC's own copy goes): its close fails, the menu says so and ends, and
+// nothing of it runs, in either edition.
+TEST(Homes, AMenu2BatThatCannotBeRenamedIntoPlaceIsReportedAndNeverRuns) {
+    struct Case {
+        const char* edition;
+        const char* header;  // of the entry's section: one the edition hands over by MENU2.BAT
+    } cases[] = {{"menuneu", "Lauf:"}, {"menures", "Lauf-b:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        testing_pc::TempDir home, runtime, start, outside;
+        start_procedure_blocking_menu2(start.path(), c.edition);
+        put(home.file("MENU.DAT"), crlf({"hauptmenu:", "Lauf", "", c.header, "touch " + outside.file("ran")}));
+        std::set<std::string> before = tree(home.path());
+        Ran r = launch(menu_in(home.path(), runtime.path(),
+                               "wait 10\nmove 1 5\nclick left\nwait 10\ndump message\nkey x\nwait 40\nkey x\nwait 20\nkey Esc\n",
+                               start.path()));
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        std::vector<std::string> shown = rows_of(screen_labelled(r.dumps, "message"));
+        ASSERT_EQ(shown.size(), 25u) << r.dumps;
+        EXPECT_EQ(shown[0], "Die Datei MENU2.BAT konnte nicht geschlossen werden.");
+        EXPECT_EQ(shown[1], "Programm beendet.");
+        EXPECT_FALSE(fs::exists(outside.file("ran"))) << "a line of the MENU2.BAT not renamed ran";
+        EXPECT_EQ(tree(home.path()), before) << "nothing of it left in the home";
+    }
+}
 
 // Full disks wherever the PC keeps a file of the cycle: the state directory
 // (the state file, then this PC's own hand-over copies) and the home. What

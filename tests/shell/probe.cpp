@@ -9,6 +9,9 @@
 //                 ends by SIGTERM if asked
 //   key           waits for a key and writes its code
 //   system-key LINE  system LINE, then key
+//   block NAME    puts a directory where this PC's own copy of the current
+//                 directory's hand-over file NAME goes: no new text of it
+//                 can be renamed into place
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "h/h.h"
+#include "pc/handover_files.h"
 #include "pc/machine.h"
 
 namespace {
@@ -56,6 +60,9 @@ int dosmain(int argc, char** argv) {
         std::string then = argc > 3 ? argv[3] : "";
         if (then == "wait") keyb();
         if (then == "signal") raise(SIGTERM);
+    } else if (verb == "block" && argc > 2) {
+        std::string own = pc::own_copy_to_write(".", argv[2]);
+        if (own.empty() || mkdir(own.c_str(), 0700) != 0) return 2;
     } else if (verb == "key") {
         line("key=" + std::to_string(keyb()));
     } else {
