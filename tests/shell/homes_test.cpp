@@ -63,26 +63,20 @@ Launch menu_in(const std::string& home, const std::string& runtime, const std::s
     return Launch{"menu", {}, script, home, {{"PATH", path}, {"XDG_RUNTIME_DIR", runtime}}};
 }
 
-// A start procedure for the resident edition: MENU.BAT as built, with the
-// other edition named in it.
-void resident_start_procedure(const std::string& dir) {
+// MENU.BAT as built, with the edition `edition` named in it and the line
+// `after_del` (with its CR LF) put behind the deletion of the old MENU2.BAT.
+void start_procedure(const std::string& dir, const char* edition, const std::string& after_del = "") {
     std::string bat = read_file_or_missing(std::string(MENU_BIN_DIR) + "/MENU.BAT");
-    size_t at = bat.find("\r\nmenuneu ");
-    if (at != std::string::npos) bat.replace(at + 2, 7, "menures");
+    const std::string del = "if exist menu2.bat del menu2.bat\r\n";
+    size_t at = bat.find(del);
+    if (at != std::string::npos) bat.insert(at + del.size(), after_del);
+    at = bat.find("\r\nmenuneu ");
+    if (at != std::string::npos) bat.replace(at + 2, 7, edition);
     write_file(dir + "/MENU.BAT", bat);
 }
 
-// A start procedure of the edition `edition` that, once the old MENU2.BAT
-// is gone, puts a directory where this PC's own copy of the new one goes.
-void start_procedure_blocking_menu2(const std::string& dir, const char* edition) {
-    std::string bat = get(std::string(MENU_BIN_DIR) + "/MENU.BAT");
-    const std::string del = "if exist menu2.bat del menu2.bat\r\n";
-    size_t at = bat.find(del);
-    if (at != std::string::npos) bat.insert(at + del.size(), "pc_probe block MENU2.BAT\r\n");
-    at = bat.find("\r\nmenuneu ");
-    if (at != std::string::npos) bat.replace(at + 2, 7, edition);
-    put(dir + "/MENU.BAT", bat);
-}
+// A start procedure for the resident edition.
+void resident_start_procedure(const std::string& dir) { start_procedure(dir, "menures"); }
 
 const std::string kCycle = "wait 10\nkey Down Down Enter\nwait 40\ndump halteda\nkey x\nwait 20\ndump restored\nkey Esc\n";
 
@@ -211,8 +205,10 @@ TEST(Homes, AMenu2BatThatCannotBeRenamedIntoPlaceIsReportedAndNeverRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);
         testing_pc::TempDir home, runtime, start, outside;
-        start_procedure_blocking_menu2(start.path(), c.edition);
-        put(home.file("MENU.DAT"), crlf({"hauptmenu:", "Lauf", "", c.header, "touch " + outside.file("ran")}));
+        // Once the old MENU2.BAT is gone, a directory stands where this PC's
+        // own copy of the new one goes.
+        start_procedure(start.path(), c.edition, "pc_probe block MENU2.BAT\r\n");
+        write_file(home.file("MENU.DAT"), crlf({"hauptmenu:", "Lauf", "", c.header, "touch " + outside.file("ran")}));
         std::set<std::string> before = tree(home.path());
         Ran r = launch(menu_in(home.path(), runtime.path(),
                                "wait 10\nmove 1 5\nclick left\nwait 10\ndump message\nkey x\nwait 40\nkey x\nwait 20\nkey Esc\n",

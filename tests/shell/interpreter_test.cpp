@@ -375,7 +375,7 @@ const File kListe = {"liste.txt", "b\r\na\r\n"};
 const Case kLineKinds[] = {
     // A label and a remark run nothing.
     // In a batch file with echo on, a label is not even shown.
-    {.title = "ALabel", .files = {{"T.BAT", bat({":marke; touch pwned", "@echo eins"})}}, .args = slash_c("t"),
+    {.title = "ALabel", .files = {{"T.BAT", crlf({":marke; touch pwned", "@echo eins"})}}, .args = slash_c("t"),
      .rows = {"eins", ""}, .gone = {"pwned"}},
     {.title = "ALabelAsTheCommandOfAnIf", .args = slash_c("if a==a :marke; touch pwned"), .rows = {""},
      .gone = {"pwned"}},
@@ -384,7 +384,7 @@ const Case kLineKinds[] = {
     // A cd line is DOS's whatever follows it (today's reading of a cd line
     // with shell syntax).
     {.title = "ChdirWithASemicolon",
-     .files = {{"Sub/x", ""}, {"T.BAT", bat({"@echo off", "chdir sub; touch neu", "cd"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "chdir sub; touch neu", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub", ""},
      .gone = {"neu", "Sub/neu"}},
@@ -453,9 +453,9 @@ const Case kLineKinds[] = {
      .after = {{"K.TXT", "dort fibel undone thenx\r\n"}}},
     {.title = "TypeOfADocument", .files = {{"DOKUMENT.TXT", "Hallo Dokument\r\n"}}, .args = slash_c("type dokument.txt"),
      .rows = {"Hallo Dokument", ""}},
-    {.title = "EditOfAPrimer", .files = {{"EDIT.BAT", bat({"@echo Editor: %1"})}}, .args = slash_c("edit fibel.txt"),
+    {.title = "EditOfAPrimer", .files = {{"EDIT.BAT", crlf({"@echo Editor: %1"})}}, .args = slash_c("edit fibel.txt"),
      .rows = {"Editor: fibel.txt", ""}},
-    {.title = "DirOfAPattern", .files = {{"DIR.BAT", bat({"@echo Verzeichnis: %1"})}}, .args = slash_c("dir fi*"),
+    {.title = "DirOfAPattern", .files = {{"DIR.BAT", crlf({"@echo Verzeichnis: %1"})}}, .args = slash_c("dir fi*"),
      .rows = {"Verzeichnis: fi*", ""}},
 };
 

@@ -127,31 +127,31 @@ const BadFile kBadFiles[] = {
     // there, not even where only owners may remove (as in /tmp).
     {"InAFolderOthersCanWrite",
      [](const std::string& p) {
-         put(p, valid_state());
+         write_file(p, valid_state());
          chmod(folder_of(p).c_str(), 0707);
      },
      "its directory can be written by others"},
     {"InAFolderTheGroupCanWrite",
      [](const std::string& p) {
-         put(p, valid_state());
+         write_file(p, valid_state());
          chmod(folder_of(p).c_str(), 0770);
      },
      "its directory can be written by others"},
     {"InAFolderLikeTmp",
      [](const std::string& p) {
-         put(p, valid_state());
+         write_file(p, valid_state());
          chmod(folder_of(p).c_str(), 01777);
      },
      "its directory can be written by others"},
     {"OfAnotherUser",
      [](const std::string& p) {
-         put(p, valid_state());
+         write_file(p, valid_state());
          EXPECT_EQ(chown(p.c_str(), kOtherUser, kOtherUser), 0);
      },
      "it belongs to another user", true},
     {"InAFolderOfAnotherUser",
      [](const std::string& p) {
-         put(p, valid_state());
+         write_file(p, valid_state());
          EXPECT_EQ(chown(folder_of(p).c_str(), kOtherUser, kOtherUser), 0);
      },
      "its directory belongs to another user", true},
