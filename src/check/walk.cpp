@@ -115,7 +115,7 @@ void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending
     if (submenuentry(name.c_str())) {
         std::optional<Section> sub = lookup(name);
         if (!sub) {
-            if (first) missing(line, name, true, level, pending);
+            if (first) missing(line, name, true);
             return;
         }
         if (level == kMaxLevels - 1 && warned_.insert(line).second)
@@ -127,7 +127,7 @@ void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending
     if (!first) return;
     std::optional<Section> commands = lookup(name);
     if (!commands) {
-        missing(line, name, false, level, pending);
+        missing(line, name, false);
         if (commandlike == SIZE_MAX && looks_like_command(text(line))) commandlike = line;
         return;
     }
@@ -163,23 +163,16 @@ void Walk::command_section(const Section& s, size_t entry_line) {
     }
 }
 
-void Walk::missing(size_t line, const std::string& name, bool submenu, int level, std::vector<Visit>& pending) {
+void Walk::missing(size_t line, const std::string& name, bool submenu) {
     std::string message = "kein Abschnitt " + quoted(name + ":") +
                           (submenu ? " für den Untermenü-Eintrag " : " mit den Befehlen des Eintrags ") + quoted(name);
     std::optional<Nearest> n = nearest_header(file_, name);
     if (n) {
         message += "; am nächsten kommt Zeile " + std::to_string(n->line + 1) + " " + quoted(text(n->line));
         if (!n->reason.empty()) message += " (" + n->reason + ")";
+        named_.insert(n->line);
     }
     add(Severity::error, line, message);
-    if (!n) return;
-    named_.insert(n->line);
-    std::optional<Header> h = header_of(text(n->line));
-    if (!h || !file_.block_start(n->line)) return;
-    std::optional<Section> meant = lookup(h->name);
-    if (!meant || meant->header != n->line) return;
-    if (submenu) pending.push_back(Visit{*meant, level + 1 < kMaxLevels ? level + 1 : int(kMaxLevels)});
-    else reached_.insert(meant->header);
 }
 
 void Walk::blocks(bool root_found) {

@@ -41,10 +41,11 @@ private:
     void entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike);
     void entry_shape(size_t line);
     void command_section(const Section& s, size_t entry_line);
-    // The error for an entry whose section is not found. When the nearest
-    // header is one the lookup could find under its own name, the walk goes
-    // on through it as if the entry named it, so that one slip gives one error.
-    void missing(size_t line, const std::string& name, bool submenu, int level, std::vector<Visit>& pending);
+    // The error for an entry whose section is not found, naming the nearest
+    // header-like line. The menu never gets there through the entry, and
+    // neither does the walk: a header there, and what only it opens, are
+    // never reached.
+    void missing(size_t line, const std::string& name, bool submenu);
     void add(Severity s, size_t line, const std::string& text);
     const std::string& text(size_t line) const { return file_.lines()[line].text; }
 
@@ -56,7 +57,7 @@ private:
     std::map<std::string, size_t> first_block_;  // a block's first line: the first block that has it
     std::map<size_t, int> level_;  // header line of a menu section: the deepest level it was shown at
     std::set<size_t> reached_, warned_;
-    std::set<size_t> named_;  // lines an error names as the nearest header
+    std::set<size_t> named_;  // lines an error names as the nearest header: no warning of a headless block
 };
 
 // Texts of the file (code page 437) as UTF-8, in „quotes“.

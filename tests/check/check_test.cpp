@@ -44,14 +44,27 @@ const Fixture kFixtures[] = {
      crlf({"hauptmenu:", "Texte", "", "Texte: ", "edit"}),
      {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 4 "
       "„Texte: “ (Leerzeichen nach dem Doppelpunkt)"}},
-    {"a header with a typo: the walk goes on through it, so its sections give nothing more",
-     crlf({"hauptmenu:", "Tool           >", "", "Tools          >:", "x", "", "x:", "echo x"}),
+    // The nearest header is never reached through the entry, nor is what
+    // only it opens; what something else opens too is.
+    {"a header with a typo: it and the sections only it opens are never reached",
+     crlf({"hauptmenu:", "Tool           >", "x", "", "Tools          >:", "x", "y", "", "x:", "echo x", "", "y:",
+           "echo y"}),
      {"MENU.DAT:2: error: kein Abschnitt „Tool           >:“ für den Untermenü-Eintrag „Tool           >“; am "
-      "nächsten kommt Zeile 4 „Tools          >:“"}},
+      "nächsten kommt Zeile 5 „Tools          >:“",
+      "MENU.DAT:5: warning: Abschnitt „Tools          >“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:12: warning: Abschnitt „y“ wird von hauptmenu aus nie erreicht"}},
     {"blanks before the marker differ",
      crlf({"hauptmenu:", "Spiele         >", "", "Spiele        >:", "Schach", "", "Schach:", "schach"}),
      {"MENU.DAT:2: error: kein Abschnitt „Spiele         >:“ für den Untermenü-Eintrag „Spiele         >“; am "
-      "nächsten kommt Zeile 4 „Spiele        >:“ (die Leerzeichen müssen genau stimmen)"}},
+      "nächsten kommt Zeile 4 „Spiele        >:“ (die Leerzeichen müssen genau stimmen)",
+      "MENU.DAT:4: warning: Abschnitt „Spiele        >“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:7: warning: Abschnitt „Schach“ wird von hauptmenu aus nie erreicht"}},
+    {"a command entry's nearest header is never reached either",
+     crlf({"hauptmenu:", "Texte", "", "Texte :", "edit"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 4 "
+      "„Texte :“ (die Leerzeichen müssen genau stimmen)",
+      "MENU.DAT:4: warning: Abschnitt „Texte “ wird von hauptmenu aus nie erreicht: auf ein Leerzeichen endet kein "
+      "Eintrag"}},
     {"a header without the empty line before it",
      crlf({"hauptmenu:", "Texte", "", "Anderes:", "ls", "Texte:", "edit"}),
      {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 6 "
@@ -105,6 +118,12 @@ const Fixture kFixtures[] = {
     {"UTF-8 with a character code page 437 lacks",
      crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "echo 5 \xE2\x82\xAC"}),
      {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■"}},
+    {"UTF-8 with a byte order mark, which is no character of line 1",
+     "\xEF\xBB\xBF" + crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "ls"}),
+     {}},
+    {"UTF-8 with a real black square, which code page 437 has",
+     crlf({"hauptmenu:", "Fertig \xE2\x96\xA0", "", "Fertig \xE2\x96\xA0:", "echo \xE2\x96\xA0 fertig"}),
+     {}},
     {"UTF-8 with a character code page 437 holds only where a control code stands",
      crlf({"hauptmenu:", "Liste", "", "Liste:", "echo \xE2\x80\xA2 eins \xE2\x96\xA0 zwei"}),
      {"MENU.DAT:5: warning: „•“ (U+2022) steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■"}},
@@ -155,18 +174,28 @@ TEST(Levels, ASectionThatOpensItselfEndsTheWalkAtTheLimit) {
                     "war eine Ebene zuviel“"});
 }
 
+// A section shows 22 entries: from the 23rd on none is shown or looked up.
 TEST(Entries, FromTheTwentyThirdOnNoneIsShownOrLookedUp) {
-    Lines lines{"hauptmenu:"};
-    for (int i = 1; i <= 23; ++i) lines.push_back("E" + std::to_string(i));
-    lines.push_back("");
-    for (int i = 1; i <= 22; ++i) lines.insert(lines.end(), {"E" + std::to_string(i) + ":", "ls", ""});
-    testing_pc::TempDir home;
-    home.write("menu.hlp", "");
-    home.write("MENU.DAT", crlf(lines));
-    EXPECT_EQ(findings_of(home.path()),
-              Lines{"MENU.DAT:24: warning: „hauptmenu:“ hat 23 Einträge; das Menü zeigt die ersten 22, diesen und die "
-                    "folgenden nicht"})
-        << "E23 has no section, and is not looked up";
+    const std::string too_many =
+        "MENU.DAT:24: warning: „hauptmenu:“ hat 23 Einträge; das Menü zeigt die ersten 22, diesen und die folgenden nicht";
+    struct Case {
+        int entries, sections;
+        Lines expected;
+    } cases[] = {
+        {22, 22, {}},
+        {23, 22, {too_many}},  // E23 has no section, and is not looked up
+        {23, 23, {too_many, "MENU.DAT:92: warning: Abschnitt „E23“ wird von hauptmenu aus nie erreicht"}},
+    };
+    for (const Case& c : cases) {
+        Lines lines{"hauptmenu:"};
+        for (int i = 1; i <= c.entries; ++i) lines.push_back("E" + std::to_string(i));
+        lines.push_back("");
+        for (int i = 1; i <= c.sections; ++i) lines.insert(lines.end(), {"E" + std::to_string(i) + ":", "ls", ""});
+        testing_pc::TempDir home;
+        home.write("menu.hlp", "");
+        home.write("MENU.DAT", crlf(lines));
+        EXPECT_EQ(findings_of(home.path()), c.expected) << c.entries << " entries, " << c.sections << " sections";
+    }
 }
 
 TEST(Editions, TheResidentEditionHandsBatchSectionsOverAndIsNotWarned) {

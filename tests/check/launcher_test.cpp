@@ -126,6 +126,23 @@ TEST_F(MenuCommand, TheHomeIsTheDirectoryGivenThenTheCurrentOneThenTheConfigurat
                          "/programmmenue; „menu --init“ legt eins in " + xdg.path() + "/programmmenue an.\n");
 }
 
+// XDG_CONFIG_HOME counts only as an absolute path: a relative one is
+// ignored, for finding the home and for --init, and ~/.config is used.
+TEST_F(MenuCommand, ARelativeXdgConfigHomeIsIgnored) {
+    TempDir elsewhere;
+    std::filesystem::create_directories(elsewhere.file("rel/programmmenue"));
+    elsewhere.write("rel/programmmenue/MENU.DAT", crlf({"hauptmenu:", "Spiele"}));
+    elsewhere.write("rel/programmmenue/menu.hlp", "");
+    const std::map<std::string, std::string> relative = {{"XDG_CONFIG_HOME", "rel"}};
+    Ran r = menu({"--init"}, elsewhere.path(), relative);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, config() + "/MENU.DAT angelegt\n" + config() + "/menu.hlp angelegt\n");
+    std::ofstream(config() + "/MENU.DAT") << crlf({"hauptmenu:", "Texte", "", "Texte:", "edit"});
+    r = menu({"--check"}, elsewhere.path(), relative);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, config() + "/MENU.DAT: keine Fehler, keine Warnungen\n");
+}
+
 TEST_F(MenuCommand, WithoutAHomeNoMenuIsStarted) {
     Ran r = menu({}, home.path());
     EXPECT_EQ(r.status, 1);
