@@ -11,6 +11,13 @@
 
 class DosDirs : public DosTest {
 protected:
+    // What 47h gives in the folder `rel` below the root.
+    std::string dos_form_of(const std::string& rel) {
+        EXPECT_EQ(chdir(host(rel).c_str()), 0);
+        std::string d = dos_getcwd().text;
+        EXPECT_EQ(chdir(root.path().c_str()), 0);
+        return d;
+    }
     // Until a file made now gets a later birth time than `path` has: the
     // file system's clock ticks coarsely, and names made in one tick are
     // ordered by their inodes alone.
@@ -174,16 +181,10 @@ TEST_F(DosDirs, AliasesAreNumberedAndStayTheSame) {
     mkdirs("Projekt Alpha");
     mkdirs("Projekt Beta");
     mkdirs("projekt gamma");
-    auto dos_of = [&](const char* name) {
-        EXPECT_EQ(chdir(host(name).c_str()), 0);
-        std::string d = dos_getcwd().text;
-        EXPECT_EQ(chdir(root.path().c_str()), 0);
-        return d;
-    };
     std::set<std::string> seen;
     std::vector<std::string> before;
     for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) {
-        std::string d = dos_of(name);
+        std::string d = dos_form_of(name);
         EXPECT_EQ(d.substr(0, 7), "PROJEK~") << name;
         seen.insert(d);
         before.push_back(d);
@@ -195,7 +196,7 @@ TEST_F(DosDirs, AliasesAreNumberedAndStayTheSame) {
     mkdirs("Anderes Ding");
     mkdirs("kurz");
     std::vector<std::string> after;
-    for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) after.push_back(dos_of(name));
+    for (const char* name : {"Projekt Alpha", "Projekt Beta", "projekt gamma"}) after.push_back(dos_form_of(name));
     EXPECT_EQ(after, before);
 }
 
@@ -212,12 +213,7 @@ TEST_F(DosDirs, TheTenthOfNamesThatBeginAlikeIsADosNameToo) {
         mkdirs(name);
         root.write(name + ".txt", std::to_string(n));
     }
-    for (int n = 1; n <= 10; ++n) {
-        std::string name = "Projekt Nummer " + std::to_string(n);
-        ASSERT_EQ(chdir(host(name).c_str()), 0);
-        aliases.insert(dos_getcwd().text);
-        ASSERT_EQ(chdir(root.path().c_str()), 0);
-    }
+    for (int n = 1; n <= 10; ++n) aliases.insert(dos_form_of("Projekt Nummer " + std::to_string(n)));
     EXPECT_EQ(aliases, want);
     std::set<std::string> entered, read;
     for (const std::string& alias : want) {
@@ -245,15 +241,9 @@ TEST_F(DosDirs, ANameMadeLaterLeavesTheOlderNamesTheirAliases) {
     wait_for_a_later_file_time(host("Projekt Gamma"));
     std::filesystem::remove(host("Platzhalter"));
     mkdirs("Projekt Alpha");
-    auto dos_of = [&](const char* name) {
-        EXPECT_EQ(chdir(host(name).c_str()), 0);
-        std::string d = dos_getcwd().text;
-        EXPECT_EQ(chdir(root.path().c_str()), 0);
-        return d;
-    };
     for (const char* session : {"this session", "the next"}) {
-        EXPECT_EQ(dos_of("Projekt Gamma"), "PROJEK~1") << session;
-        EXPECT_EQ(dos_of("Projekt Alpha"), "PROJEK~2") << session;
+        EXPECT_EQ(dos_form_of("Projekt Gamma"), "PROJEK~1") << session;
+        EXPECT_EQ(dos_form_of("Projekt Alpha"), "PROJEK~2") << session;
         ASSERT_TRUE(dos_chdir("projek~1")) << session;
         EXPECT_EQ(host_cwd(), host("Projekt Gamma")) << session;
         ASSERT_EQ(chdir(root.path().c_str()), 0);

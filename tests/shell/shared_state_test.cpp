@@ -96,6 +96,22 @@ std::string folder_of(const std::string& path) { return std::filesystem::path(pa
 // A user id no process of the test runs as.
 constexpr uid_t kOtherUser = 65534;
 
+// A valid state file whose folder gets `mode`.
+auto in_folder_of_mode(mode_t mode) {
+    return [mode](const std::string& p) {
+        write_file(p, valid_state());
+        chmod(folder_of(p).c_str(), mode);
+    };
+}
+
+// A valid state file given, or its folder given, to another user.
+auto given_to_another_user(bool the_folder) {
+    return [the_folder](const std::string& p) {
+        write_file(p, valid_state());
+        EXPECT_EQ(chown((the_folder ? folder_of(p) : p).c_str(), kOtherUser, kOtherUser), 0);
+    };
+}
+
 const BadFile kBadFiles[] = {
     {"Missing", [](const std::string&) {}, "it cannot be opened"},
     {"Empty", [](const std::string& p) { write_file(p, ""); }, "it holds 0 bytes"},
@@ -125,36 +141,11 @@ const BadFile kBadFiles[] = {
      "it cannot be opened"},
     // The folder keeps the PC's own hand-over copies: nobody else may write
     // there, not even where only owners may remove (as in /tmp).
-    {"InAFolderOthersCanWrite",
-     [](const std::string& p) {
-         write_file(p, valid_state());
-         chmod(folder_of(p).c_str(), 0707);
-     },
-     "its directory can be written by others"},
-    {"InAFolderTheGroupCanWrite",
-     [](const std::string& p) {
-         write_file(p, valid_state());
-         chmod(folder_of(p).c_str(), 0770);
-     },
-     "its directory can be written by others"},
-    {"InAFolderLikeTmp",
-     [](const std::string& p) {
-         write_file(p, valid_state());
-         chmod(folder_of(p).c_str(), 01777);
-     },
-     "its directory can be written by others"},
-    {"OfAnotherUser",
-     [](const std::string& p) {
-         write_file(p, valid_state());
-         EXPECT_EQ(chown(p.c_str(), kOtherUser, kOtherUser), 0);
-     },
-     "it belongs to another user", true},
-    {"InAFolderOfAnotherUser",
-     [](const std::string& p) {
-         write_file(p, valid_state());
-         EXPECT_EQ(chown(folder_of(p).c_str(), kOtherUser, kOtherUser), 0);
-     },
-     "its directory belongs to another user", true},
+    {"InAFolderOthersCanWrite", in_folder_of_mode(0707), "its directory can be written by others"},
+    {"InAFolderTheGroupCanWrite", in_folder_of_mode(0770), "its directory can be written by others"},
+    {"InAFolderLikeTmp", in_folder_of_mode(01777), "its directory can be written by others"},
+    {"OfAnotherUser", given_to_another_user(false), "it belongs to another user", true},
+    {"InAFolderOfAnotherUser", given_to_another_user(true), "its directory belongs to another user", true},
 };
 
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.title; }
