@@ -6,6 +6,7 @@ set(FLAGS16 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdinc+
     -std=c++20 -Os -Wall -Wextra -Werror -fno-pic -fno-asynchronous-unwind-tables
     -fno-threadsafe-statics -I${CMAKE_SOURCE_DIR}/src)
 get_property(program_sources GLOBAL PROPERTY PROGRAM_SOURCES)
+list(REMOVE_DUPLICATES program_sources)
 set(objects16)
 foreach(src ${program_sources})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
