@@ -11,6 +11,7 @@
 #include "pc/cp437.h"
 #include "front/keys.h"
 #include "front/screen_dump.h"
+#include "front/shared.h"
 #include "pc/session.h"
 
 namespace front {
@@ -120,7 +121,7 @@ Replay::Replay(std::vector<Step> steps, std::string dump_path)
 // Every program of the PC appends to the same file: one write of the whole
 // screen to a descriptor opened for appending keeps each screen in one piece.
 void Replay::write_dump(const std::string& label) {
-    pc::ReplayState& r = pc::state().replay;
+    ReplayState& r = shared().replay;
     std::string text = screen_dump(std::to_string(++r.dumps) + (label.empty() ? "" : " " + label));
     std::fflush(stderr);
     int fd = dump_path_.empty() ? STDERR_FILENO
@@ -136,7 +137,7 @@ void Replay::write_dump(const std::string& label) {
 }
 
 bool Replay::input_left() {
-    const pc::ReplayState& r = pc::state().replay;
+    const ReplayState& r = shared().replay;
     if (r.pending_polls > 0) return true;
     for (size_t i = r.position; i < steps_.size(); ++i)
         if (steps_[i].kind != Step::dump) return true;
@@ -144,7 +145,7 @@ bool Replay::input_left() {
 }
 
 bool Replay::take_step() {
-    pc::ReplayState& r = pc::state().replay;
+    ReplayState& r = shared().replay;
     // The position is read once for each step: every program of the PC moves it.
     for (uint32_t at; (at = __atomic_load_n(&r.position, __ATOMIC_RELAXED)) < steps_.size();) {
         r.position = at + 1;
@@ -162,7 +163,7 @@ bool Replay::take_step() {
 }
 
 void Replay::pump(bool) {
-    pc::ReplayState& r = pc::state().replay;
+    ReplayState& r = shared().replay;
     if (pc::key_waiting() || pc::mouse_event_pending()) return;  // one input at a time
     if (r.pending_polls > 0) {
         --r.pending_polls;
@@ -175,7 +176,12 @@ void Replay::pump(bool) {
     if (++idle_pumps_ < kGracePumps) return;
     r.exhausted = 1;
     write_dump("script end");
-    pc::stop_program(pc::kExitScriptEnd);
+    pc::stop_program(kExitScriptEnd);
+}
+
+std::optional<int> Replay::stop_after_child() {
+    if (shared().replay.exhausted) return kExitScriptEnd;
+    return std::nullopt;
 }
 
 void Replay::finish(int code) {

@@ -8,6 +8,9 @@
 
 namespace front {
 
+// Exit status of a program stopped because the replay script ran out.
+constexpr int kExitScriptEnd = 86;
+
 struct Step {
     enum Kind { key, move, press, release, wait, dump } kind = key;
     pc::KeyCode code{};
@@ -28,6 +31,9 @@ public:
     // by another one ends in the middle of the run.
     void finish(int code) override;
     bool input_left() override;
+    bool scripted() override { return true; }
+    // A child that ran the script out stops every program of the PC.
+    std::optional<int> stop_after_child() override;
     void write_dump(const std::string& label);
 
 private:

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "front/options.h"
 #include "front/replay.h"
+#include "front/shared.h"
 #include "front/terminal.h"
 #include "pc/session.h"
 
@@ -12,6 +14,9 @@ namespace front {
 namespace {
 
 pc::Frontend* make_replay(const std::string& path) {
+    // A program started after the script ran out (by a host shell that went
+    // on) stops before it does anything.
+    if (shared().replay.exhausted) pc::stop_program(kExitScriptEnd);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "emulated PC: cannot read the replay script %s\n", path.c_str());
@@ -25,13 +30,13 @@ pc::Frontend* make_replay(const std::string& path) {
         std::fprintf(stderr, "emulated PC: replay script %s, %s\n", path.c_str(), error.c_str());
         pc::stop_program(pc::kExitMachineFault);
     }
-    return new Replay(std::move(steps), pc::options().dump);
+    return new Replay(std::move(steps), options().dump);
 }
 
 }  // namespace
 
 pc::Frontend* make_frontend() {
-    const std::string& script = pc::options().script;
+    const std::string& script = options().script;
     return script.empty() ? make_terminal() : make_replay(script);
 }
 

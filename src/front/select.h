@@ -1,4 +1,4 @@
-// Chooses a program's front-end from the machine's options: the replay
+// Chooses a program's front-end from the front-ends' options: the replay
 // front-end when PC_SCRIPT names a script, else the terminal.
 #pragma once
 #include "pc/frontend.h"

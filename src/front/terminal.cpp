@@ -1,8 +1,8 @@
 // The terminal front-end. The first program at a terminal takes it (raw mode,
 // mouse reporting, the alternate screen) and the last to end gives it back,
 // leaving the final picture's text on the normal screen; in between every
-// program draws only what differs from what the shared TerminalState says is
-// shown.
+// program draws only what differs from what the shared TerminalState (in the
+// front-ends' block of the state, front/shared.h) says is shown.
 #include "front/terminal.h"
 
 #include <signal.h>
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "front/options.h"
+#include "front/shared.h"
 #include "front/terminal_caps.h"
 #include "front/terminal_frame.h"
 #include "front/terminal_input.h"
@@ -74,7 +76,7 @@ public:
         const char* term = std::getenv("TERM");
         other_keys_ = !(term && std::strncmp(term, "linux", 5) == 0);
         mouse_ = !pc::options().no_mouse;
-        alternate_ = !pc::options().no_alt_screen && !caps_.enter_alternate_screen.empty();
+        alternate_ = !options().no_alt_screen && !caps_.enter_alternate_screen.empty();
         escape_delay_ms_ = escape_delay_ms();
         take();
     }
@@ -151,7 +153,7 @@ public:
     void give_back_from_signal() {
         if (!taken_) return;
         taken_ = false;
-        pc::TerminalState& t = term();
+        TerminalState& t = term();
         tty::ignore_background_stops();
         // A program whose parent is gone is the last one here: the programs
         // between it and the shell are gone too, or take the terminal again
@@ -172,11 +174,12 @@ public:
     }
 
 private:
-    pc::TerminalState& term() { return state_->terminal; }
+    TerminalState& term() { return *term_; }
 
     void take() {
         state_ = &pc::state();
-        pc::TerminalState& t = term();
+        term_ = &shared().terminal;
+        TerminalState& t = term();
         // A count left behind by a program that was killed outright shows as
         // owners at a terminal that is back in line mode: start afresh.
         if (t.owners > 0 && !tty::in_raw_mode()) t.owners = 0;
@@ -207,7 +210,7 @@ private:
     }
 
     void prepare_give_back() {
-        pc::TerminalState probe{};
+        TerminalState probe{};
         reset_plain_ = reset_strings(caps_, probe);
         probe.shape_set = 1;
         reset_with_shape_ = reset_strings(caps_, probe);
@@ -223,7 +226,7 @@ private:
     // program, and one that takes the terminal again after it was given up
     // (a stop, a child whose parent was gone), enters the alternate screen.
     void send_modes() {
-        pc::TerminalState& t = term();
+        TerminalState& t = term();
         pending_.clear();
         if (alternate_ && !t.alternate) {
             pending_ += caps_.enter_alternate_screen;
@@ -266,7 +269,7 @@ private:
     // `drain`: mouse reports still on their way are dropped first. Prepared
     // strings only: safe in a signal handler without `drain`.
     void hand_screen_to_shell(bool ending, bool drain = false) {
-        pc::TerminalState& t = term();
+        TerminalState& t = term();
         write_reset();
         if (t.alternate && ending) {
             leave_alternate_screen();
@@ -300,7 +303,7 @@ private:
     void give_back(bool fault) {
         taken_ = false;
         g_terminal = nullptr;
-        pc::TerminalState& t = term();
+        TerminalState& t = term();
         drain_late_escape_bytes();
         bool last = __atomic_sub_fetch(&t.owners, 1, __ATOMIC_SEQ_CST) == 0;
         if (!last && !(fault && t.alternate)) return;
@@ -322,7 +325,7 @@ private:
 
     void draw() {
         last_frame_ = Clock::now();
-        pc::TerminalState& t = term();
+        TerminalState& t = term();
         std::string out;
         out.swap(pending_);
         if (!size_.fits()) {
@@ -427,6 +430,7 @@ private:
 
     TermCaps caps_;
     pc::State* state_ = nullptr;
+    TerminalState* term_ = nullptr;  // in the front-ends' block of the state
     bool taken_ = false;
     bool mouse_ = true;
     bool other_keys_ = true;
@@ -459,7 +463,7 @@ private:
 pc::Frontend* make_terminal() {
     // A program whose standard input or output a batch line redirected still
     // belongs to the terminal that the program which started it has taken.
-    if (!tty::open_terminal(pc::state().terminal.owners > 0))
+    if (!tty::open_terminal(shared().terminal.owners > 0))
         no_terminal("no terminal: standard input and output must be a terminal "
                     "(or PC_SCRIPT must name a replay script)");
     TermCaps caps;

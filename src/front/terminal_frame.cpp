@@ -60,7 +60,7 @@ bool append_pen_change(const TermCaps& caps, Pen have, Pen want, bool unknown, s
 
 class Writer {
 public:
-    Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t, std::string& out)
+    Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, TerminalState& t, std::string& out)
         : caps_(caps), pc_(pc), size_(size), t_(t), out_(out) {
         if (t.valid) {
             pen_attr_ = t.pen_valid ? t.pen : -1;
@@ -201,7 +201,7 @@ private:
     const TermCaps& caps_;
     const PcPicture& pc_;
     TermSize size_;
-    pc::TerminalState& t_;
+    TerminalState& t_;
     std::string& out_;
     int row_ = -1, col_ = -1;  // the terminal's cursor; row -1 when unknown
     int pen_attr_ = -1;        // the attribute the pen was set for; -1 unknown
@@ -221,7 +221,7 @@ std::string_view next_row(std::string_view& rest, size_t width) {
 
 }  // namespace
 
-void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t,
+void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, TerminalState& t,
                   std::string& out) {
     bool full = !t.valid;
     Writer w(caps, pc, size, t, out);
@@ -233,7 +233,7 @@ void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::
     w.finish();
 }
 
-void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, std::string& out) {
+void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out) {
     out += caps.sgr0;
     out += caps.cup(0, 0);
     out += caps.clear_eos;
@@ -259,7 +259,7 @@ std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono) {
     return out;
 }
 
-std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t) {
+std::string reset_strings(const TermCaps& caps, const TerminalState& t) {
     std::string s = caps.charset.leave_line_drawing + caps.sgr0;
     if (t.shape_set) s += caps.cursor_style_reset;
     s += caps.cursor_show;

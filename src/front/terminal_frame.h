@@ -5,7 +5,7 @@
 #include <string>
 
 #include "front/terminal_caps.h"
-#include "pc/state.h"
+#include "front/shared.h"
 
 namespace front {
 
@@ -30,16 +30,16 @@ constexpr uint8_t kCursorUnknown = 0xFF;
 // Appends the frame to `out` and records in `t` what the terminal shows after
 // it. When `t.valid` is clear everything is sent and the terminal's cells
 // beyond the PC screen are cleared.
-void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, pc::TerminalState& t,
+void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, TerminalState& t,
                   std::string& out);
 
 // The notice for a terminal too small for the PC screen; `t` is left invalid,
 // so that the next frame sends everything.
-void render_notice(const TermCaps& caps, TermSize size, pc::TerminalState& t, std::string& out);
+void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out);
 
 // What brings the pen, cursor shape and visibility back to the terminal's
 // defaults (the cells stay as they are).
-std::string reset_strings(const TermCaps& caps, const pc::TerminalState& t);
+std::string reset_strings(const TermCaps& caps, const TerminalState& t);
 
 // sgr0 and what then sets the pen for `attr`.
 std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono);

@@ -18,7 +18,7 @@ namespace {
 
 int g_in = STDIN_FILENO;
 int g_out = STDOUT_FILENO;
-static_assert(sizeof(termios) <= sizeof(pc::TerminalState::saved_modes));
+static_assert(sizeof(termios) <= sizeof(TerminalState::saved_modes));
 
 // The modes this program set, to tell them from modes someone else set since.
 termios g_raw{};
@@ -92,7 +92,7 @@ TermSize size() {
     return {ws.ws_row, ws.ws_col};
 }
 
-bool save_modes(pc::TerminalState& t) {
+bool save_modes(TerminalState& t) {
     termios tio{};
     if (tcgetattr(g_in, &tio) != 0) return false;
     std::memcpy(t.saved_modes, &tio, sizeof tio);
@@ -118,7 +118,7 @@ void enter_raw_mode() {
     g_raw_set = tcgetattr(g_in, &g_raw) == 0;
 }
 
-void restore_modes(const pc::TerminalState& t) {
+void restore_modes(const TerminalState& t) {
     if (t.saved_modes_size != sizeof(termios)) return;
     termios now{};
     if (g_raw_set && tcgetattr(g_in, &now) == 0 &&

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "front/terminal_frame.h"
-#include "pc/state.h"
+#include "front/shared.h"
 
 namespace front::tty {
 
@@ -14,7 +14,7 @@ bool open_terminal(bool controlling_terminal_will_do);
 TermSize size();
 
 // Stores the device's modes as found into `t.saved_modes`.
-bool save_modes(pc::TerminalState& t);
+bool save_modes(TerminalState& t);
 // True when the device is in the raw mode this front-end sets (not line by line).
 bool in_raw_mode();
 // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is the key
@@ -24,7 +24,7 @@ void enter_raw_mode();
 // unless someone else (a shell that took the terminal back from a program
 // whose parent is gone) has set modes of its own meanwhile. Safe in a signal
 // handler.
-void restore_modes(const pc::TerminalState& t);
+void restore_modes(const TerminalState& t);
 // A program that ends gives the terminal back even from a background process
 // group (a parent that is gone left it there): no stop for writing or for
 // setting the modes. Safe in a signal handler.

@@ -3,6 +3,8 @@
 // interface; the front-ends (src/front) are built on top of the machine, and a
 // program's start names the one it runs with.
 #pragma once
+#include <cstdint>
+#include <optional>
 
 namespace pc {
 
@@ -23,6 +25,13 @@ public:
     // False when no key or mouse action can come any more (a replay script
     // with no input steps left): a program may then skip a wait for a key.
     virtual bool input_left() { return true; }
+    // True when input comes as the steps of a script (the replay front-end),
+    // each one for a program that waits for it, not as a person types.
+    virtual bool scripted() { return false; }
+    // Asked when a child program has ended, before anything else happens:
+    // the exit status this program stops with at once, when the child ended
+    // the input of every program of the PC (a replay script it ran out).
+    virtual std::optional<int> stop_after_child() { return std::nullopt; }
 };
 
 // The front-end this program runs with. A program's start names it before the
@@ -30,5 +39,18 @@ public:
 Frontend& frontend();
 void set_frontend(Frontend* f);
 bool has_frontend();
+
+// How the front-ends lay out their block of the shared state: the bytes they
+// use of it and the version of that layout. The state's header records the
+// layout of the programs that made the state.
+struct FrontendLayout {
+    uint16_t size;
+    uint16_t version;
+};
+
+// The front-ends' block of the state this program works on. The machine
+// never reads it. On a state no front-end has laid out yet, `layout` becomes
+// its layout; a layout other than the recorded one is a programming error.
+void* frontend_block(const FrontendLayout& layout);
 
 }  // namespace pc

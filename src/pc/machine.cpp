@@ -79,9 +79,6 @@ Options options_from_environment() {
     Options o;
     o.mono = env_flag("PC_MONO");
     o.no_mouse = env_flag("PC_NOMOUSE");
-    o.no_alt_screen = env_flag("PC_NOALTSCREEN");
-    o.script = env_text("PC_SCRIPT", "");
-    o.dump = env_text("PC_DUMP", "");
     o.root = env_text("PC_ROOT", "/");
     o.screen = env_text("PC_SCREEN", "");
     o.no_utf8 = env_flag("PC_NOUTF8");
@@ -129,6 +126,20 @@ Frontend& frontend() {
 
 void set_frontend(Frontend* f) { g_frontend = f; }
 bool has_frontend() { return g_frontend != nullptr; }
+
+void* frontend_block(const FrontendLayout& layout) {
+    StateHeader& h = state().header;
+    if (layout.size == 0 || layout.size > kFrontendBlockBytes)
+        fault("a front-end block of %u bytes does not fit the state's %d", layout.size, kFrontendBlockBytes);
+    if (h.frontend_size == 0) {
+        h.frontend_size = layout.size;
+        h.frontend_version = layout.version;
+    }
+    if (h.frontend_size != layout.size || h.frontend_version != layout.version)
+        fault("the front-ends' block is laid out as version %u of %u bytes, not as version %u of %u", h.frontend_version,
+              h.frontend_size, layout.version, layout.size);
+    return state().frontend;
+}
 
 void fault(const char* fmt, ...) {
     // A fault while the front-end is being made finds none to give back.

@@ -9,8 +9,6 @@
 
 namespace pc {
 
-// Exit status of a program stopped because the replay script ran out.
-constexpr int kExitScriptEnd = 86;
 // Exit status after a programming error caught by the machine.
 constexpr int kExitMachineFault = 70;
 
@@ -28,9 +26,6 @@ constexpr uint8_t kModeColour = 3;
 struct Options {
     bool mono = false;        // PC_MONO=1: start as a monochrome adapter
     bool no_mouse = false;    // PC_NOMOUSE=1: no mouse driver installed
-    bool no_alt_screen = false;  // PC_NOALTSCREEN=1: the terminal's normal screen, the last picture left on it
-    std::string script;       // PC_SCRIPT: replay script; empty = terminal
-    std::string dump;         // PC_DUMP: where replay screens go (default stderr)
     std::string root = "/";   // PC_ROOT: host directory shown as the drive's root
     std::string screen;       // PC_SCREEN: text file the screen shows at power-on
     bool no_utf8 = false;     // PC_NOUTF8=1: every text file reads byte for byte

@@ -75,15 +75,6 @@ bool adopt_current_dir(const State& s) {
     return dir[0] == '/' && chdir(dir) == 0;
 }
 
-// The replay script and the dump file are named once for every program of the
-// PC, wherever each of them stands when it opens them.
-void anchor_relative(const char* variable) {
-    const char* v = std::getenv(variable);
-    char cwd[kHostPathMax];
-    if (!v || !*v || v[0] == '/' || !getcwd(cwd, sizeof cwd)) return;
-    setenv(variable, (std::string(cwd) + "/" + v).c_str(), 1);
-}
-
 void name_interpreter() {
     const char* comspec = std::getenv("COMSPEC");
     if (comspec && *comspec) return;
@@ -142,18 +133,21 @@ void put_programs_on_path(const std::string& bin_dir) {
     setenv("PATH", (path.empty() ? bin_dir : bin_dir + ":" + path).c_str(), 1);
 }
 
-void start_session() {
-    anchor_relative("PC_SCRIPT");
-    anchor_relative("PC_DUMP");
-    anchor_relative("PC_SCREEN");
+void anchor_path_variable(const char* variable) {
+    const char* v = std::getenv(variable);
+    char cwd[kHostPathMax];
+    if (!v || !*v || v[0] == '/' || !getcwd(cwd, sizeof cwd)) return;
+    setenv(variable, (std::string(cwd) + "/" + v).c_str(), 1);
+}
+
+void start_session(const FrontendLayout& layout, Frontend* (*make_frontend)()) {
+    anchor_path_variable("PC_SCREEN");
     take_parent_watch();
     Options opts = options_from_environment();
-    State* s = map_shared_state(opts);
+    State* s = map_shared_state(opts, layout);
     attach_state(s, opts);
     if (created_shared_state()) on_ending_signal(remove_created_state);
-    // A program started after the script ran out (by a host shell that went
-    // on) stops before it does anything.
-    if (s->replay.exhausted) stop_program(kExitScriptEnd);
+    set_frontend(make_frontend());
     count_in(s->depth, kDepthBound);
     g_joined = true;
     name_interpreter();
@@ -204,7 +198,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     s.depth = depth;
     s.batch_depth = batch_depth;
     adopt_current_dir(s);
-    if (s.replay.exhausted) stop_program(kExitScriptEnd);
+    if (std::optional<int> status = frontend().stop_after_child()) stop_program(*status);
     mouse_after_child();
     frontend().resume();
     return not_started ? -1 : exit_code_of(status);

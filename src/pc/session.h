@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "pc/frontend.h"
+
 namespace pc {
 
-// Switches the emulated PC on for this program: maps the state shared by the
-// programs of this terminal (creating it for the first one) and names the
-// command interpreter in COMSPEC when nothing names one yet.
-void start_session();
+// Switches the emulated PC on for this program. It maps the state shared by
+// the programs of this terminal, creating it for the first one with the
+// front-ends' `layout`; a state of another layout is refused. Then the
+// program runs with the front-end `make_frontend` makes. COMSPEC names the
+// command interpreter when nothing names one yet.
+void start_session(const FrontendLayout& layout, Frontend* (*make_frontend)());
+// Makes a relative path in environment variable `variable` absolute, from
+// the current directory: every program of the PC then opens the same file,
+// wherever it stands.
+void anchor_path_variable(const char* variable);
+
 // The program ends normally: its current directory stays the machine's, and
 // the first program removes the state file.
 void end_session();
@@ -23,10 +32,10 @@ struct ChildIo {
 };
 
 // Runs a program on this PC and waits for it, as DOS does: the front-end
-// neither reads input nor draws meanwhile, the directory the child left is
-// current afterwards, and when the child ran the replay script out this
-// program stops as well. Returns the child's exit status (128 + the signal
-// that ended it), or -1 when it could not be started.
+// neither reads input nor draws meanwhile, and the directory the child left
+// is current afterwards. When the front-end says so, this program stops as
+// well (Frontend::stop_after_child). Returns the child's exit status (128 +
+// the signal that ended it), or -1 when it could not be started.
 int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
 
 // The exit code of a waited-for process's `status`: the code it gave, 128 +

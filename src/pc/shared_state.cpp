@@ -60,8 +60,9 @@ std::string header_fault(int fd, StateHeader& head) {
     return "";
 }
 
-// Why the open file `fd` is not a state file of this machine; empty when it is.
-std::string state_file_fault(int fd) {
+// Why the open file `fd` is not a state file of this machine and these
+// front-ends; empty when it is.
+std::string state_file_fault(int fd, const FrontendLayout& layout) {
     struct stat st;
     std::string why = ownership_fault(fd, st);
     if (!why.empty()) return why;
@@ -76,6 +77,11 @@ std::string state_file_fault(int fd) {
         return "it was written by another version of the machine (version " + std::to_string(head.version) +
                ", this machine has " + std::to_string(kStateVersion) + ")";
     if (head.size != sizeof(State)) return "its header gives a different size";
+    if (head.frontend_size != layout.size || head.frontend_version != layout.version)
+        return "its front-ends' block is laid out by another version (version " +
+               std::to_string(head.frontend_version) + " of " + std::to_string(head.frontend_size) +
+               " bytes, these front-ends have version " + std::to_string(layout.version) + " of " +
+               std::to_string(layout.size) + ")";
     return "";
 }
 
@@ -94,10 +100,10 @@ std::string directory_of(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-State* join(const char* path) {
+State* join(const char* path, const FrontendLayout& layout) {
     int fd = open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) refuse(path, std::string("it cannot be opened (") + std::strerror(errno) + ")");
-    std::string why = state_file_fault(fd);
+    std::string why = state_file_fault(fd, layout);
     if (why.empty()) why = state_dir_fault(directory_of(path));
     if (!why.empty()) refuse(path, why);
     State* s = map_fd(fd);
@@ -216,7 +222,7 @@ void remove_stale_states(const std::string& dir) {
     refuse(path, what + " (" + std::strerror(err) + ")");
 }
 
-State* create(const Options& opts) {
+State* create(const Options& opts, const FrontendLayout& layout) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string parent = usable_dir(runtime) ? runtime : "/tmp";
     std::string dir = parent + "/pc-state-XXXXXX";
@@ -246,6 +252,8 @@ State* create(const Options& opts) {
     close(fd);
     if (!s) not_created(parent, path, "it cannot be mapped", err);
     power_on(*s, opts);
+    s->header.frontend_size = layout.size;
+    s->header.frontend_version = layout.version;
     s->header.creator = this_process();
     setenv(kStateVariable, path.c_str(), 1);
     keep_own_copies_in(name.data());
@@ -254,9 +262,9 @@ State* create(const Options& opts) {
 
 }  // namespace
 
-State* map_shared_state(const Options& opts) {
+State* map_shared_state(const Options& opts, const FrontendLayout& layout) {
     const char* named = std::getenv(kStateVariable);
-    return named && *named ? join(named) : create(opts);
+    return named && *named ? join(named, layout) : create(opts, layout);
 }
 
 bool created_shared_state() { return g_created_dir[0] != 0; }

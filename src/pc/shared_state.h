@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "pc/frontend.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -14,9 +15,10 @@ constexpr int kExitBadState = 71;
 constexpr const char* kStateVariable = "PC_STATE";
 
 // Maps the state file named by PC_STATE or, without one, creates a file
-// powered on with `opts` and names it in PC_STATE for the children. A file
-// that cannot be used ends the program with kExitBadState and a message.
-State* map_shared_state(const Options& opts);
+// powered on with `opts`, its front-ends' block laid out as `layout`, and
+// names it in PC_STATE for the children. A file that cannot be used (of
+// another layout too) ends the program with kExitBadState and a message.
+State* map_shared_state(const Options& opts, const FrontendLayout& layout);
 
 // Says on standard error that the state file `path` cannot be used, and why.
 void say_state_unusable(const std::string& path, const std::string& why);

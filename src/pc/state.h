@@ -37,32 +37,6 @@ struct PointerState {
     uint8_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
 };
 
-// What the terminal front-end has made of the terminal. Every program started
-// from the same terminal shares it: the first to take the terminal saves its
-// modes, the last to leave gives them back, and a program taking over sends
-// only what differs from what is already shown.
-struct TerminalState {
-    uint8_t owners;          // programs at this terminal that have taken it
-    uint8_t valid;           // shown, pen and cursor describe the terminal
-    uint8_t shown_mode;      // the video mode the shown cells were drawn for
-    uint8_t pen;             // attribute the terminal draws with now
-    uint8_t pen_valid;
-    uint8_t cursor_row, cursor_col, cursor_visible, cursor_underline;
-    uint8_t shape_set;       // a cursor shape was sent: reset it at the end
-    uint8_t alternate;       // the terminal shows its alternate screen: the last owner leaves it
-    uint32_t takeovers;      // programs that have taken the terminal so far
-    uint8_t shown[kPageBytes];  // cells as last sent, pointer overlay included
-    uint8_t saved_modes[256];   // the terminal's modes as the first owner found them
-    uint16_t saved_modes_size;
-};
-
-struct ReplayState {
-    uint32_t position;   // index of the next step in the script
-    uint32_t pending_polls;  // polls still to idle for a "wait" step
-    uint8_t exhausted;   // the script ran out: every program stops
-    uint32_t dumps;      // screens written so far
-};
-
 // DOS keeps one current directory for the whole machine: a "cd" run by one
 // program holds for the program that started it.
 constexpr int kHostPathMax = 4096;
@@ -99,31 +73,37 @@ struct ProcessIdentity {
 
 // The start of every version of the state file, in the same place: a program
 // of any version can tell a state file, its size and who made it. The creator
-// removes the file when it ends; a file whose creator has gone without (killed
-// outright) is removed by the next PC that starts.
+// removes the file when it ends. A file whose creator has gone without (killed
+// outright) is removed by the next PC that starts. The front-ends' block has
+// a size and a version of its own, which the front-ends set.
 struct StateHeader {
     uint32_t magic;
     uint32_t version;
     uint32_t size;
-    uint32_t unused;
+    uint16_t frontend_size;     // bytes of the front-ends' block in use; 0 = none laid out yet
+    uint16_t frontend_version;  // the version of the front-ends' layout of it
     ProcessIdentity creator;
 };
+
+// Room for the part of the state the front-ends keep (the terminal's modes
+// and shown cells, the replay's position). The machine maps it with the rest
+// and hands it to them; it never reads it.
+constexpr int kFrontendBlockBytes = 8192;
 
 struct State {
     StateHeader header;
     VideoState video;
     KeyboardState keyboard;
     PointerState pointer;
-    TerminalState terminal;
-    ReplayState replay;
     DosState dos;
     KeptMouseState kept_mouse;
     int32_t depth;  // programs running, one inside the other
     int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
+    alignas(8) uint8_t frontend[kFrontendBlockBytes];
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 6;
+constexpr uint32_t kStateVersion = 7;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/frontend.h"
 #include "pc/machine.h"
 #include "vt/child_process.h"
 #include "vt/pc_terminal.h"
@@ -166,7 +167,7 @@ int Session::run() {
 
 }  // namespace
 
-Pacing pacing_for_frontend() { return pc::options().script.empty() ? Pacing::steady : Pacing::on_input_wait; }
+Pacing pacing_for_frontend() { return pc::frontend().scripted() ? Pacing::on_input_wait : Pacing::steady; }
 
 int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
     PtyChild child(line, pc::kRows, pc::kCols, command_environment(), io.in, io.out);

@@ -1,3 +1,4 @@
+#include "front/replay.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;
@@ -13,7 +14,7 @@ TEST(ReplayEndToEnd, ProgramScreenAndExitCode) {
 TEST(ReplayEndToEnd, ScriptRunningOutStopsTheProgramWithItsOwnStatus) {
     TempDir dir;
     RunResult r = run_program("pc_hello", {}, "text B\n", dir.path());
-    EXPECT_EQ(r.exit_code, pc::kExitScriptEnd);
+    EXPECT_EQ(r.exit_code, front::kExitScriptEnd);
     std::string screen = last_screen(r.dumps);
     EXPECT_NE(screen.find("script end"), std::string::npos);
     EXPECT_NE(screen.find("    66"), std::string::npos);

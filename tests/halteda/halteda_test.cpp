@@ -2,6 +2,7 @@
 // then the replay front-end's input.
 #include <sstream>
 
+#include "front/replay.h"
 #include "tests/support/pc_test.h"
 #include "tests/support/screen_dump.h"
 
@@ -193,7 +194,7 @@ TEST(Halteda, WaitGoesOnUntilAButtonIsReleased) {
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         HaltedaRun run = run_halteda("Hallo\n", std::string("wait 20\n") + input);
-        EXPECT_EQ(run.result.exit_code, pc::kExitScriptEnd);
+        EXPECT_EQ(run.result.exit_code, front::kExitScriptEnd);
         EXPECT_NE(run.end.rows[2].find("Wenn Du"), std::string::npos);
     }
 }

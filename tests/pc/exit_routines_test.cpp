@@ -1,5 +1,6 @@
 // Exit routines run last-registered-first, whether the program calls exit or
 // returns from dosmain; a program stopped at the end of its script runs none.
+#include "front/replay.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;
@@ -8,7 +9,7 @@ TEST(ExitRoutines, RunLastRegisteredFirst) {
     struct Case { const char* arg; int code; const char* label; const char* row0; } cases[] = {
         {"exit", 5, "exit 5", "CBA "},
         {"return", 4, "exit 4", "CBA "},
-        {"wait", pc::kExitScriptEnd, "script end", "    "},
+        {"wait", front::kExitScriptEnd, "script end", "    "},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+#include "front/replay.h"
+#include "front/shared.h"
 #include "pc/process_identity.h"
 #include "pc/shared_state.h"
 #include "tests/shell/shell_runner.h"
@@ -57,7 +59,7 @@ TEST(SharedState, TheScriptRunningOutStopsEveryProgram) {
     testing_pc::TempDir dir;
     dir.write("T.BAT", crlf({"@echo off", "echo vorher", "pc_probe key", "pc_probe key", "echo nie"}));
     Ran r = command(dir, "t", "key a\n");
-    EXPECT_EQ(r.exit_code, pc::kExitScriptEnd) << r.err;
+    EXPECT_EQ(r.exit_code, front::kExitScriptEnd) << r.err;
     EXPECT_EQ(count_screens(r.dumps), 1);
     std::string last = testing_pc::last_screen(r.dumps);
     EXPECT_NE(last.find("script end"), std::string::npos);
@@ -70,18 +72,49 @@ TEST(SharedState, TheScriptRunningOutStopsEveryProgram) {
 TEST(SharedState, AProgramStartedAfterTheScriptRanOutStopsAtOnce) {
     testing_pc::TempDir dir;
     Ran r = command(dir, "pc_probe key; pc_probe state " + dir.file("out"), "");  // the host shell goes on
-    EXPECT_EQ(r.exit_code, pc::kExitScriptEnd) << r.err;
+    EXPECT_EQ(r.exit_code, front::kExitScriptEnd) << r.err;
     EXPECT_EQ(count_screens(r.dumps), 1) << r.dumps;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out"))) << "the second program ran";
 }
 
-// A state file made as the machine makes one, then spoilt by `spoil`.
-std::string valid_state() {
+// A program started on a PC whose replay script has run out (a host program
+// that another one started set it, as a child that ran the script out does)
+// does nothing; the programs that wait for it stop as well.
+TEST(SharedState, AProgramJoiningAPcWhoseScriptRanOutStopsBeforeItRuns) {
+    testing_pc::TempDir dir;
+    Ran r = launch({"pc_probe", {"system-key", "state_poke replay.exhausted 1 pc_probe state out"}, "key a\n",
+                    dir.path(), {{"PC_ROOT", dir.path()}}});
+    EXPECT_EQ(r.exit_code, front::kExitScriptEnd) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out"))) << "the program ran";
+    EXPECT_EQ(r.dumps.find("key="), std::string::npos) << "the first program went on: " << r.dumps;
+}
+
+// PC_SCRIPT and PC_DUMP name files relative to where the first program was
+// started: a program started after a "cd" reads and writes the same ones.
+TEST(SharedState, ARelativeScriptAndDumpFileAreTheSameForEveryProgram) {
+    testing_pc::TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    dir.write("T.BAT", crlf({"@echo off", "cd sub", "pc_probe key"}));
+    dir.write("rel.script", "key a\n");
+    std::string line = "PC_SCRIPT=rel.script PC_DUMP=rel.dump exec \"" + testing_pc::program_path("command") + "\" /C t";
+    Ran r = launch({"/bin/sh", {"-c", line}, "", dir.path(), {{"PC_ROOT", dir.path()}}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(dir.read("rel.dump").find("key=97"), std::string::npos) << dir.read("rel.dump");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sub/rel.dump")));
+}
+
+// A state file made as the machine makes one, its front-ends' block laid out
+// as `size` bytes of `version`.
+std::string with_frontend_layout(uint16_t size, uint16_t version) {
     auto s = std::make_unique<pc::State>();
     pc::power_on(*s, pc::Options{});
+    s->header.frontend_size = size;
+    s->header.frontend_version = version;
     return std::string(reinterpret_cast<const char*>(s.get()), sizeof(pc::State));
 }
 
+// A state file made as the machine makes one for these programs, then spoilt by `spoil`.
+std::string valid_state() { return with_frontend_layout(front::kSharedLayout.size, front::kSharedLayout.version); }
 
 struct BadFile {
     const char* title;
@@ -132,6 +165,18 @@ const BadFile kBadFiles[] = {
          write_file(p, s);
      },
      "its header gives a different size"},
+    {"OtherFrontendVersion",
+     [](const std::string& p) {
+         write_file(p, with_frontend_layout(front::kSharedLayout.size, uint16_t(front::kSharedLayout.version + 1)));
+     },
+     "its front-ends' block is laid out by another version"},
+    {"OtherFrontendSize",
+     [](const std::string& p) {
+         write_file(p, with_frontend_layout(uint16_t(front::kSharedLayout.size + 8), front::kSharedLayout.version));
+     },
+     "its front-ends' block is laid out by another version"},
+    {"NoFrontendLayout", [](const std::string& p) { write_file(p, with_frontend_layout(0, 0)); },
+     "its front-ends' block is laid out by another version (version 0 of 0 bytes"},
     {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it cannot be opened"},
     {"Symlink",
      [](const std::string& p) {
@@ -245,7 +290,7 @@ TEST(SharedState, TheFirstProgramMakesAPrivateFileAndRemovesItOnEveryWayOut) {
         const char* depth;
     } cases[] = {
         {"ends", "pc_probe", {"state", "OUT"}, 0, "1"},
-        {"stops at the script's end", "pc_probe", {"state", "OUT", "wait"}, pc::kExitScriptEnd, "1"},
+        {"stops at the script's end", "pc_probe", {"state", "OUT", "wait"}, front::kExitScriptEnd, "1"},
         {"is ended by a signal", "pc_probe", {"state", "OUT", "signal"}, 128 + SIGTERM, "1"},
         {"starts another", "command", {"/C", "pc_probe state OUT"}, 0, "2"},
     };

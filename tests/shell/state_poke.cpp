@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "front/shared.h"
 #include "pc/state.h"
 
 namespace {
@@ -26,6 +27,8 @@ const Field kFields[] = {
     {"kept_mouse.count", offsetof(pc::State, kept_mouse.count), sizeof(pc::State::kept_mouse.count)},
     {"depth", offsetof(pc::State, depth), sizeof(pc::State::depth)},
     {"batch_depth", offsetof(pc::State, batch_depth), sizeof(pc::State::batch_depth)},
+    {"replay.exhausted", offsetof(pc::State, frontend) + offsetof(front::SharedBlock, replay.exhausted),
+     sizeof(front::SharedBlock::replay.exhausted)},
 };
 
 bool spoil(const char* path, const char* field, const char* text) {

@@ -97,7 +97,7 @@ protected:
         front::render_frame(caps, p.picture, size, t, out);
         return out;
     }
-    pc::TerminalState t{};
+    front::TerminalState t{};
 };
 
 }  // namespace
@@ -117,7 +117,7 @@ TEST_F(Frames, AFullFrameOverWhateverWasThereShowsThePcScreen) {
             Pc p;
             fill_random(p, rng);
             p.picture.mono = mono;
-            t = pc::TerminalState{};
+            t = front::TerminalState{};
             vt.write(frame(caps, p));
             expect_shows(vt, p, term.colours);
             EXPECT_EQ(frame(caps, p), "") << "nothing changed, nothing is sent";
@@ -350,7 +350,7 @@ TEST_F(Frames, WithoutUtf8FramesUseLineDrawingAndNoUtf8ByteIsSent) {
         std::mt19937 rng(5);
         Pc p;
         fill_random(p, rng);
-        t = pc::TerminalState{};
+        t = front::TerminalState{};
         std::string out = frame(caps, p);
         for (int step = 0; step < 50; ++step) {
             p.put(int(rng() % 25), int(rng() % 80), uint8_t(rng() % 256), uint8_t(rng() % 256));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "front/replay.h"
+#include "front/shared.h"
 #include "pc/machine.h"
 
 namespace {
@@ -64,7 +65,7 @@ void take_every_step(const std::vector<front::Step>& steps) {
     pc::reset_machine(pc::Options{});
     front::Replay replay(steps, "/dev/null");
     while (replay.input_left()) {
-        pc::state().replay.pending_polls = 0;  // a wait's polls pass at once
+        front::shared().replay.pending_polls = 0;  // a wait's polls pass at once
         replay.pump(false);
         while (pc::key_waiting()) pc::key_pop();
         while (pc::mouse_event_pending()) pc::mouse_deliver_one();

@@ -1,0 +1,7 @@
+#include "front/shared.h"
+
+namespace front {
+
+SharedBlock& shared() { return *static_cast<SharedBlock*>(pc::frontend_block(kSharedLayout)); }
+
+}  // namespace front

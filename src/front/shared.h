@@ -1,0 +1,54 @@
+// The front-ends' block of the shared state: what they keep for every program
+// started from the same terminal. The machine maps it and hands it over
+// without knowing its layout, which is this file's alone (its size and
+// version go into the state's header).
+#pragma once
+#include <cstdint>
+
+#include "pc/frontend.h"
+#include "pc/state.h"
+
+namespace front {
+
+// What the terminal front-end has made of the terminal. Every program started
+// from the same terminal shares it. The first to take the terminal saves its
+// modes, and the last to leave gives them back. A program taking over sends
+// only what differs from what is already shown.
+struct TerminalState {
+    uint8_t owners;          // programs at this terminal that have taken it
+    uint8_t valid;           // shown, pen and cursor describe the terminal
+    uint8_t shown_mode;      // the video mode the shown cells were drawn for
+    uint8_t pen;             // attribute the terminal draws with now
+    uint8_t pen_valid;
+    uint8_t cursor_row, cursor_col, cursor_visible, cursor_underline;
+    uint8_t shape_set;       // a cursor shape was sent: reset it at the end
+    uint8_t alternate;       // the terminal shows its alternate screen: the last owner leaves it
+    uint32_t takeovers;      // programs that have taken the terminal so far
+    uint8_t shown[pc::kPageBytes];  // cells as last sent, pointer overlay included
+    uint8_t saved_modes[256];       // the terminal's modes as the first owner found them
+    uint16_t saved_modes_size;
+};
+
+// Where the programs of the PC stand in the one replay script they share.
+struct ReplayState {
+    uint32_t position;       // index of the next step in the script
+    uint32_t pending_polls;  // polls still to idle for a "wait" step
+    uint8_t exhausted;       // the script ran out: every program stops
+    uint32_t dumps;          // screens written so far
+};
+
+struct SharedBlock {
+    TerminalState terminal;
+    ReplayState replay;
+};
+
+// A change to SharedBlock's layout takes a new version.
+constexpr uint16_t kSharedVersion = 1;
+static_assert(sizeof(SharedBlock) <= pc::kFrontendBlockBytes, "the state has no room for the front-ends' block");
+static_assert(alignof(SharedBlock) <= 8);
+constexpr pc::FrontendLayout kSharedLayout{uint16_t(sizeof(SharedBlock)), kSharedVersion};
+
+// The block of the state this program works on.
+SharedBlock& shared();
+
+}  // namespace front
