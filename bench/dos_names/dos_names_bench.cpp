@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/dos_names.h"
-#include "pc/handover_files.h"
+#include "pc/dos/handover_files.h"
+#include "pc/dos/names.h"
 
 namespace {
 

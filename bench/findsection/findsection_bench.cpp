@@ -13,7 +13,9 @@
 
 #include "menu/datfile.h"
 #include "menu/state.h"
-#include "pc/machine.h"
+#include "pc/core/options.h"
+#include "pc/hardware/power_on.h"
+#include "pc/seam.h"
 
 namespace {
 

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/power_on.h"
+#include "pc/hardware/video.h"
 #include "vt/host_command.h"
 #include "vt/pty_child.h"
 

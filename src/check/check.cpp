@@ -9,11 +9,15 @@
 #include "check/menudat_lines.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
-#include "pc/cp437.h"
-#include "pc/frontend.h"
 #include "menu/datfile.h"
 #include "menu/state.h"
-#include "pc/machine.h"
+#include "pc/core/fault.h"
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
+#include "pc/dos/directories.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/power_on.h"
+#include "pc/seam.h"
 
 namespace check {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "pc/cp437.h"
-#include "pc/dos_text.h"
+#include "pc/dos/text.h"
+#include "pc/hardware/cp437.h"
 
 namespace check {
 namespace {

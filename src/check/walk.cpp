@@ -7,7 +7,7 @@
 #include "menu/datfile.h"
 #include "menu/shared.h"
 #include "menu/state.h"
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace check {
 namespace {

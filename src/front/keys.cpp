@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "pc/core/state.h"
+
 namespace front {
 namespace {
 

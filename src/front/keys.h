@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "pc/scan_codes.h"
-#include "pc/state.h"
+#include "pc/core/state.h"
+#include "pc/hardware/scan_codes.h"
 
 namespace front {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/session.h"
+#include "pc/session/session.h"
 
 namespace front {
 namespace {

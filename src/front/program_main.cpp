@@ -5,7 +5,7 @@
 #include "front/select.h"
 #include "front/shared.h"
 #include "pc/seam.h"
-#include "pc/session.h"
+#include "pc/session/session.h"
 
 int main(int argc, char** argv) {
     front::read_options();

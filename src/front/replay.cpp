@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "pc/cp437.h"
 #include "front/keys.h"
 #include "front/screen_dump.h"
 #include "front/shared.h"
-#include "pc/session.h"
+#include "pc/core/fault.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
 
 namespace front {
 namespace {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/core/frontend.h"
+#include "pc/core/state.h"
+#include "pc/hardware/mouse_driver.h"
 
 namespace front {
 

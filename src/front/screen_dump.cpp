@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
-#include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/video.h"
 
 namespace front {
 

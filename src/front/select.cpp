@@ -8,7 +8,8 @@
 #include "front/replay.h"
 #include "front/shared.h"
 #include "front/terminal.h"
-#include "pc/session.h"
+#include "pc/core/fault.h"
+#include "pc/core/frontend.h"
 
 namespace front {
 namespace {

@@ -1,7 +1,7 @@
 // Chooses a program's front-end from the front-ends' options: the replay
 // front-end when PC_SCRIPT names a script, else the terminal.
 #pragma once
-#include "pc/frontend.h"
+#include "pc/core/frontend.h"
 
 namespace front {
 

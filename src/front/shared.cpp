@@ -1,5 +1,7 @@
 #include "front/shared.h"
 
+#include "pc/core/frontend.h"
+
 namespace front {
 
 SharedBlock& shared() { return *static_cast<SharedBlock*>(pc::frontend_block(kSharedLayout)); }

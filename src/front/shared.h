@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "pc/frontend.h"
-#include "pc/state.h"
+#include "pc/core/frontend.h"
+#include "pc/core/state.h"
 
 namespace front {
 

@@ -23,9 +23,16 @@
 #include "front/terminal_input.h"
 #include "front/terminal_last_words.h"
 #include "front/terminal_tty.h"
-#include "pc/machine.h"
-#include "pc/session.h"
-#include "pc/shared_state.h"
+#include "pc/core/fault.h"
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/bios.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/video.h"
+#include "pc/session/children.h"
+#include "pc/session/state_file.h"
 
 namespace front {
 namespace {

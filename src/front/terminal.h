@@ -1,6 +1,6 @@
 // The terminal front-end: the PC's screen, keyboard and mouse on a real terminal.
 #pragma once
-#include "pc/frontend.h"
+#include "pc/core/frontend.h"
 
 namespace front {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace front {
 namespace {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "pc/cp437.h"
 #include "front/terminal_style.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
 
 namespace front {
 namespace {

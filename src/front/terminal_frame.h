@@ -4,8 +4,9 @@
 #pragma once
 #include <string>
 
-#include "front/terminal_caps.h"
 #include "front/shared.h"
+#include "front/terminal_caps.h"
+#include "pc/core/state.h"
 
 namespace front {
 

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "pc/cp437.h"
 #include "front/keys.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/mouse_driver.h"
 
 namespace front {
 namespace {

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/hardware/mouse_driver.h"
 
 namespace front {
 

@@ -4,7 +4,7 @@
 
 #include "front/terminal_frame.h"
 #include "front/terminal_style.h"
-#include "pc/state.h"
+#include "pc/core/state.h"
 
 namespace front {
 namespace {

@@ -11,7 +11,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "pc/ending_signals.h"
+#include "pc/core/state.h"
+#include "pc/session/ending_signals.h"
 
 namespace front::tty {
 namespace {

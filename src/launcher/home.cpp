@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pc/machine.h"
+#include "pc/dos/directories.h"
 
 namespace launcher {
 

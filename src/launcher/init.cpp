@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "pc/dos/directories.h"
 
 namespace launcher {
 namespace {

@@ -16,7 +16,7 @@
 #include "launcher/init.h"
 #include "launcher/start.h"
 #include "launcher/templates.h"
-#include "pc/session.h"
+#include "pc/session/session.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/session.h"
+#include "pc/session/children.h"
+#include "pc/session/session.h"
 
 namespace launcher {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "pc/dos_text.h"
+#include "pc/dos/text.h"
 #include "shell/dos_files.h"
 
 namespace shell {

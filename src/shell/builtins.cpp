@@ -5,8 +5,10 @@
 
 #include <cstring>
 
-#include "pc/dos_text.h"
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/text.h"
+#include "pc/hardware/video.h"
 #include "shell/dos_files.h"
 #include "shell/paths.h"
 

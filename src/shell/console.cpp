@@ -5,10 +5,14 @@
 
 #include <cerrno>
 
-#include "pc/cp437.h"
-#include "pc/dos_text.h"
-#include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/core/frontend.h"
+#include "pc/core/state.h"
+#include "pc/dos/text.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/pump.h"
+#include "pc/hardware/video.h"
+#include "pc/seam.h"
 #include "vt/cp437_glyph.h"
 #include "vt/host_command.h"
 

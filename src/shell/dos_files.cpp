@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pc/dos_names.h"
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/names.h"
 
 namespace shell {
 namespace {

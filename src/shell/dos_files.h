@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/dos/directories.h"
 
 namespace shell {
 

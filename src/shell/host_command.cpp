@@ -8,8 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "pc/dos_text.h"
-#include "pc/session.h"
+#include "pc/dos/text.h"
+#include "pc/session/children.h"
+#include "pc/session/session.h"
 #include "shell/command_line.h"
 #include "shell/line_kind.h"
 #include "vt/host_command.h"

@@ -3,8 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "pc/machine.h"
-#include "pc/state_bounds.h"
+#include "pc/core/state.h"
+#include "pc/core/state_bounds.h"
+#include "pc/seam.h"
 #include "shell/batch_file.h"
 #include "shell/builtins.h"
 #include "shell/dos_files.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pc/seam.h"
-#include "pc/session.h"
+#include "pc/session/session.h"
 #include "shell/interpreter.h"
 
 int dosmain(int argc, char** argv) {

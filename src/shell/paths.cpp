@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "pc/dos_text.h"
-#include "pc/machine.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/text.h"
 #include "shell/command_line.h"
 #include "shell/dos_files.h"
 

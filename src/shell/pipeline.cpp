@@ -17,7 +17,9 @@
 #include <optional>
 #include <utility>
 
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/pump.h"
 #include "shell/builtins.h"
 #include "shell/dos_files.h"
 #include "shell/host_command.h"

@@ -1,7 +1,8 @@
 #include "vt/bios_keys.h"
 
-#include "pc/cp437.h"
-#include "pc/scan_codes.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
+#include "pc/hardware/scan_codes.h"
 
 namespace vt {
 namespace {

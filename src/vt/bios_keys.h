@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pc/state.h"
+#include "pc/core/state.h"
 
 namespace vt {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace vt {
 namespace {

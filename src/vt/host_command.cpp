@@ -9,8 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/core/frontend.h"
+#include "pc/core/state.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/pump.h"
 #include "vt/child_process.h"
 #include "vt/pc_terminal.h"
 #include "vt/pty_child.h"

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/video.h"
 #include "vt/bios_keys.h"
 #include "vt/cp437_glyph.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/state.h"
+#include "pc/core/state.h"
 #include "vt/cga_attr.h"
 
 namespace vt {

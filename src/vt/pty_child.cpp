@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/session.h"
+#include "pc/session/children.h"
 #include "vt/child_process.h"
 #include "vt/osdep.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "pc/dos_text.h"
+#include "pc/dos/text.h"
 #include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 #include "tests/terminal/tmux_session.h"

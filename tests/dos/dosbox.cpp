@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "pc/cp437.h"
 #include "front/replay.h"
+#include "pc/hardware/cp437.h"
 #include "tests/support/files.h"
 
 namespace dosbox {

@@ -2,6 +2,8 @@
 
 #include "front/keys.h"
 #include "front/replay.h"
+#include "pc/core/state.h"
+#include "pc/hardware/mouse_driver.h"
 
 using front::Step;
 

@@ -1,5 +1,6 @@
 // keyb in the companion programs' variant: an extended key is 1000 plus its scan code.
 #include "h/h.h"
+#include "pc/hardware/keyboard.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

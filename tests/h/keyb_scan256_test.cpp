@@ -1,5 +1,6 @@
 // keyb in the menu's variant: an extended key is its scan code times 256.
 #include "h/h.h"
+#include "pc/hardware/keyboard.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

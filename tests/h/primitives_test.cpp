@@ -3,6 +3,9 @@
 #include <string>
 
 #include "h/h.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

@@ -5,6 +5,11 @@
 
 #include "halteda/waitmouse.h"
 #include "mouse/mousec.h"
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/session/runtime.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

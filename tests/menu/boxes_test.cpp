@@ -5,6 +5,9 @@
 
 #include "menu/boxes.h"
 #include "menu/state.h"
+#include "pc/core/options.h"
+#include "pc/hardware/bios.h"
+#include "pc/hardware/video.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace testing_pc;

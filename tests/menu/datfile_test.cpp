@@ -9,6 +9,8 @@
 
 #include "menu/datfile.h"
 #include "menu/state.h"
+#include "pc/core/options.h"
+#include "pc/hardware/video.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace testing_pc;

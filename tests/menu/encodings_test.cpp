@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 #include "tests/menu/scenario.h"
 #include "tests/menu/screen_view.h"
 

@@ -7,6 +7,7 @@
 #include "menu/levels.h"
 #include "menu/shared.h"
 #include "menu/state.h"
+#include "pc/hardware/mouse_driver.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menu_test;

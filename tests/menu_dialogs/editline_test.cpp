@@ -1,5 +1,8 @@
 #include "menu/editline.h"
 #include "mouse/mousec.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 
 

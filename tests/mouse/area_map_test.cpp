@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "pc/core/state.h"
+#include "pc/hardware/video.h"
 #include "tests/mouse/mouse_fixture.h"
 
 class AreaMap : public MouseTest {

@@ -1,5 +1,11 @@
 // Starting and stopping the driver, the driver calls in cell units and the
 // text-cursor masks.
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/power_on.h"
+#include "pc/hardware/video.h"
+#include "pc/session/runtime.h"
 #include "tests/mouse/mouse_fixture.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "tests/mouse/mouse_fixture.h"
 
+#include "pc/core/options.h"
+
 // Every program gives the standard masks their initial value; this is the menu's.
 PTRVIEW stdptr = 0x300000FF;
 

@@ -2,6 +2,8 @@
 #pragma once
 #include "mouse/mousec.h"
 #include "mouse/mouseca.h"
+#include "pc/core/options.h"
+#include "pc/hardware/mouse_driver.h"
 #include "tests/support/pc_test.h"
 
 class MouseTest : public testing_pc::PcTest {

@@ -1,5 +1,7 @@
 // wait_mouevent: exact and any-bit waits, and movement counting only once the
 // pointer has left the cell it was in when the wait began.
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
 #include "tests/mouse/mouse_fixture.h"
 
 class WaitMouevent : public MouseTest {

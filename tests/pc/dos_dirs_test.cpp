@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "pc/core/options.h"
 #include "tests/pc/dos_fixture.h"
 
 class DosDirs : public DosTest {

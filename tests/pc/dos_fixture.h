@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "pc/core/options.h"
+#include "pc/dos/streams.h"
 #include "tests/support/pc_test.h"
 
 class DosTest : public testing_pc::PcTest {

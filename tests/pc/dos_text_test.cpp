@@ -2,7 +2,7 @@
 // commands take it.
 #include <gtest/gtest.h>
 
-#include "pc/dos_text.h"
+#include "pc/dos/text.h"
 
 namespace {
 

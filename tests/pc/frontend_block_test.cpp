@@ -2,7 +2,9 @@
 // state is the state's; any other one is a programming error.
 #include <cstring>
 
-#include "pc/frontend.h"
+#include "pc/core/fault.h"
+#include "pc/core/frontend.h"
+#include "pc/core/state.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

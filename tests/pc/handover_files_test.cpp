@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "pc/handover_files.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/handover_files.h"
 #include "tests/pc/dos_fixture.h"
 
 namespace {

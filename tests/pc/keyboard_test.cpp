@@ -1,4 +1,6 @@
 // The keyboard buffer and the console reads on top of it.
+#include "pc/core/state.h"
+#include "pc/hardware/keyboard.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

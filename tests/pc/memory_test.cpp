@@ -1,5 +1,8 @@
 // The emulated memory and the interrupt functions: what exists answers, a
 // stray access or an unknown function stops the program with a diagnostic.
+#include "pc/core/fault.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

@@ -2,6 +2,9 @@
 // text-cursor masks, and the event routine with its call mask.
 #include <vector>
 
+#include "pc/core/options.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

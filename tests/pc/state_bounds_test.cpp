@@ -5,8 +5,12 @@
 
 #include <functional>
 
-#include "pc/shared_state.h"
-#include "pc/state_bounds.h"
+#include "pc/core/fault.h"
+#include "pc/core/state.h"
+#include "pc/core/state_bounds.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/seam.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

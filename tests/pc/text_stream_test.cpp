@@ -1,6 +1,7 @@
 // DOS text streams over host files: line breaks, Ctrl-Z, byte offsets, names.
 #include <vector>
 
+#include "pc/core/options.h"
 #include "tests/pc/dos_fixture.h"
 
 class TextStream : public DosTest {

@@ -2,6 +2,9 @@
 // the monochrome adapter and the shown screen with the pointer overlay.
 #include <cstring>
 
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 
 using namespace testing_pc;

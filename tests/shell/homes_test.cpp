@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "pc/state.h"
+#include "pc/core/state.h"
 #include "tests/shell/scratch_fs.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pc/dos/directories.h"
 #include "shell/dos_files.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"

@@ -20,8 +20,10 @@
 #include <string>
 
 #include "h/h.h"
-#include "pc/handover_files.h"
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/handover_files.h"
+#include "pc/seam.h"
 
 namespace {
 

@@ -14,8 +14,11 @@
 
 #include "front/replay.h"
 #include "front/shared.h"
-#include "pc/process_identity.h"
-#include "pc/shared_state.h"
+#include "pc/core/fault.h"
+#include "pc/core/options.h"
+#include "pc/core/state.h"
+#include "pc/hardware/power_on.h"
+#include "pc/session/process_identity.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
 #include "tests/support/files.h"

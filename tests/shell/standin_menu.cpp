@@ -14,7 +14,8 @@
 #include <string>
 
 #include "h/h.h"
-#include "pc/machine.h"
+#include "pc/core/state.h"
+#include "pc/seam.h"
 
 namespace {
 

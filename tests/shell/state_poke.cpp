@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "front/shared.h"
-#include "pc/state.h"
+#include "pc/core/state.h"
 
 namespace {
 

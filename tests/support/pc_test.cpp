@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/power_on.h"
+#include "pc/hardware/video.h"
 #include "tests/support/files.h"
 
 namespace testing_pc {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/frontend.h"
 #include "front/replay.h"
-#include "pc/machine.h"
+#include "pc/core/frontend.h"
+#include "pc/core/options.h"
 #include "tests/support/screen_dump.h"
 
 namespace testing_pc {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace testing_pc {
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/cp437.h"
 #include "front/terminal_frame.h"
 #include "front/terminal_style.h"
+#include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
 #include "tests/terminal/vterm_model.h"
 
 using front::PcPicture;
@@ -216,7 +217,7 @@ namespace {
 // their trailing blanks, up to the first empty one.
 std::vector<std::string> notice_rows(int rows, int cols) {
     TermCaps caps = caps_for("xterm-256color");
-    pc::TerminalState t{};
+    front::TerminalState t{};
     std::string out;
     front::render_notice(caps, {rows, cols}, t, out);
     VtermModel vt(rows, cols);

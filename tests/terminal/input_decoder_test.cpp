@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "front/terminal_input.h"
+#include "pc/hardware/mouse_driver.h"
 
 using front::InputDecoder;
 using front::InputEvent;

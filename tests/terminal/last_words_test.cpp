@@ -7,7 +7,7 @@
 
 #include "front/terminal_caps.h"
 #include "front/terminal_last_words.h"
-#include "pc/state.h"
+#include "pc/core/state.h"
 #include "tests/terminal/vterm_model.h"
 
 using terminal_test::VtermModel;

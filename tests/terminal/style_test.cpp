@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <set>
 
-#include "pc/cp437.h"
 #include "front/terminal_style.h"
+#include "pc/hardware/cp437.h"
 
 using front::Style;
 using front::style_of;

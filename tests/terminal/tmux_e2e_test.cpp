@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 #include "tests/terminal/tmux_fixture.h"
 
 using terminal_test::AtTheTerminal;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace terminal_test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "pc/cp437.h"
+#include "pc/hardware/cp437.h"
 
 namespace terminal_test {
 namespace {

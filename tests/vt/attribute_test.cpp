@@ -1,4 +1,6 @@
 // Colours and renditions a command writes, as attributes of the PC's cells.
+#include "pc/core/options.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 #include "vt/pc_terminal.h"
 

@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "pc/scan_codes.h"
+#include "pc/core/state.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/scan_codes.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 #include "vt/host_command.h"
 

@@ -2,7 +2,9 @@
 // cursor, the alternate screen, and the bytes keys and the mouse send.
 #include <cstring>
 
-#include "pc/scan_codes.h"
+#include "pc/core/state.h"
+#include "pc/hardware/scan_codes.h"
+#include "pc/hardware/video.h"
 #include "tests/support/pc_test.h"
 #include "vt/pc_terminal.h"
 

@@ -10,7 +10,10 @@
 
 #include "front/replay.h"
 #include "front/shared.h"
-#include "pc/machine.h"
+#include "pc/core/options.h"
+#include "pc/hardware/keyboard.h"
+#include "pc/hardware/mouse_driver.h"
+#include "pc/hardware/power_on.h"
 
 namespace {
 

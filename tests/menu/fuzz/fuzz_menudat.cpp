@@ -8,8 +8,10 @@
 
 #include "menu/datfile.h"
 #include "menu/state.h"
-#include "pc/dos_text.h"
-#include "pc/machine.h"
+#include "pc/core/options.h"
+#include "pc/dos/text.h"
+#include "pc/hardware/power_on.h"
+#include "pc/seam.h"
 #include "tests/support/memory_file.h"
 
 namespace {

@@ -7,7 +7,9 @@
 
 #include "menu/launch.h"
 #include "menu/state.h"
-#include "pc/machine.h"
+#include "pc/core/options.h"
+#include "pc/hardware/power_on.h"
+#include "pc/seam.h"
 #include "tests/support/memory_file.h"
 
 namespace {

@@ -1,0 +1,122 @@
+// The emulated PC's state that outlives one program: one plain structure, so
+// that every program started from the same terminal can map the same copy.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+constexpr int kPageBytes = kRows * kCols * 2;  // page 0 of a text segment
+constexpr int kKeyBufferSize = 64;
+
+struct KeyCode {
+    uint8_t ch;
+    uint8_t scan;
+};
+
+struct VideoState {
+    uint8_t mono[kPageBytes];    // B000:0000, the monochrome adapter
+    uint8_t colour[kPageBytes];  // B800:0000, the colour adapter
+    uint8_t mode;                // BIOS data area 0040:0049
+    uint8_t cursor_col;          // 0040:0050
+    uint8_t cursor_row;          // 0040:0051
+    uint8_t cursor_end;          // 0040:0060, end scan line
+    uint8_t cursor_start;        // 0040:0061, start scan line
+};
+
+struct KeyboardState {
+    KeyCode keys[kKeyBufferSize];
+    uint16_t head;  // next key to read
+    uint16_t count;
+};
+
+struct PointerState {
+    int16_t x;  // pixels
+    int16_t y;
+    uint8_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
+};
+
+// DOS keeps one current directory for the whole machine: a "cd" run by one
+// program holds for the program that started it.
+constexpr int kHostPathMax = 4096;
+struct DosState {
+    char current_dir[kHostPathMax];  // host path, zero-terminated; empty = none recorded
+};
+
+// Mouse events that come while the program that installed the driver's event
+// routine waits for a child (system()). On DOS the driver calls that routine
+// whatever program runs, until a program resets the driver; here the child
+// keeps them for it, and the routine gets them when the child has ended.
+struct KeptMouseEvent {
+    uint16_t conditions;  // within the routine's call mask
+    uint16_t buttons;
+    int16_t x, y;  // pixels
+};
+constexpr int kKeptMouseEvents = 128;
+struct KeptMouseState {
+    int32_t owner;  // process whose routine the events are for; 0 = none
+    uint16_t call_mask;
+    uint16_t count;
+    KeptMouseEvent events[kKeptMouseEvents];
+};
+
+// A process told apart from any later one that gets its pid: the pid, when it
+// started (clock ticks after boot) and its pid namespace; 0 for what the host
+// does not tell.
+struct ProcessIdentity {
+    int32_t pid;
+    uint32_t unused;
+    uint64_t start_ticks;
+    uint64_t pid_namespace;
+};
+
+// The start of every version of the state file, in the same place: a program
+// of any version can tell a state file, its size and who made it. The creator
+// removes the file when it ends. A file whose creator has gone without (killed
+// outright) is removed by the next PC that starts. The front-ends' block has
+// a size and a version of its own, which the front-ends set.
+struct StateHeader {
+    uint32_t magic;
+    uint32_t version;
+    uint32_t size;
+    uint16_t frontend_size;     // bytes of the front-ends' block in use; 0 = none laid out yet
+    uint16_t frontend_version;  // the version of the front-ends' layout of it
+    ProcessIdentity creator;
+};
+
+// Room for the part of the state the front-ends keep (the terminal's modes
+// and shown cells, the replay's position). The machine maps it with the rest
+// and hands it to them; it never reads it.
+constexpr int kFrontendBlockBytes = 8192;
+
+struct State {
+    StateHeader header;
+    VideoState video;
+    KeyboardState keyboard;
+    PointerState pointer;
+    DosState dos;
+    KeptMouseState kept_mouse;
+    int32_t depth;  // programs running, one inside the other
+    int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
+    alignas(8) uint8_t frontend[kFrontendBlockBytes];
+};
+
+constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
+constexpr uint32_t kStateVersion = 7;
+constexpr uint32_t kFirstVersionWithCreator = 5;
+
+// Nesting counts (programs one inside the other, batch files) can never pass
+// the number of processes a host can hold (Linux's largest pid space).
+constexpr int32_t kMaxNesting = 1 << 22;
+
+// The environment variable that names the state file for the programs a
+// program of the PC starts.
+constexpr const char* kStateVariable = "PC_STATE";
+
+// The State this program works on; using it before the machine is switched
+// on is a programming error.
+State& state();
+void use_state(State* s);
+
+}  // namespace pc

@@ -1,0 +1,241 @@
+#include "pc/dos/handover_files.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "pc/dos/directories.h"
+#include "pc/dos/names.h"
+
+namespace pc {
+namespace {
+
+constexpr const char* kDeletedMark = ".deleted";
+constexpr const char* kKeptMark = ".kept";  // an own copy's text from before, while a new one goes in
+constexpr size_t kWriteBuffer = 4096;  // as a DOS C library's stream buffer
+
+std::string g_own_dir;
+// When this PC was switched on: a home's hand-over file made since then was
+// made by another PC and is none of this one's. Unknown: every one counts.
+struct timespec g_started = {-1, 0};
+
+// The own copies of the files of host directory `dir` live in a folder named
+// for the directory itself (device and inode), whatever path led to it.
+std::string own_folder(const std::string& dir) {
+    struct stat st;
+    if (g_own_dir.empty() || stat(dir.c_str(), &st) != 0) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    return join_host_path(g_own_dir, name);
+}
+
+// The path a new own copy of `name` gets; empty without an own-copies directory.
+std::string own_copy_path(const std::string& dir, const std::string& name) {
+    std::string folder = own_folder(dir);
+    return folder.empty() ? "" : join_host_path(folder, new_host_name(name));
+}
+
+bool make_folder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0700) == 0) return true;
+    struct stat st;
+    return errno == EEXIST && lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The directory's entry of that name in any case (a directory included), or "".
+std::string directory_entry(const std::string& dir, const std::string& name) {
+    std::string found = find_entry_nocase(dir, name);
+    return found.empty() ? "" : join_host_path(dir, found);
+}
+
+bool is_directory_entry(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A new file beside `path`, hidden, that nobody else can have prepared.
+int new_file_beside(const std::string& path, std::string& temp) {
+    size_t slash = path.rfind('/');
+    std::string tmpl = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back(0);
+    int fd = mkstemp(name.data());
+    if (fd >= 0) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        temp = name.data();
+    }
+    return fd;
+}
+
+// The mode a file created as today gets: what the umask leaves of 0666.
+mode_t created_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// File times tick coarsely (a few milliseconds): a file of the same tick as
+// the start, put there just before it, still counts as one from before.
+bool made_before_start(const struct stat& st) {
+    return st.st_mtim.tv_sec < g_started.tv_sec ||
+           (st.st_mtim.tv_sec == g_started.tv_sec && st.st_mtim.tv_nsec <= g_started.tv_nsec);
+}
+
+// The home refuses new files of ours: read-only, not ours, or mounted so.
+bool not_writable(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+}  // namespace
+
+bool is_handover_name(const std::string& name) {
+    for (const char* h : kHandoverNames)
+        if (strcasecmp(name.c_str(), h) == 0) return true;
+    return false;
+}
+
+void keep_own_copies_in(const std::string& dir) {
+    g_own_dir = dir;
+    struct stat st;
+    bool marked = !dir.empty() && stat(join_host_path(dir, kStartedMark).c_str(), &st) == 0;
+    g_started = marked ? st.st_mtim : timespec{-1, 0};
+}
+
+std::string own_copy_to_write(const std::string& dir, const std::string& name) {
+    std::string own = own_copy_path(dir, name);
+    if (own.empty() || !make_folder(own.substr(0, own.rfind('/')))) return "";
+    unlink((own + kDeletedMark).c_str());
+    return own;
+}
+
+Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path,
+                       std::optional<std::string>& entry) {
+    own_path = own_copy_path(dir, name);
+    bool own_copies = !own_path.empty();
+    struct stat st;
+    if (own_copies && lstat(own_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Handover::own_copy;
+    if (own_copies && exists(own_path + kDeletedMark)) return Handover::deleted;
+    if (!entry) entry = directory_entry(dir, name);
+    bool another_pcs = own_copies && g_started.tv_sec >= 0 && !entry->empty() && lstat(entry->c_str(), &st) == 0 &&
+                       !made_before_start(st);
+    return another_pcs ? Handover::deleted : Handover::directory;
+}
+
+bool delete_handover(const std::string& dir, const std::string& name) {
+    std::string own;
+    std::optional<std::string> found = directory_entry(dir, name);
+    Handover seen = seen_handover(dir, name, own, found);
+    const std::string& entry = *found;
+    bool in_directory = !entry.empty() && !is_directory_entry(entry);
+    if (own.empty()) return in_directory && unlink(entry.c_str()) == 0;
+    bool existed = seen == Handover::own_copy || (seen == Handover::directory && in_directory);
+    if (seen == Handover::own_copy) unlink(own.c_str());
+    // The home's file goes too where it can; where it cannot (a read-only
+    // home) the mark below hides it from this PC all the same. Another PC's
+    // file, which this one does not see, stays.
+    if (in_directory && seen != Handover::deleted) unlink(entry.c_str());
+    size_t slash = own.rfind('/');
+    if (make_folder(own.substr(0, slash))) {
+        int fd = open((own + kDeletedMark).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) close(fd);
+    }
+    return existed;
+}
+
+HandoverWriter::~HandoverWriter() { abandon(); }
+
+bool HandoverWriter::open(const std::string& dir, const std::string& name) {
+    std::string entry = directory_entry(dir, name);
+    if (!entry.empty() && is_directory_entry(entry)) return false;
+    home_.path = entry.empty() ? join_host_path(dir, new_host_name(name)) : entry;
+    own_.path = own_copy_path(dir, name);
+    if (!own_.path.empty()) {
+        size_t slash = own_.path.rfind('/');
+        if (!make_folder(own_.path.substr(0, slash)) || (own_.fd = new_file_beside(own_.path, own_.temp)) < 0) {
+            abandon();
+            return false;
+        }
+    }
+    home_.fd = new_file_beside(home_.path, home_.temp);
+    // A home that refuses new files gets the own copy alone.
+    if (home_.fd < 0 && (own_.fd < 0 || !not_writable(errno))) {
+        abandon();
+        return false;
+    }
+    if (home_.fd >= 0) fchmod(home_.fd, created_mode());
+    return true;
+}
+
+bool HandoverWriter::write(std::string_view bytes) {
+    pending_ += bytes;
+    written_ += long(bytes.size());
+    if (pending_.size() >= kWriteBuffer) flush();
+    return !failed_;
+}
+
+void HandoverWriter::flush() {
+    for (Target* t : {&home_, &own_})
+        if (t->fd >= 0 && !write_all(t->fd, pending_)) failed_ = true;
+    pending_.clear();
+}
+
+// The own copy goes into place first: its folder is this PC's alone, so what
+// it held can be kept aside and put back when the home's file then cannot
+// take the new text. The home's rename, which nothing could undo, comes last.
+bool HandoverWriter::commit() {
+    flush();
+    for (Target* t : {&home_, &own_}) {
+        if (t->fd >= 0 && close(t->fd) != 0) failed_ = true;
+        t->fd = -1;
+    }
+    std::string kept;  // the own copy from before, linked aside
+    bool own_in_place = false;
+    if (!failed_ && !own_.temp.empty()) {
+        kept = own_.path + kKeptMark;
+        unlink(kept.c_str());
+        if (link(own_.path.c_str(), kept.c_str()) != 0) kept.clear();
+        own_in_place = rename(own_.temp.c_str(), own_.path.c_str()) == 0;
+        if (own_in_place) own_.temp.clear();
+        else failed_ = true;
+    }
+    if (!failed_ && !home_.temp.empty()) {
+        if (rename(home_.temp.c_str(), home_.path.c_str()) == 0) home_.temp.clear();
+        else if (!own_in_place || !not_writable(errno)) failed_ = true;  // a refusing home gets the own copy alone
+    }
+    if (own_in_place && !failed_) unlink((own_.path + kDeletedMark).c_str());
+    if (own_in_place && failed_ && (kept.empty() || rename(kept.c_str(), own_.path.c_str()) != 0))
+        unlink(own_.path.c_str());
+    if (!kept.empty()) unlink(kept.c_str());
+    bool done = !failed_;
+    abandon();
+    return done;
+}
+
+void HandoverWriter::abandon() {
+    for (Target* t : {&home_, &own_}) {
+        if (t->fd >= 0) close(t->fd);
+        t->fd = -1;
+        if (!t->temp.empty()) unlink(t->temp.c_str());
+        t->temp.clear();
+    }
+}
+
+}  // namespace pc

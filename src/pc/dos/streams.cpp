@@ -1,0 +1,200 @@
+// DOS text streams over host files: CR LF written for a line break, CR LF or a
+// bare LF read as one, Ctrl-Z ends the text, positions are byte offsets. A
+// UTF-8 file reads as its code page 437 text (dos/text.h), held in memory
+// so that sizes and positions are those of what the program reads; the
+// hand-over files are written as a whole (dos/handover_files.h).
+#include "pc/dos/streams.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "pc/core/fault.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/handover_files.h"
+#include "pc/dos/text.h"
+
+namespace dos {
+
+struct FILE {
+    std::FILE* host = nullptr;  // a file read byte for byte, or written in place
+    bool in_memory = false;     // `text` is what the program reads
+    std::string text;
+    size_t at = 0;
+    std::unique_ptr<pc::HandoverWriter> handover;
+};
+
+}  // namespace dos
+
+namespace pc {
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+std::set<dos::FILE*>& open_streams() {
+    static std::set<dos::FILE*> s;
+    return s;
+}
+
+int get(dos::FILE* f) {
+    if (!f->in_memory) return std::fgetc(f->host);
+    return f->at < f->text.size() ? static_cast<unsigned char>(f->text[f->at++]) : EOF;
+}
+
+void unget(dos::FILE* f, int c) {
+    if (f->in_memory) --f->at;
+    else std::ungetc(c, f->host);
+}
+
+void to_end(dos::FILE* f) {
+    if (f->in_memory) f->at = f->text.size();
+    else std::fseek(f->host, 0, SEEK_END);
+}
+
+int close_stream(dos::FILE* f) {
+    int rc = 0;
+    if (f->handover) rc = f->handover->commit() ? 0 : -1;
+    if (f->host && std::fclose(f->host) != 0) rc = -1;
+    delete f;
+    return rc;
+}
+
+dos::FILE* open_for_writing(const std::string& dos_name) {
+    std::string dir, name;
+    if (!split_host_target(dos_name, dir, name)) return nullptr;
+    if (is_handover_name(name)) {
+        auto writer = std::make_unique<HandoverWriter>();
+        if (!writer->open(dir, name)) return nullptr;
+        dos::FILE* f = new dos::FILE;
+        f->handover = std::move(writer);
+        return f;
+    }
+    std::string path = host_entry_path(dir, name, true);
+    if (path.empty()) return nullptr;
+    std::FILE* host = std::fopen(path.c_str(), "wb");
+    if (!host) return nullptr;
+    dos::FILE* f = new dos::FILE;
+    f->host = host;
+    return f;
+}
+
+dos::FILE* open_for_reading(const std::string& path) {
+    std::FILE* host = std::fopen(path.c_str(), "rb");
+    if (!host) return nullptr;
+    dos::FILE* f = new dos::FILE;
+    f->host = host;
+    if (read_as_is(path)) return f;
+    // A UTF-8 file is read once, into memory. Any other is read through the
+    // host stream from the disk as it is now (a file cut short while open
+    // ends where the disk ends it): the bytes read for the test are dropped.
+    std::string bytes;
+    if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text)) {
+        std::fclose(host);
+        f->host = nullptr;
+        f->in_memory = true;
+    } else {
+        std::rewind(host);
+    }
+    return f;
+}
+
+}  // namespace
+
+void close_all_streams() {
+    for (dos::FILE* f : open_streams()) close_stream(f);
+    open_streams().clear();
+}
+
+}  // namespace pc
+
+namespace dos {
+
+FILE* fopen(const char* name, const char* mode) {
+    bool write = mode[0] == 'w';
+    if (!write && mode[0] != 'r') pc::fault("stream mode \"%s\" is not offered", mode);
+    FILE* f = nullptr;
+    if (write) {
+        f = pc::open_for_writing(name);
+    } else {
+        std::string path = pc::host_path(name, false);
+        struct stat st;
+        // A directory opens on the host, but DOS has no stream on it.
+        if (!path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) f = pc::open_for_reading(path);
+    }
+    if (f) pc::open_streams().insert(f);
+    return f;
+}
+
+char* fgets(char* buf, int n, FILE* f) {
+    if (n <= 0) return nullptr;
+    int len = 0;
+    while (len < n - 1) {
+        int c = pc::get(f);
+        if (c == EOF) break;
+        if (c == pc::kCtrlZ) {
+            pc::to_end(f);  // the text ends here: nothing after it is read
+            break;
+        }
+        if (c == '\r') {
+            int next = pc::get(f);
+            if (next == '\n') c = '\n';
+            else if (next != EOF) pc::unget(f, next);
+        }
+        buf[len++] = char(c);
+        if (c == '\n') break;
+    }
+    buf[len] = 0;
+    return len > 0 || n == 1 ? buf : nullptr;
+}
+
+int fputs(const char* text, FILE* f) {
+    if (f->handover) {
+        std::string dos;
+        for (const char* p = text; *p; ++p) dos += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+        return f->handover->write(dos) ? 0 : -1;
+    }
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && std::fputc('\r', f->host) == EOF) return -1;
+        if (std::fputc(*p, f->host) == EOF) return -1;
+    }
+    return 0;
+}
+
+int fseek(FILE* f, long offset, int whence) {
+    if (f->handover) return -1;
+    if (f->in_memory) {
+        long base = whence == seek_end ? long(f->text.size()) : whence == seek_cur ? long(f->at) : 0;
+        if (base + offset < 0) return -1;
+        f->at = size_t(base + offset);
+        return 0;
+    }
+    int w = whence == seek_end ? SEEK_END : whence == seek_cur ? SEEK_CUR : SEEK_SET;
+    return std::fseek(f->host, offset, w) == 0 ? 0 : -1;
+}
+
+long ftell(FILE* f) {
+    if (f->handover) return f->handover->written();
+    return f->in_memory ? long(f->at) : std::ftell(f->host);
+}
+
+void rewind(FILE* f) {
+    if (f->in_memory) f->at = 0;
+    else if (f->host) std::rewind(f->host);
+}
+
+int fclose(FILE* f) {
+    if (!f) return -1;
+    pc::open_streams().erase(f);
+    return pc::close_stream(f);
+}
+
+int remove(const char* name) {
+    std::string dir, last;
+    if (!pc::split_host_target(name, dir, last)) return -1;
+    std::string path = pc::host_entry_path(dir, last, false);
+    return !path.empty() && pc::delete_dos_file(dir, path) ? 0 : -1;
+}
+
+}  // namespace dos
