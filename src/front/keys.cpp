@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pc/core/state.h"
+#include "pc/hardware/keyboard.h"
 
 namespace front {
 namespace {
@@ -20,6 +21,7 @@ const Named kNamed[] = {
     {"PgUp", 0, scan::pgup}, {"PgDn", 0, scan::pgdn}, {"Ins", 0, scan::ins}, {"Del", 0, scan::del},
     {"Up", 0, scan::up}, {"Down", 0, scan::down}, {"Left", 0, scan::left}, {"Right", 0, scan::right},
     {"F11", 0, scan::f11}, {"F12", 0, scan::f12}, {"CtrlPgUp", 0, scan::kPgUp.ctrl}, {"CtrlPgDn", 0, scan::kPgDn.ctrl},
+    {"CtrlBreak", pc::kCtrlBreak.ch, pc::kCtrlBreak.scan},
 };
 
 }  // namespace

@@ -187,6 +187,15 @@ std::optional<int> Replay::stop_after_child() {
     return std::nullopt;
 }
 
+void Replay::take_typed_keys() {
+    ReplayState& r = shared().replay;
+    if (pc::key_waiting() || pc::mouse_event_pending() || r.pending_polls > 0) return;  // one input at a time
+    uint32_t at = __atomic_load_n(&r.position, __ATOMIC_RELAXED);
+    if (at >= steps_.size() || steps_[at].kind != Step::key || !pc::is_break_key(steps_[at].code)) return;
+    r.position = at + 1;
+    pc::key_push(steps_[at].code.ch, steps_[at].code.scan);
+}
+
 void Replay::finish(int code) {
     if (pc::state().depth <= 1) write_dump("exit " + std::to_string(code));
 }

@@ -28,6 +28,10 @@ class Replay : public pc::Frontend {
 public:
     explicit Replay(std::vector<Step> steps, std::string dump_path);
     void pump(bool may_idle) override;
+    // A script's keys are for the program that waits for input; only a
+    // Ctrl-C or Ctrl-Break that is the next step is typed while a batch file
+    // runs.
+    void take_typed_keys() override;
     // Only the outermost program of the PC writes its end: a program started
     // by another one ends in the middle of the run.
     void finish(int code) override;

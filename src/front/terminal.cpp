@@ -110,13 +110,25 @@ public:
             if (woken.also_hung_up) hang_up();
             service_wakeups();
         }
-        if (decoder_.pending() && since_ms(last_byte_) >= escape_delay_ms_) {
-            std::vector<InputEvent> events;
-            decoder_.timeout(events);
-            for (const InputEvent& e : events)
-                if (e.kind == InputEvent::key && e.code.ch == 0x1B) lone_esc_at_ = Clock::now();
-            deliver(events);
+        take_due_escape();
+        push_keys();
+    }
+
+    // Between the lines of a batch file: the keys typed so far, as many as
+    // the BIOS buffer has room for, so that none is left behind in this
+    // program when the next one reads the terminal; the screen is shown as
+    // while a program is busy.
+    void take_typed_keys() override {
+        if (!taken_) return;
+        service_wakeups();
+        if (Clock::now() - last_frame_ >= kBusyFrameInterval) {
+            draw();
+            if (pc::parent_gone()) hang_up();
         }
+        push_keys();
+        size_t waiting = std::min<size_t>(pc::state().keyboard.count, pc::kKeyBufferSize) + keys_.size();
+        if (waiting < size_t(pc::kKeyBufferSize)) collect_input(size_t(pc::kKeyBufferSize) - waiting);
+        take_due_escape();
         push_keys();
     }
 
@@ -359,19 +371,31 @@ private:
         if (!out.empty()) tty::write_all(out.data(), out.size());
     }
 
+    // A lone ESC the escape delay has made the Esc key.
+    void take_due_escape() {
+        if (!decoder_.pending() || since_ms(last_byte_) < escape_delay_ms_) return;
+        std::vector<InputEvent> events;
+        decoder_.timeout(events);
+        for (const InputEvent& e : events)
+            if (e.kind == InputEvent::key && e.code.ch == 0x1B) lone_esc_at_ = Clock::now();
+        deliver(events);
+    }
+
     // Reads what the terminal has sent, as long as there is room for its
-    // keys; true when something came.
-    bool collect_input() {
+    // keys (at most `at_most` bytes); true when something came.
+    bool collect_input(size_t at_most = kMaxQueuedKeys) {
         char buf[1024];
         bool got = false;
         for (;;) {
             // A byte makes at most one key.
             size_t room = kMaxQueuedKeys - std::min(keys_.size(), kMaxQueuedKeys);
+            room = std::min(room, at_most);
             if (room == 0) return got;
             long n = tty::read_some(buf, std::min(sizeof buf, room));
             if (n < 0) hang_up();
             if (n <= 0) return got;
             got = true;
+            at_most -= size_t(n);
             last_byte_ = Clock::now();
             std::vector<InputEvent> events;
             decoder_.feed(buf, size_t(n), events);

@@ -143,4 +143,17 @@ int wait_for_key() {
     return key;
 }
 
+std::vector<pc::KeyCode> take_waiting_keys() {
+    std::vector<pc::KeyCode> keys;
+    while (pc::key_waiting()) keys.push_back(pc::key_pop());
+    return keys;
+}
+
+void put_back_first(const std::vector<pc::KeyCode>& keys) {
+    if (keys.empty()) return;
+    std::vector<pc::KeyCode> later = take_waiting_keys();
+    for (const pc::KeyCode& k : keys) pc::key_push(k.ch, k.scan);
+    for (const pc::KeyCode& k : later) pc::key_push(k.ch, k.scan);
+}
+
 }  // namespace shell

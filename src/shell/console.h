@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "pc/core/state.h"
 
 namespace shell {
 
@@ -120,5 +123,10 @@ constexpr int kCtrlC = 3;
 // Waits for a key when one can still come (a key is waiting or the front-end
 // has input left) and returns it (an extended key as 0); -1 without a wait.
 int wait_for_key();
+
+// Every key waiting in the keyboard buffer, taken out, in their order.
+std::vector<pc::KeyCode> take_waiting_keys();
+// Puts `keys` back into the keyboard buffer in front of those waiting there now.
+void put_back_first(const std::vector<pc::KeyCode>& keys);
 
 }  // namespace shell

@@ -130,6 +130,7 @@ void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPl
 void Interpreter::start_batch(const std::string& path, const std::vector<std::string>& params, bool call) {
     Frame frame{path, params, 0};
     if (!call && in_batch_line_ && !frames_.empty()) {
+        note_chain();
         frames_.back() = frame;  // chained: the running batch file is left for good
         return;
     }
@@ -144,18 +145,25 @@ void Interpreter::start_batch(const std::string& path, const std::vector<std::st
 void Interpreter::pop_batch() {
     frames_.pop_back();
     pc::count_out(pc::state().batch_depth, pc::kBatchDepthBound);
+    note_pop();
 }
 
 void Interpreter::run_batches() {
     while (!frames_.empty() && !exit_) {
+        if (terminate_requested()) {
+            end_batches_of_entry();
+            continue;
+        }
         Frame& top = frames_.back();
         std::string line;
+        uint64_t line_start = top.offset;
         BatchRead got = read_batch_line(top.path, top.offset, line, top.text);
         if (got != BatchRead::line) {
             if (got == BatchRead::missing) screen_.text("Batch file missing\n");
             pop_batch();
             continue;
         }
+        note_menu2_start(top, line_start);
         std::string expanded = substitute_parameters(line, top.params);
         in_batch_line_ = true;
         execute(expanded, true);

@@ -75,8 +75,26 @@ private:
     void run_batches();
     void pop_batch();
     std::string read_typed_line();
+    // batch_break.cpp: Ctrl-C and Ctrl-Break between the lines of a batch file.
+    bool terminate_requested();
+    bool terminate_confirmed();
+    void end_batches_of_entry();
+    void note_menu2_start(const Frame& frame, uint64_t line_start);
+    void note_chain();
+    void note_pop();
+
+    // A MENU2.BAT the menu handed over, whose entry lines run: its closing
+    // lines (the way home, halteda, the restart) are not the entry's, and a
+    // Ctrl-C that ends the entry's batch files leaves them to run.
+    struct WayBack {
+        size_t depth;  // its frame's index
+        std::string path;
+        std::vector<std::string> params;
+        bool chained_away = false;  // an entry line chained to another batch file in its place
+    };
 
     std::vector<Frame> frames_;
+    std::optional<WayBack> way_back_;
     bool echo_ = true;
     bool in_batch_line_ = false;
     bool off_screen_ = false;  // a copy running one command of a pipe: host commands off the screen

@@ -89,14 +89,9 @@ bool show_messages(int fd, HostText& text, Output& screen, int timeout_ms) {
 // A Ctrl-C typed meanwhile is taken from the keyboard buffer; the other keys
 // stay there, in their order.
 bool take_ctrl_c() {
-    std::vector<pc::KeyCode> keys;
-    bool found = false;
-    while (pc::key_waiting()) {
-        pc::KeyCode k = pc::key_pop();
-        if (k.ch == kCtrlC) found = true;
-        else keys.push_back(k);
-    }
-    for (const pc::KeyCode& k : keys) pc::key_push(k.ch, k.scan);
+    std::vector<pc::KeyCode> keys = take_waiting_keys();
+    bool found = std::erase_if(keys, [](pc::KeyCode k) { return k.ch == kCtrlC; }) > 0;
+    put_back_first(keys);
     return found;
 }
 

@@ -113,6 +113,27 @@ TEST_F(RunCycle, FiftyCyclesNeitherNestNorRunAStaleBatch) {
     EXPECT_EQ(count_screens(r.dumps), 1);
 }
 
+// The entry calls a loop that chains to itself (reading a key each round);
+// Ctrl-C and Y end it, and MENU2.BAT's closing lines bring the menu back,
+// nested no deeper than before.
+TEST_F(RunCycle, CtrlCEndsTheEntrysLoopAndTheMenuComesBack) {
+    home.write("LOOP.BAT", "@echo off\r\npc_probe key\r\nloop\r\n");
+    Ran r = start("key Enter\nkey a\nkey Ctrl+C\nkey y\nwait 20\ndump halteda\nkey Space\ndump menu 2\nkey Esc\n",
+                  {{"STANDIN_WAIT", "1"}, {"STANDIN_COMMAND", "call loop"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.dumps;
+    std::vector<std::string> halteda = rows_of(screen_labelled(r.dumps, "halteda"));
+    ASSERT_EQ(halteda.size(), 25u) << r.dumps;
+    EXPECT_EQ(halteda[0], "key=97");
+    EXPECT_EQ(halteda[2], "Terminate batch job (Y/N)?y");
+    EXPECT_EQ(halteda[4], "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du");
+    EXPECT_EQ(rows_of(screen_labelled(r.dumps, "menu 2"))[0], "MENUE Lauf 2 option");
+    std::vector<LogLine> runs = log();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].restored, "1");
+    EXPECT_EQ(runs[1].depth, "2");
+    EXPECT_EQ(runs[1].batches, "1") << "the loop's frame was counted off";
+}
+
 TEST_F(RunCycle, LeavingAtOnceRunsNoMenu2BatFromEarlier) {
     home.write("MENU2.BAT", "@echo off\r\necho alt > stale.txt\r\nmenu option\r\n");
     Ran r = start("", {}, {home.path()});

@@ -582,13 +582,81 @@ const Case kControlKeys[] = {
     {.title = "CtrlCEndsTheCommandAndTheBatchGoesOn",
      .files = {{"T.BAT", crlf({"@echo off", "sh -c \"read x\"", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
      .args = slash_c("t"),
-     .script = "key Ctrl+C\n",
+     .script = "wait 1\nkey Ctrl+C\n",  // a Ctrl-C that comes first interrupts the batch file
      .shows = {"unterbrochen", "weiter"},
      .exit_code = 130},
     {.title = "CtrlZIsAKeyThatStopsNothing",
      .args = slash_c("read -r x; echo \"[$x]\""),
      .script = "key Ctrl+Z\ntext ab\nkey Enter\n",
      .shows = {"ab]"}},
+};
+
+// Ctrl-C and Ctrl-Break between batch lines. LOOP.BAT chains to itself and
+// reads a key each round, so the script's keys come round by round; a Ctrl-C
+// that is the script's next step is typed while the loop runs.
+const std::string kLoop = crlf({"@echo off", "pc_probe key", "loop"});
+// The menu's hand-over: the entry's lines, then the way home, halteda and
+// the restart, which chains to MENU.BAT.
+std::string menu2(std::initializer_list<const char*> entry) {
+    std::string s = "@echo off\r\n";
+    for (const char* l : entry) s += std::string(l) + "\r\n";
+    return s + crlf({"cd\\", "halteda", "menu option"});
+}
+const File kMenuBat{"MENU.BAT", crlf({"@echo off", "cls", "echo zurueck %1"})};
+const std::vector<std::string> kHaltedaPauses = {"key=97", "^C", "Terminate batch job (Y/N)?y", "",
+                                                  "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"};
+
+const Case kBatchBreak[] = {
+    {.title = "NGoesOnOnlyYOrNAnswerAndYEndsALoop",
+     .files = {{"LOOP.BAT", kLoop}},
+     .args = slash_c("loop"),
+     .script = "key a\nkey Ctrl+C\nkey x Enter n\nkey b\nkey Ctrl+C\nkey Y\n",
+     .rows = {"key=97", "^C", "Terminate batch job (Y/N)?n", "key=98", "^C", "Terminate batch job (Y/N)?Y", ""}},
+    {.title = "CtrlBreakAsksAsCtrlC",
+     .files = {{"LOOP.BAT", kLoop}},
+     .args = slash_c("loop"),
+     .script = "key a\nkey CtrlBreak\nkey y\n",
+     .rows = {"key=97", "^C", "Terminate batch job (Y/N)?y", ""}},
+    {.title = "YEndsTheCallersToo",
+     .files = {{"LOOP.BAT", kLoop}, {"T.BAT", crlf({"@echo off", "call loop", "echo danach"})}},
+     .args = slash_c("t"),
+     .script = "key a\nkey Ctrl+C\nkey y\n",
+     .rows = {"key=97", "^C", "Terminate batch job (Y/N)?y", ""}},
+    {.title = "WithNoInputLeftTheBatchFilesEnd",
+     .files = {{"LOOP.BAT", kLoop}},
+     .args = slash_c("loop"),
+     .script = "key a\nkey Ctrl+C\n",
+     .rows = {"key=97", "^C", "Terminate batch job (Y/N)?", ""}},
+    {.title = "InMenu2YEndsTheLoopTheEntryCalledAndTheClosingLinesRun",
+     .files = {{"LOOP.BAT", kLoop}, {"MENU2.BAT", menu2({"call loop", "echo Rest des Eintrags"})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "key a\nkey Ctrl+C\nkey y\nwait 20\ndump waiting\nkey x\n",
+     .rows = {"zurueck option", ""},
+     .at_wait = kHaltedaPauses},
+    {.title = "InMenu2YEndsALoopChainedInItsPlace",
+     .files = {{"LOOP.BAT", kLoop}, {"MENU2.BAT", menu2({"loop"})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "key a\nkey Ctrl+C\nkey y\nwait 20\ndump waiting\nkey x\n",
+     .rows = {"zurueck option", ""},
+     .at_wait = kHaltedaPauses},
+    {.title = "AYWhileTheClosingLinesRunLeavesThemRunning",
+     .files = {{"LOOP.BAT", kLoop}, {"MENU2.BAT", menu2({"loop"})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "key a\nkey Ctrl+C\nkey y\nkey Ctrl+C\nkey y\nkey Ctrl+C\nkey y\nkey Ctrl+C\nkey y\nwait 20\nkey x\n",
+     .rows = {"zurueck option", ""}},
+    {.title = "AfterTheRestartYEndsEverything",
+     .files = {{"LOOP.BAT", kLoop},
+               {"MENU2.BAT", menu2({"loop"})},
+               {"MENU.BAT", crlf({"@echo off", "pc_probe key", "echo zurueck %1"})}},
+     .args = slash_c("menu2"),
+     .script = "key a\nkey Ctrl+C\nkey y\nwait 20\nkey x\nkey m\nkey Ctrl+C\nkey y\n",
+     .shows = {"key=109"},
+     .hides = {"zurueck"}},
+    {.title = "AMenu2WithoutTheMenusClosingLinesEndsWhole",
+     .files = {{"LOOP.BAT", kLoop}, {"MENU2.BAT", crlf({"@echo off", "call loop", "cd\\", "echo danach"})}},
+     .args = slash_c("menu2"),
+     .script = "key a\nkey Ctrl+C\nkey y\n",
+     .rows = {"key=97", "^C", "Terminate batch job (Y/N)?y", ""}},
 };
 
 std::string title(const ::testing::TestParamInfo<Case>& info) { return info.param.title; }
@@ -603,5 +671,6 @@ INSTANTIATE_TEST_SUITE_P(CdPaths, Interpreter, ::testing::ValuesIn(kCdPaths), ti
 INSTANTIATE_TEST_SUITE_P(DevicesAndNewNames, Interpreter, ::testing::ValuesIn(kDevicesAndNewNames), title);
 INSTANTIATE_TEST_SUITE_P(DosPipes, Interpreter, ::testing::ValuesIn(kDosPipes), title);
 INSTANTIATE_TEST_SUITE_P(ControlKeys, Interpreter, ::testing::ValuesIn(kControlKeys), title);
+INSTANTIATE_TEST_SUITE_P(BatchBreak, Interpreter, ::testing::ValuesIn(kBatchBreak), title);
 
 }  // namespace

@@ -32,6 +32,11 @@ public:
     // the exit status this program stops with at once, when the child ended
     // the input of every program of the PC (a replay script it ran out).
     virtual std::optional<int> stop_after_child() { return std::nullopt; }
+    // A look at the keyboard that is no wait for input (the command
+    // interpreter's between the lines of a batch file, for a Ctrl-C): keys
+    // typed since go into the keyboard buffer as far as it has room; no other
+    // input is taken and nothing is waited for.
+    virtual void take_typed_keys() {}
 };
 
 // The front-end this program runs with. A program's start names it before the

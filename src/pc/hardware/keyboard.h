@@ -10,5 +10,9 @@ namespace pc {
 bool key_push(uint8_t ch, uint8_t scan);
 bool key_waiting();
 KeyCode key_pop();
+// Ctrl-Break leaves the word 0000h in the buffer; with Ctrl-C (character 3)
+// it is the key that interrupts a batch file.
+constexpr KeyCode kCtrlBreak{0, 0};
+constexpr bool is_break_key(KeyCode k) { return k.ch == 3 || (k.ch == kCtrlBreak.ch && k.scan == kCtrlBreak.scan); }
 
 }  // namespace pc

@@ -1,0 +1,126 @@
+// Ctrl-C and Ctrl-Break while the interpreter runs batch lines itself: before
+// each line it looks at the keyboard, as DOS does, and asks "Terminate batch
+// job (Y/N)?". Y ends the batch files, N goes on. The menu's MENU2.BAT is
+// the one exception: Y ends what its entry started, and its closing lines
+// still take the user home, through halteda and back into the menu.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pc/core/frontend.h"
+#include "pc/dos/directories.h"
+#include "pc/dos/text.h"
+#include "pc/hardware/keyboard.h"
+#include "shell/dos_files.h"
+#include "shell/interpreter.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kNoClosingLines = std::string::npos;
+
+bool is_menu2(const std::string& path) { return equals_nocase(pc::host_base_name(path), "MENU2.BAT"); }
+
+// Where the closing lines of a MENU2.BAT text begin: the three the menu
+// writes behind an entry's lines, "cd" with the way home, "halteda" and the
+// restart "menu ..."; kNoClosingLines when its last lines are not these.
+size_t closing_lines_start(std::string text) {
+    text = text.substr(0, text.find(kCtrlZ));
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        starts.push_back(at);
+        size_t lf = text.find('\n', at);
+        at = lf == std::string::npos ? text.size() : lf + 1;
+    }
+    if (starts.size() < 3) return kNoClosingLines;
+    auto line = [&](size_t i) {
+        size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        std::string l = text.substr(starts[i], end - starts[i]);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        return trim(l);
+    };
+    size_t n = starts.size();
+    std::string home = line(n - 3);
+    bool closing = home.size() > 2 && equals_nocase(home.substr(0, 3), "cd\\") && equals_nocase(line(n - 2), "halteda") &&
+                   equals_nocase(first_word(line(n - 1)), "menu");
+    return closing ? starts[n - 3] : kNoClosingLines;
+}
+
+size_t closing_lines_of(const std::string& path) {
+    std::string text;
+    return pc::read_dos_text(path, text) ? closing_lines_start(text) : kNoClosingLines;
+}
+
+}  // namespace
+
+// The keys typed before the Ctrl-C stay for the programs after the question,
+// in their order: only the Ctrl-C is taken, and the answer is typed after it.
+bool Interpreter::terminate_requested() {
+    pc::frontend().take_typed_keys();
+    if (!pc::key_waiting()) return false;
+    std::vector<pc::KeyCode> ahead = take_waiting_keys();
+    auto found = std::find_if(ahead.begin(), ahead.end(), pc::is_break_key);
+    bool yes = false;
+    if (found != ahead.end()) {
+        ahead.erase(found);
+        yes = terminate_confirmed();
+    }
+    put_back_first(ahead);
+    return yes;
+}
+
+// Only Y or N answers. With no input left to come (a script that ran out)
+// nothing can: the batch files end.
+bool Interpreter::terminate_confirmed() {
+    screen_.text("^C\nTerminate batch job (Y/N)?");
+    for (;;) {
+        int key = wait_for_key();
+        if (key < 0) {
+            screen_.text("\n");
+            return true;
+        }
+        char c = char(key | 0x20);
+        if (c == 'y' || c == 'n') {
+            screen_.text(std::string(1, char(key)) + "\n");
+            return c == 'y';
+        }
+    }
+}
+
+// Every batch file ends, as on DOS; within a MENU2.BAT the menu handed over,
+// those its entry started, and it goes on at its closing lines.
+void Interpreter::end_batches_of_entry() {
+    std::optional<WayBack> back = way_back_;
+    size_t closing = back && back->depth < frames_.size() ? closing_lines_of(back->path) : kNoClosingLines;
+    if (closing == kNoClosingLines) {
+        while (!frames_.empty()) pop_batch();
+        return;
+    }
+    while (frames_.size() > back->depth + 1) pop_batch();
+    Frame& menu2 = frames_.back();
+    if (back->chained_away) menu2 = Frame{back->path, back->params, closing};
+    else menu2.offset = std::max<uint64_t>(menu2.offset, closing);
+    back->chained_away = false;
+    way_back_ = back;
+}
+
+void Interpreter::note_menu2_start(const Frame& frame, uint64_t line_start) {
+    if (line_start != 0 || !is_menu2(frame.path) || closing_lines_start(frame.text.text) == kNoClosingLines) return;
+    way_back_ = WayBack{frames_.size() - 1, frame.path, frame.params};
+}
+
+// A chain from MENU2.BAT's entry lines takes its place until Ctrl-C brings it
+// back; the chain of its last line, the restart, ends the entry.
+void Interpreter::note_chain() {
+    if (!way_back_ || way_back_->depth + 1 != frames_.size()) return;
+    const Frame& running = frames_.back();
+    bool restart = !way_back_->chained_away && running.offset > closing_lines_start(running.text.text);
+    if (restart) way_back_.reset();
+    else way_back_->chained_away = true;
+}
+
+void Interpreter::note_pop() {
+    if (way_back_ && frames_.size() <= way_back_->depth) way_back_.reset();
+}
+
+}  // namespace shell
