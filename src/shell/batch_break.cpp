@@ -88,7 +88,9 @@ bool Interpreter::terminate_confirmed() {
 }
 
 // Every batch file ends, as on DOS; within a MENU2.BAT the menu handed over,
-// those its entry started, and it goes on at its closing lines.
+// those its entry started, and it goes on at its closing lines (from their
+// start again when they were running: the way home, the pause and the
+// restart may run twice).
 void Interpreter::end_batches_of_entry() {
     std::optional<WayBack> back = way_back_;
     size_t closing = back && back->depth < frames_.size() ? closing_lines_of(back->path) : kNoClosingLines;
@@ -97,11 +99,8 @@ void Interpreter::end_batches_of_entry() {
         return;
     }
     while (frames_.size() > back->depth + 1) pop_batch();
-    Frame& menu2 = frames_.back();
-    if (back->chained_away) menu2 = Frame{back->path, back->params, closing};
-    else menu2.offset = std::max<uint64_t>(menu2.offset, closing);
-    back->chained_away = false;
-    way_back_ = back;
+    frames_.back() = Frame{back->path, back->params, closing};
+    way_back_ = WayBack{back->depth, back->path, back->params};
 }
 
 void Interpreter::note_menu2_start(const Frame& frame, uint64_t line_start) {
