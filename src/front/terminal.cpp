@@ -41,6 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 // A program that does not wait still gets its screen shown this often.
 constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
+// The interpreter looks for a Ctrl-C before every batch line; the terminal is
+// read at most this often, which no one typing can tell from every line.
+constexpr auto kTypedKeysInterval = std::chrono::milliseconds(1);
 // Keys read from the terminal and not yet in the BIOS buffer. While this many
 // wait, the terminal is not read: the kernel's buffer holds the rest of a
 // paste, and the terminal (or the one who writes into it) waits for room.
@@ -119,9 +122,11 @@ public:
     // program when the next one reads the terminal; the screen is shown as
     // while a program is busy.
     void take_typed_keys() override {
-        if (!taken_) return;
+        Clock::time_point now = Clock::now();
+        if (!taken_ || now - last_look_ < kTypedKeysInterval) return;
+        last_look_ = now;
         service_wakeups();
-        if (Clock::now() - last_frame_ >= kBusyFrameInterval) {
+        if (now - last_frame_ >= kBusyFrameInterval) {
             draw();
             if (pc::parent_gone()) hang_up();
         }
@@ -473,6 +478,7 @@ private:
     uint32_t takeovers_at_suspend_ = 0;
     uint8_t owners_at_suspend_ = 0;
     Clock::time_point last_frame_{}, last_byte_{};
+    Clock::time_point last_look_{};  // the last take_typed_keys that read the terminal
     Clock::time_point lone_esc_at_{};  // when the escape delay last made a lone ESC the Esc key
     InputDecoder decoder_;
     std::deque<pc::KeyCode> keys_;
