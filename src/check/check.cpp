@@ -3,9 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 
+#include "check/menu_file.h"
 #include "check/menudat_lines.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
@@ -23,6 +22,7 @@ namespace check {
 namespace {
 
 constexpr char kMenuDat[] = "MENU.DAT";
+constexpr char kUnreadable[] = "die Datei lässt sich nicht lesen";
 
 // The checker's PC has no keyboard: the reading code it calls never waits.
 class NoInput : public pc::Frontend {
@@ -56,15 +56,25 @@ void switch_pc_on(NoInput& input) {
     pc::reset_machine(o);
 }
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void file_error(std::vector<Finding>& out, const std::string& file, const std::string& text) {
     out.push_back(Finding{Severity::error, file, 0, text});
+}
+
+// Why the check reads nothing of a file the menu reads, and what the menu
+// then does (`consequence`); "" for a regular file of a size it can hold.
+std::string refusal(const MenuFile& f, const std::string& consequence) {
+    switch (f.kind) {
+        case MenuFile::regular: return "";
+        case MenuFile::missing: return "die Datei gibt es hier nicht";
+        case MenuFile::unreadable: return kUnreadable;
+        case MenuFile::not_regular:
+            return (f.target.empty() ? "ist " : "verweist auf " + f.target + ", ") + f.what +
+                   ", keine gewöhnliche Datei; " + consequence;
+        case MenuFile::too_large:
+            return "ist " + std::to_string(f.size) + " Bytes groß, mehr als die " + std::to_string(kMaxMenuFileBytes) +
+                   ", die das Menü fasst";
+    }
+    return "";
 }
 
 void lines_too_long(const MenuDatLines& file, const std::string& name, std::vector<Finding>& out) {
@@ -78,7 +88,9 @@ void lines_too_long(const MenuDatLines& file, const std::string& name, std::vect
 }
 
 void characters_lacking(const std::string& name, std::vector<Finding>& out) {
-    for (const Lacking& l : lacking_characters(read_bytes(name)))
+    std::string bytes;
+    read_menu_file(name, bytes);
+    for (const Lacking& l : lacking_characters(bytes))
         out.push_back(Finding{Severity::warning, name, l.line,
                               describe(l.c) + (pc::unicode_to_cp437(l.c) < 0
                                                    ? " gibt es in Codepage 437 nicht"
@@ -99,14 +111,16 @@ void check_menudat(const std::string& name, Edition edition, std::vector<Finding
     characters_lacking(name, out);
 }
 
+// Found in any letter case, as the PC finds it.
 void help_text(std::vector<Finding>& out) {
-    dos::FILE* help = dos::fopen("menu.hlp", "r");
-    if (help) {
-        dos::fclose(help);
-        return;
-    }
-    out.push_back(Finding{Severity::warning, "menu.hlp", 0,
-                          "fehlt: F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters"});
+    constexpr char kNoHelp[] = "F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters";
+    std::string path = pc::host_path("menu.hlp", false);
+    MenuFile help = path.empty() ? MenuFile{} : look_at(path);
+    if (help.kind == MenuFile::regular) return;
+    if (help.kind == MenuFile::missing)
+        out.push_back(Finding{Severity::warning, "menu.hlp", 0, std::string("fehlt: ") + kNoHelp});
+    else
+        file_error(out, "menu.hlp", refusal(help, kNoHelp));
 }
 
 // Why DOS cannot make the current directory its own, naming the directory
@@ -141,9 +155,12 @@ std::vector<Finding> check_home(const std::string& home, Edition edition) {
     }
     getpath(heimverz);
     std::string name = pc::find_entry_nocase(".", kMenuDat);
-    if (!tryopendat()) {
+    MenuFile menu_dat = name.empty() ? MenuFile{} : look_at(name);
+    if (menu_dat.kind != MenuFile::regular) {
         file_error(out, name.empty() ? kMenuDat : name,
-                   name.empty() ? "die Datei gibt es hier nicht" : "die Datei lässt sich nicht lesen");
+                   refusal(menu_dat, "das Menü meldet „Die Datei MENU.DAT konnte nicht geöffnet werden“"));
+    } else if (!tryopendat()) {
+        file_error(out, name, kUnreadable);
     } else {
         check_menudat(name, edition, out);
         dos::fclose(menudat);

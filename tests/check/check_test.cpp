@@ -1,6 +1,12 @@
 // The findings of `menu --check` for small MENU.DAT files, line for line.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -219,7 +225,100 @@ TEST(Files, NoMenuDatOrOneThatCannotBeReadIsAnError) {
     home.write("menu.hlp", "");
     EXPECT_EQ(findings_of(home.path()), Lines{"MENU.DAT: error: die Datei gibt es hier nicht"});
     mkdir(home.file("menu.dat").c_str(), 0755);
-    EXPECT_EQ(findings_of(home.path()), Lines{"menu.dat: error: die Datei lässt sich nicht lesen"});
+    EXPECT_EQ(findings_of(home.path()),
+              Lines{"menu.dat: error: ist ein Verzeichnis, keine gewöhnliche Datei; das Menü meldet „Die Datei MENU.DAT "
+                    "konnte nicht geöffnet werden“"});
+}
+
+// The findings, found in a child process: a check that waits for a FIFO's
+// writer, or reads a device without end, is stopped (after 30 s, and without
+// the address sanitizer at 2 GiB of memory) instead of holding the run.
+Lines findings_at_most(const std::string& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return {"pipe failed"};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(30);
+#ifndef __SANITIZE_ADDRESS__
+        rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        std::string text;
+        for (const std::string& l : findings_of(home)) text += l + "\n";
+        bool written = write(fds[1], text.data(), text.size()) == ssize_t(text.size());
+        std::_Exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Lines lines;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) lines.push_back("the check ended with status " + std::to_string(status));
+    for (size_t at = 0, lf; (lf = text.find('\n', at)) != std::string::npos; at = lf + 1) lines.push_back(text.substr(at, lf - at));
+    return lines;
+}
+
+struct NotAFile {
+    const char* what;
+    const char* name;  // MENU.DAT or menu.hlp; the other one is a sound file
+    void (*make)(const std::string& path);
+    std::string expected;
+};
+
+constexpr int64_t kMaxMenuDatBytes = INT32_MAX;
+const char kMenuDatRefused[] = ", keine gewöhnliche Datei; das Menü meldet „Die Datei MENU.DAT konnte nicht geöffnet werden“";
+const char kHelpRefused[] = ", keine gewöhnliche Datei; F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters";
+
+const NotAFile kNotAFile[] = {
+    {"a link to /dev/zero", "MENU.DAT", [](const std::string& p) { symlink("/dev/zero", p.c_str()); },
+     std::string("MENU.DAT: error: verweist auf /dev/zero, ein Gerät") + kMenuDatRefused},
+    {"a link to /dev/urandom", "MENU.DAT", [](const std::string& p) { symlink("/dev/urandom", p.c_str()); },
+     std::string("MENU.DAT: error: verweist auf /dev/urandom, ein Gerät") + kMenuDatRefused},
+    {"a FIFO without a writer", "MENU.DAT", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+     std::string("MENU.DAT: error: ist eine benannte Pipe (FIFO)") + kMenuDatRefused},
+    {"a directory", "MENU.DAT", [](const std::string& p) { mkdir(p.c_str(), 0755); },
+     std::string("MENU.DAT: error: ist ein Verzeichnis") + kMenuDatRefused},
+    {"larger than the menu's signed 32-bit length", "MENU.DAT",
+     [](const std::string& p) {
+         int fd = open(p.c_str(), O_WRONLY | O_CREAT, 0644);  // sparse: it takes no room on the disk
+         EXPECT_EQ(ftruncate(fd, off_t(kMaxMenuDatBytes) + 1), 0);
+         close(fd);
+     },
+     "MENU.DAT: error: ist 2147483648 Bytes groß, mehr als die 2147483647, die das Menü fasst"},
+    {"the help text a FIFO", "menu.hlp", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+     std::string("menu.hlp: error: ist eine benannte Pipe (FIFO)") + kHelpRefused},
+    {"the help text a link to /dev/zero", "menu.hlp", [](const std::string& p) { symlink("/dev/zero", p.c_str()); },
+     std::string("menu.hlp: error: verweist auf /dev/zero, ein Gerät") + kHelpRefused},
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.what; }
+
+class NotRegular : public ::testing::TestWithParam<NotAFile> {};
+
+// Nothing of it is read: the check ends at once with an error naming it.
+TEST_P(NotRegular, IsRefusedUnread) {
+    const NotAFile& c = GetParam();
+    testing_pc::TempDir home;
+    home.write("MENU.DAT", crlf({"hauptmenu:", "Texte", "", "Texte:", "edit"}));
+    home.write("menu.hlp", "Hilfe\r\n");
+    std::remove(home.file(c.name).c_str());
+    c.make(home.file(c.name));
+    EXPECT_EQ(findings_at_most(home.path()), Lines{c.expected}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotRegular, ::testing::ValuesIn(kNotAFile));
+
+TEST(Files, ALinkToARegularFileIsReadAsThatFile) {
+    testing_pc::TempDir home, elsewhere;
+    elsewhere.write("echt.dat", crlf({"hauptmenu:", "Texte", "Spiele", "", "Texte:", "edit"}));
+    home.write("menu.hlp", "");
+    ASSERT_EQ(symlink(elsewhere.file("echt.dat").c_str(), home.file("MENU.DAT").c_str()), 0);
+    EXPECT_EQ(findings_at_most(home.path()),
+              Lines{"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"});
 }
 
 TEST(Files, AHomeOutsideTheDrivesRootIsAnError) {

@@ -1,6 +1,7 @@
 // The command `menu` as a user types it: its command line, where it finds
 // the home, `--init`, `--check` on the demo, and the findings it shows after
 // a start that ended because of MENU.DAT (a replay run through the launcher).
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,6 +343,18 @@ TEST_F(MenuCommand, AHomeTooDeepForDosIsExplainedAfterTheMenusOwnMessage) {
                          std::to_string(dos) + " Zeichen, DOS fasst 63; das Menü endet mit „Verzeichnis-Setz-Fehler“\n"),
               std::string::npos)
         << r.err;
+}
+
+// `menu --check DIR` on a MENU.DAT that is a FIFO without a writer names it
+// and ends, without waiting for a writer.
+TEST_F(MenuCommand, CheckNamesAMenuDatThatIsAFifoWithoutWaitingForIt) {
+    ASSERT_EQ(mkfifo(home.file("MENU.DAT").c_str(), 0600), 0);
+    home.write("menu.hlp", "");
+    Ran r = menu({"--check", home.path()}, user.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, home.path() + "/MENU.DAT: error: ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; das Menü "
+                                   "meldet „Die Datei MENU.DAT konnte nicht geöffnet werden“\n" +
+                         home.path() + "/MENU.DAT: 1 Fehler, keine Warnungen\n");
 }
 
 TEST_F(MenuCommand, OtherEndsOfTheMenuShowNoFindings) {

@@ -1,10 +1,14 @@
 // MENU.DAT access on small files: section counts and signs, where a lookup
 // leaves the stream, wrap-around, duplicates, what is and is not a header.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu/datfile.h"
@@ -229,6 +233,48 @@ TEST_F(DatDeathTest, AFileCutShortWhileOpenEndsTheLookupWithTheMessage) {
             findsection("Weit           >");
         },
         ::testing::ExitedWithCode(1), "top row: In der Datei MENU.DAT stimmt etwas nicht.");
+}
+
+void stop_a_runaway_open() {
+    alarm(20);
+#ifndef __SANITIZE_ADDRESS__
+    rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+}
+
+// A FIFO without a writer, a link to /dev/zero or /dev/urandom, a directory:
+// the menu's open fails, with its message, as for a missing file; it neither
+// waits for a writer nor reads without end (the signal and, without the
+// address sanitizer, a bound on memory stop a run that would).
+TEST_F(DatDeathTest, AMenuDatThatIsNoRegularFileFailsToOpenWithTheMessage) {
+    pc::Options o;
+    o.root = dir.path();
+    power(o);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    getpath(heimverz);
+    const std::vector<std::pair<const char*, std::function<int(const char*)>>> kinds = {
+        {"a FIFO", [](const char* p) { return mkfifo(p, 0600); }},
+        {"a link to /dev/zero", [](const char* p) { return symlink("/dev/zero", p); }},
+        {"a link to /dev/urandom", [](const char* p) { return symlink("/dev/urandom", p); }},
+        {"a directory", [](const char* p) { return mkdir(p, 0755); }},
+    };
+    for (const auto& [what, make] : kinds) {
+        std::filesystem::remove(dir.file("MENU.DAT"));
+        ASSERT_EQ(make(dir.file("MENU.DAT").c_str()), 0) << what;
+        EXPECT_EXIT(
+            {
+                stop_a_runaway_open();
+                input.add("key x");
+                dos::atexit(print_top_row);
+                opendat();
+            },
+            ::testing::ExitedWithCode(1), "top row: Die Datei MENU.DAT konnte nicht ge")
+            << what;
+    }
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST_F(DatTest, BlanksInsideTheNameAreMatchedExactly) {

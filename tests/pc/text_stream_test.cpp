@@ -1,4 +1,8 @@
 // DOS text streams over host files: line breaks, Ctrl-Z, byte offsets, names.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "pc/core/options.h"
@@ -148,6 +152,28 @@ TEST_F(TextStream, OpenFailures) {
     EXPECT_EQ(dos::fopen("SUB", "r"), nullptr) << "a directory is no file";
     EXPECT_EQ(dos::fopen("SUB", "w"), nullptr);
     EXPECT_EQ(dos::fclose(nullptr), -1);
+}
+
+// A stream on a FIFO without a writer would wait for ever, one on /dev/zero
+// read without end: they open none, as a missing file. The test stops itself
+// after 30 s, and without the address sanitizer at 2 GiB of memory.
+TEST_F(TextStream, OnlyARegularFileOpensForReading) {
+    alarm(30);
+#ifndef __SANITIZE_ADDRESS__
+    rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    mkdirs("Sub");
+    root.write("echt.txt", "Zeile\r\n");
+    ASSERT_EQ(symlink("/dev/zero", root.file("ZERO.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", root.file("ZUFALL.DAT").c_str()), 0);
+    ASSERT_EQ(mkfifo(root.file("FIFO.DAT").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(root.file("Sub").c_str(), root.file("ZUMDIR").c_str()), 0);
+    ASSERT_EQ(symlink(root.file("echt.txt").c_str(), root.file("LINK.TXT").c_str()), 0);
+    for (const char* name : {"ZERO.DAT", "ZUFALL.DAT", "FIFO.DAT", "SUB", "ZUMDIR"})
+        EXPECT_EQ(dos::fopen(name, "r"), nullptr) << name;
+    EXPECT_EQ(lines("LINK.TXT"), Lines{"Zeile\n"}) << "a link to a regular file opens as the file";
+    alarm(0);
 }
 
 TEST_F(TextStream, Remove) {

@@ -5,7 +5,9 @@
 // hand-over files are written as a whole (dos/handover_files.h).
 #include "pc/dos/streams.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -80,8 +82,21 @@ dos::FILE* open_for_writing(const std::string& dos_name) {
     return f;
 }
 
+// Only a regular file opens a stream for reading: a directory, a FIFO or a
+// device (a link to /dev/zero) opens none, as a missing file, and the open
+// never waits, as a FIFO without a writer would make it.
+std::FILE* open_regular_file(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    std::FILE* host = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) host = fdopen(fd, "rb");
+    if (!host) close(fd);
+    return host;
+}
+
 dos::FILE* open_for_reading(const std::string& path) {
-    std::FILE* host = std::fopen(path.c_str(), "rb");
+    std::FILE* host = open_regular_file(path);
     if (!host) return nullptr;
     dos::FILE* f = new dos::FILE;
     f->host = host;
@@ -119,9 +134,7 @@ FILE* fopen(const char* name, const char* mode) {
         f = pc::open_for_writing(name);
     } else {
         std::string path = pc::host_path(name, false);
-        struct stat st;
-        // A directory opens on the host, but DOS has no stream on it.
-        if (!path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) f = pc::open_for_reading(path);
+        if (!path.empty()) f = pc::open_for_reading(path);
     }
     if (f) pc::open_streams().insert(f);
     return f;
