@@ -138,6 +138,12 @@ Device device_named(const std::string& dos_path, std::string& word) {
     return Device::none;
 }
 
+Device host_device_named(const std::string& host_path, std::string& word) {
+    size_t slash = host_path.rfind('/');
+    if (slash == std::string::npos || !equals_nocase(host_path.substr(0, slash), "/dev")) return Device::none;
+    return device_named(host_path.substr(slash + 1), word);
+}
+
 bool is_host_path(const std::string& name) {
     return !name.empty() && (name[0] == '/' || name == "~" || name.compare(0, 2, "~/") == 0);
 }

@@ -10,7 +10,7 @@ namespace shell {
 namespace {
 
 Device device_of(const std::string& name, std::string& word) {
-    return is_host_path(name) ? Device::none : device_named(name, word);
+    return is_host_path(name) ? host_device_named(name, word) : device_named(name, word);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The command interpreter as programs and users meet it: "command /C line"
 // (and the prompt) in a directory that is the PC's drive, screens taken from
 // the replay front-end.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "pc/dos/directories.h"
 #include "shell/dos_files.h"
@@ -530,7 +532,54 @@ const Case kDevicesAndNewNames[] = {
      .args = slash_c("echo x > ~/neu.txt"),
      .after = {{"Sub/neu.txt", "x\r\n"}},
      .env = {{"HOME", "$ROOT/Sub"}}},
+    {.title = "AHostPathsNulOutsideDevIsAFile",
+     .files = {{"Sub/x", ""}},
+     .args = slash_c("echo x > ~/nul"),
+     .after = {{"Sub/nul", "x\r\n"}},
+     .env = {{"HOME", "$ROOT/Sub"}}},
 };
+
+// DOS's devices written the host's way, in /dev: the devices, and no file is
+// made there. /dev changes on a busy machine, so only the names these lines
+// could make are compared; what a failing run made there is removed again.
+std::set<std::string> dos_device_names_in_dev() {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("/dev")) {
+        std::string name = e.path().filename().string();
+        std::string lower;
+        for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "nul" || lower == "nul.txt" || lower == "con" || lower == "prn") names.insert(name);
+    }
+    return names;
+}
+
+TEST(DosDevicesInDev, AreTheDevicesAndNothingIsMadeThere) {
+    struct Line {
+        std::string line;
+        std::vector<std::string> rows;
+    };
+    const Line kLines[] = {
+        {"echo weg > /dev/nul", {""}},
+        {"echo weg > /DEV/NUL", {""}},
+        {"echo weg >> /Dev/Nul.txt", {""}},
+        {"more < /dev/nul", {""}},
+        {"echo hier > /dev/con", {"hier", ""}},
+        {"echo weg > /dev/prn", {"Write fault error writing device PRN", ""}},
+    };
+    testing_pc::TempDir root;
+    for (const Line& l : kLines) {
+        std::set<std::string> before = dos_device_names_in_dev();
+        Ran r = launch({"command", slash_c(l.line), "", root.path(), {{"PC_ROOT", root.path()}}});
+        std::set<std::string> after = dos_device_names_in_dev();
+        for (const std::string& name : after)
+            if (!before.count(name) && std::filesystem::is_regular_file("/dev/" + name)) std::filesystem::remove("/dev/" + name);
+        EXPECT_EQ(after, before) << l.line << ": made in /dev";
+        EXPECT_EQ(r.exit_code, 0) << l.line << r.err;
+        std::vector<std::string> rows = rows_of(testing_pc::last_screen(r.dumps));
+        rows.resize(l.rows.size());
+        EXPECT_EQ(rows, l.rows) << l.line;
+    }
+}
 
 std::string lines(int n, const char* text) {
     std::vector<std::string> rows;
