@@ -1,7 +1,6 @@
 // The findings of `menu --check` for small MENU.DAT files, line for line.
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "check/check.h"
 #include "tests/support/dos_text.h"
 #include "tests/support/pc_test.h"
+#include "tests/support/runaway.h"
 
 namespace {
 
@@ -231,19 +231,14 @@ TEST(Files, NoMenuDatOrOneThatCannotBeReadIsAnError) {
 }
 
 // The findings, found in a child process: a check that waits for a FIFO's
-// writer, or reads a device without end, is stopped (after 30 s, and without
-// the address sanitizer at 2 GiB of memory) instead of holding the run.
-Lines findings_at_most(const std::string& home) {
+// writer, or reads a device without end, ends as a failure.
+Lines findings_bounded(const std::string& home) {
     int fds[2];
     if (pipe(fds) != 0) return {"pipe failed"};
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        alarm(30);
-#ifndef __SANITIZE_ADDRESS__
-        rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-        setrlimit(RLIMIT_AS, &memory);
-#endif
+        testing_pc::bound_a_runaway(30);
         std::string text;
         for (const std::string& l : findings_of(home)) text += l + "\n";
         bool written = write(fds[1], text.data(), text.size()) == ssize_t(text.size());
@@ -307,7 +302,7 @@ TEST_P(NotRegular, IsRefusedUnread) {
     home.write("menu.hlp", "Hilfe\r\n");
     std::remove(home.file(c.name).c_str());
     c.make(home.file(c.name));
-    EXPECT_EQ(findings_at_most(home.path()), Lines{c.expected}) << c.what;
+    EXPECT_EQ(findings_bounded(home.path()), Lines{c.expected}) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NotRegular, ::testing::ValuesIn(kNotAFile));
@@ -317,7 +312,7 @@ TEST(Files, ALinkToARegularFileIsReadAsThatFile) {
     elsewhere.write("echt.dat", crlf({"hauptmenu:", "Texte", "Spiele", "", "Texte:", "edit"}));
     home.write("menu.hlp", "");
     ASSERT_EQ(symlink(elsewhere.file("echt.dat").c_str(), home.file("MENU.DAT").c_str()), 0);
-    EXPECT_EQ(findings_at_most(home.path()),
+    EXPECT_EQ(findings_bounded(home.path()),
               Lines{"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"});
 }
 

@@ -1,6 +1,5 @@
 // MENU.DAT access on small files: section counts and signs, where a lookup
 // leaves the stream, wrap-around, duplicates, what is and is not a header.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "pc/core/options.h"
 #include "pc/hardware/video.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/runaway.h"
 
 using namespace testing_pc;
 
@@ -235,18 +235,9 @@ TEST_F(DatDeathTest, AFileCutShortWhileOpenEndsTheLookupWithTheMessage) {
         ::testing::ExitedWithCode(1), "top row: In der Datei MENU.DAT stimmt etwas nicht.");
 }
 
-void stop_a_runaway_open() {
-    alarm(20);
-#ifndef __SANITIZE_ADDRESS__
-    rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-    setrlimit(RLIMIT_AS, &memory);
-#endif
-}
-
 // A FIFO without a writer, a link to /dev/zero or /dev/urandom, a directory:
 // the menu's open fails, with its message, as for a missing file; it neither
-// waits for a writer nor reads without end (the signal and, without the
-// address sanitizer, a bound on memory stop a run that would).
+// waits for a writer nor reads without end.
 TEST_F(DatDeathTest, AMenuDatThatIsNoRegularFileFailsToOpenWithTheMessage) {
     pc::Options o;
     o.root = dir.path();
@@ -266,7 +257,7 @@ TEST_F(DatDeathTest, AMenuDatThatIsNoRegularFileFailsToOpenWithTheMessage) {
         ASSERT_EQ(make(dir.file("MENU.DAT").c_str()), 0) << what;
         EXPECT_EXIT(
             {
-                stop_a_runaway_open();
+                bound_a_runaway(20);
                 input.add("key x");
                 dos::atexit(print_top_row);
                 opendat();

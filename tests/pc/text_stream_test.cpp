@@ -1,5 +1,4 @@
 // DOS text streams over host files: line breaks, Ctrl-Z, byte offsets, names.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +6,7 @@
 
 #include "pc/core/options.h"
 #include "tests/pc/dos_fixture.h"
+#include "tests/support/runaway.h"
 
 class TextStream : public DosTest {
 protected:
@@ -155,14 +155,9 @@ TEST_F(TextStream, OpenFailures) {
 }
 
 // A stream on a FIFO without a writer would wait for ever, one on /dev/zero
-// read without end: they open none, as a missing file. The test stops itself
-// after 30 s, and without the address sanitizer at 2 GiB of memory.
+// read without end: they open none, as a missing file.
 TEST_F(TextStream, OnlyARegularFileOpensForReading) {
-    alarm(30);
-#ifndef __SANITIZE_ADDRESS__
-    rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-    setrlimit(RLIMIT_AS, &memory);
-#endif
+    testing_pc::bound_a_runaway(30);
     mkdirs("Sub");
     root.write("echt.txt", "Zeile\r\n");
     ASSERT_EQ(symlink("/dev/zero", root.file("ZERO.DAT").c_str()), 0);
