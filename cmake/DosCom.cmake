@@ -10,9 +10,10 @@ set(DOS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(DOS_SOURCE_ROOT ${DOS_SOURCE_ROOT} ABSOLUTE)
 set(DOS_RUNTIME_DIR ${DOS_SOURCE_ROOT}/src/dos)
 
-# g++ -m16 writes 32-bit code with operand prefixes for real mode: i386 only
-# (no CMOV), no unwinding tables, no guards, statics destroyed from
-# .fini_array, and no calls to memset/memcpy made up out of loops.
+# g++ -m16 writes 32-bit code with operand prefixes for real mode. The flags
+# ask for i386 only (no CMOV), no unwinding tables and no guards. Statics are
+# destroyed from .fini_array, and no loop is turned into a call of memset or
+# memcpy.
 set(DOS_CXX_FLAGS -m16 -march=i386 -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
     -nostdinc++ -fno-pic -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-threadsafe-statics -fno-use-cxa-atexit

@@ -43,9 +43,10 @@ function(add_pc_program name)
   target_link_libraries(${name} PRIVATE ${libs} pc_main front emulated_pc)
 endfunction()
 
-# add_dos_program(NAME SOURCES ... [KEYB scan256|plus1000] [LIBS ...])
-# A program of the PC made for a test: its sources, the screen primitives with
-# its key-code variant, the libraries it names, and the emulated PC underneath.
+# add_dos_program(NAME SOURCES ... [KEYB scan256|plus1000] [LIBS ...]).
+# A program of the PC made for a test. It is made of its sources, the screen
+# primitives with its key-code variant and the libraries it names, with the
+# emulated PC underneath.
 function(add_dos_program name)
   cmake_parse_arguments(P "" "KEYB" "SOURCES;LIBS" ${ARGN})
   register_program_sources(${P_SOURCES})

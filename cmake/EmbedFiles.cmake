@@ -1,7 +1,8 @@
 # Writes OUTPUT, a C++ fragment with one array of bytes per file:
 #   cmake -D OUTPUT=FILE -D "FILES=NAME;PATH;NAME;PATH..." -P EmbedFiles.cmake
-# The arrays hold the files' bytes as they are (line ends and encoding
-# included), and nothing of where they were read from, so that two builds in
+#
+# The arrays hold the files' bytes as they are, line ends and encoding
+# included. They hold nothing of where they were read from, so two builds in
 # different folders compile the same text.
 set(text "// Made at build time from the template files; not to be edited.\n")
 set(files ${FILES})

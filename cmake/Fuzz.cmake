@@ -1,9 +1,9 @@
 # libFuzzer targets, which need clang. In a clang tree they are built in it
-# (target `fuzzers`); in a GCC tree other than the sanitizer tree, the target
+# (target `fuzzers`). In a GCC tree other than the sanitizer tree, the target
 # menu_fuzzers configures a second tree fuzz-build/ with a clang++ found on the
-# system, instrumenting the project's code with
-# -fsanitize=fuzzer-no-link,address,undefined (undefined behaviour is a crash
-# there), and builds `fuzzers` there.
+# system and builds `fuzzers` there. That tree instruments the project's code
+# with -fsanitize=fuzzer-no-link,address,undefined (undefined behaviour is a
+# crash there).
 # Each target runs as a ctest test labelled fuzz for MENU_FUZZ_SECONDS, from
 # its seeds; new inputs go to build/.../fuzz-corpus/NAME, crashes to
 # build/.../fuzz-artifacts/.

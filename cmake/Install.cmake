@@ -1,7 +1,7 @@
 # `cmake --install`: the PC's programs and the start procedure go into a folder
-# of their own, PREFIX/lib/programmmenue, so that the interpreter, which runs
-# the programs of its own folder on the PC directly, never takes other host
-# programs for them; PREFIX/bin gets only the host command `menu`, a link.
+# of their own, PREFIX/lib/programmmenue. The interpreter runs the programs of
+# its own folder on the PC directly, so it never takes other host programs
+# for them there. PREFIX/bin gets only the host command `menu`, a link.
 # The demonstration is a template under PREFIX/share that is copied, never run
 # in place. Every rule belongs to the component `programmmenue` (the default
 # set in CMakeLists.txt), the one the package is made of; MENU_PROGRAMS is

@@ -1,6 +1,6 @@
 # `make package`: a Debian package of what `cmake --install` puts, under /usr,
-# the programs stripped, its dependencies read from the programs' shared
-# libraries by dpkg-shlibdeps, its version the project's (CPack's default).
+# the programs stripped. dpkg-shlibdeps reads its dependencies from the
+# programs' shared libraries; its version is the project's (CPack's default).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME programmmenue)
 set(CPACK_PACKAGE_VENDOR "Programmmenue maintainers")

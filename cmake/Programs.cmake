@@ -1,7 +1,7 @@
-# What each program of the PC is made of, said once for both builds: the host
+# What each program of the PC is made of, said once for both builds. The host
 # build (src/h, src/mouse, src/menu, src/halteda, src/zeigpfad) makes its
-# libraries and programs from these lists, the DOS build (src/dos) its .COM
-# files. Paths are below src/. Included by the host project and by the DOS
+# libraries and programs from these lists; the DOS build (src/dos) makes its
+# .COM files from them. Paths are below src/. Included by the host project and by the DOS
 # build's own project alike, so it uses nothing but plain CMake.
 
 # The parts several programs share.

@@ -1,9 +1,10 @@
 # `make uninstall`: cmake -D MANIFEST=build/release/install_manifest.txt -P cmake/Uninstall.cmake
-# Removes every file and link the manifest of the last `make install` lists
-# (its paths carry PREFIX, not DESTDIR: a staged install is removed with the
-# same DESTDIR given again), then the folders of the project's own (named
-# programmmenue, and the ones inside them) that are left empty. Shared folders
-# such as PREFIX/bin stay.
+#
+# Removes every file and link the manifest of the last `make install` lists.
+# Its paths carry PREFIX, not DESTDIR: a staged install is removed with the
+# same DESTDIR given again. Then the project's own folders (named
+# programmmenue, and the ones inside them) go when they are left empty.
+# Shared folders such as PREFIX/bin stay.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: no install manifest ${MANIFEST} (make install writes it).")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the menu on the bundled demonstration: a fresh copy of demo/ (MENU.DAT,
-# menu.hlp and a few files to look at) in the user's state directory, never in
-# the source tree, then the start procedure there, as a user would type `menu`.
+# Starts the menu on the bundled demonstration. It makes a fresh copy of demo/
+# (MENU.DAT, menu.hlp and a few files to look at) in the user's state
+# directory, never in the source tree. Then it runs the start procedure there,
+# as a user would type `menu`.
 # Where the demo lives is said when the menu has ended, under the prompt.
 set -euo pipefail
 bin=$(cd "$1" && pwd)

@@ -1,6 +1,6 @@
-// `menu --check`: MENU.DAT and menu.hlp of a home directory read with the
-// menu's own code (src/menu/datfile) on an emulated PC switched on for it,
-// with no input, and every problem found as a finding.
+// `menu --check`: MENU.DAT and menu.hlp of a home directory, read with the
+// menu's own code (src/menu/datfile). The emulated PC is switched on for it,
+// with no input. Every problem found is a finding.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // MENU.DAT as the menu reads it: every line through the menu's own readline
-// (the 80-character rule, CR LF or LF, Ctrl-Z), with its byte offset, so that
-// a position the menu's lookup leaves can be named as a line of the file.
+// (the 80-character rule, CR LF or LF, Ctrl-Z), with its byte offset. So a
+// position the menu's lookup leaves can be named as a line of the file.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -38,7 +38,8 @@ private:
 };
 
 // The header a line would be if it stood first in a block: the name before
-// ":" or "-b:"; none for a line without the colon at its end or with an empty name.
+// ":" or "-b:". A line without the colon at its end, or with an empty name,
+// is none.
 std::optional<Header> header_of(const std::string& line);
 // The text of an entry as the menu reads it back from its column: its first
 // 17 characters, trailing blanks removed.

@@ -1,5 +1,5 @@
-// MENU.DAT written in UTF-8 (as Linux editors write it): the PC reads such a
-// file as its code page 437 equivalent, and a character code page 437 lacks
+// MENU.DAT written in UTF-8 (as Linux editors write it). The PC reads such a
+// file as its code page 437 equivalent. A character code page 437 lacks
 // cannot be shown or matched as written.
 #pragma once
 #include <string>

@@ -54,7 +54,7 @@ std::optional<Walk::Section> Walk::lookup(const std::string& name) {
 }
 
 // The lookup from the start of the file finds the first block in the file
-// that carries the header; started at that block it finds the same one at
+// that carries the header. Started at that block it finds the same one at
 // once, instead of reading the whole file before it for every entry.
 void Walk::start_lookup(const std::string& name) {
     size_t first = SIZE_MAX;

@@ -1,7 +1,7 @@
 // The walk from hauptmenu through every section the menu can reach, with the
-// menu's own lookup (locatesection on the open MENU.DAT): which entries find
-// no section, how deep the levels go, which sections are used as what, and
-// which blocks no entry ever reaches.
+// menu's own lookup (locatesection on the open MENU.DAT). It finds which
+// entries find no section and how deep the levels go. It tells which
+// sections are used as what, and which blocks no entry ever reaches.
 #pragma once
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-// The console through the BIOS: keys from the BIOS keyboard buffer (INT 16h,
-// so that DOS never acts on Ctrl-C or Ctrl-Break typed into it), the screen
-// cleared and the cursor placed through the video BIOS.
+// The console through the BIOS. Keys come from the BIOS keyboard buffer
+// (INT 16h), so that DOS never acts on Ctrl-C or Ctrl-Break typed into it.
+// The video BIOS clears the screen and places the cursor.
 #include "dos/runtime.h"
 
 namespace {

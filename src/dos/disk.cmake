@@ -1,5 +1,6 @@
 # cmake -D FILES=from=NAME;... -D STAGE=dir -D IMAGE=file.img -D ZIP=file.zip
 #       -D MFORMAT=... -D MCOPY=... -D ZIPPER=... -P disk.cmake
+#
 # The DOS release: each file copied under its 8.3 name NAME into STAGE, then
 # a 1.44 MB FAT floppy image and a zip holding exactly those files.
 cmake_minimum_required(VERSION 3.25)

@@ -1,6 +1,6 @@
-// DOS text streams over INT 21h file handles, each with its own buffer: a line
-// break is written as CR LF; CR LF or a bare LF reads as one; a lone CR is
-// kept; Ctrl-Z ends the text. Positions are byte offsets of the file.
+// DOS text streams over INT 21h file handles, each with its own buffer. A line
+// break is written as CR LF. CR LF or a bare LF reads as one, and a lone CR
+// is kept. Ctrl-Z ends the text. Positions are byte offsets of the file.
 #include "dos/runtime.h"
 
 namespace {

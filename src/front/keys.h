@@ -8,10 +8,10 @@
 
 namespace front {
 
-// A key by name: "Up", "F1", "Enter", "CtrlEnter", "Esc", "Backspace", "Space",
-// "Tab", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "Left", "Right", "Down",
-// "F1".."F12", "Alt+X" (any letter or digit), "Ctrl+X" (any letter),
-// "CtrlBreak", or a single character.
+// A key by name. The names: "Up", "Down", "Left", "Right", "Home", "End",
+// "PgUp", "PgDn", "Ins", "Del", "Enter", "CtrlEnter", "Esc", "Backspace",
+// "Space", "Tab", "F1".."F12", "CtrlBreak". Then "Alt+X" (any letter or
+// digit), "Ctrl+X" (any letter), or a single character.
 // Names are matched regardless of case; false for an unknown name.
 bool key_by_name(const std::string& name, pc::KeyCode& key);
 // The key that types a code page 437 character (scan code of a US keyboard,

@@ -1,6 +1,6 @@
-// The start of every program on the emulated PC: switch the PC on (or join the
-// one already running at this terminal) with the front-end the options name,
-// run the program, end it through exit.
+// The start of every program on the emulated PC. It switches the PC on, or
+// joins the one already running at this terminal, with the front-end the
+// options name. Then it runs the program and ends it through exit.
 #include "front/options.h"
 #include "front/select.h"
 #include "front/shared.h"

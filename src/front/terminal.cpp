@@ -1,8 +1,8 @@
 // The terminal front-end. The first program at a terminal takes it (raw mode,
-// mouse reporting, the alternate screen) and the last to end gives it back,
-// leaving the final picture's text on the normal screen; in between every
-// program draws only what differs from what the shared TerminalState (in the
-// front-ends' block of the state, front/shared.h) says is shown.
+// mouse reporting, the alternate screen). The last to end gives it back and
+// leaves the final picture's text on the normal screen. In between, every
+// program draws only what differs from what the shared TerminalState says is
+// shown (in the front-ends' block of the state, front/shared.h).
 #include "front/terminal.h"
 
 #include <signal.h>
@@ -21,7 +21,7 @@
 #include "front/terminal_caps.h"
 #include "front/terminal_frame.h"
 #include "front/terminal_input.h"
-#include "front/terminal_last_words.h"
+#include "front/terminal_final_picture.h"
 #include "front/terminal_tty.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
@@ -45,12 +45,12 @@ constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
 // read at most this often, which no one typing can tell from every line.
 constexpr auto kTypedKeysInterval = std::chrono::milliseconds(1);
 // Keys read from the terminal and not yet in the BIOS buffer. While this many
-// wait, the terminal is not read: the kernel's buffer holds the rest of a
+// wait, the terminal is not read. The kernel's buffer holds the rest of a
 // paste, and the terminal (or the one who writes into it) waits for room.
 constexpr size_t kMaxQueuedKeys = 4096;
-// A program that ends this soon after the escape delay made a lone ESC the
-// Esc key first reads and drops what still comes of that ESC's sequence, so
-// that it is not left for whoever reads next (the shell).
+// The escape delay may have made a lone ESC the Esc key. A program that ends
+// this soon after first reads and drops what still comes of that ESC's
+// sequence, so that it is not left for whoever reads next (the shell).
 constexpr auto kLateEscapeWindow = std::chrono::seconds(1);
 
 // xterm mouse reporting: presses and releases (1000), movement with a button
@@ -88,16 +88,16 @@ public:
         mouse_ = !pc::options().no_mouse;
         alternate_ = !options().no_alt_screen && !caps_.enter_alternate_screen.empty();
         escape_delay_ms_ = escape_delay_ms();
-        take();
+        take_terminal();
     }
 
-    // A program that waits for input with nothing to hand over (kbhit or
-    // getch polling an idle PC) blocks in the kernel until the terminal sends
-    // something, a signal comes (a resize, a continue, the parent's end) or a
-    // pending ESC is due: nothing else can change what the program sees.
+    // A program may wait for input with nothing to hand over (kbhit or getch
+    // polling an idle PC). It then blocks in the kernel until the terminal
+    // sends something, a signal comes (a resize, a continue, the parent's
+    // end) or a pending ESC is due. Nothing else can change what it sees.
     void pump(bool may_idle) override {
         if (!taken_) return;
-        service_wakeups();
+        act_on_continue_and_resize();
         push_keys();
         Clock::time_point now = Clock::now();
         if (may_idle || now - last_frame_ >= kBusyFrameInterval) {
@@ -111,7 +111,7 @@ public:
             tty::Woken woken = tty::wait_for_input(wait, pc::parent_watch_fd());
             if (woken.input) collect_input();
             if (woken.also_hung_up) hang_up();
-            service_wakeups();
+            act_on_continue_and_resize();
         }
         take_due_escape();
         push_keys();
@@ -167,7 +167,7 @@ public:
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
         // A child killed outright did not count itself off.
         __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
-        retake();  // a child whose parent was gone gave the terminal up entirely
+        take_again();  // a child whose parent was gone gave the terminal up entirely
         draw();
     }
 
@@ -192,7 +192,7 @@ public:
 
     // The program is stopped: the shell gets the terminal as it was found
     // until the program continues (SIGCONT takes it again and redraws).
-    void step_aside_from_signal() {
+    void give_back_while_stopped() {
         if (!taken_) return;
         hand_screen_to_shell(false);
     }
@@ -200,7 +200,7 @@ public:
 private:
     TerminalState& term() { return *term_; }
 
-    void take() {
+    void take_terminal() {
         state_ = &pc::state();
         term_ = &shared().terminal;
         TerminalState& t = term();
@@ -223,9 +223,9 @@ private:
                 if (g_terminal) g_terminal->give_back_from_signal();
             },
             [] {
-                if (g_terminal) g_terminal->step_aside_from_signal();
+                if (g_terminal) g_terminal->give_back_while_stopped();
             });
-        retake();
+        take_again();
         // On the normal screen the PC's picture takes the rows from the top:
         // the lines above the cursor scroll up into the scrollback first.
         if (first && !t.alternate)
@@ -243,7 +243,7 @@ private:
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
         // Whoever entered the alternate screen, the last to leave prints the words.
-        if (!caps_.leave_alternate_screen.empty()) last_words_.prepare(caps_, pc::mono_adapter());
+        if (!caps_.leave_alternate_screen.empty()) final_picture_.prepare(caps_, pc::mono_adapter());
     }
 
     // The modes go out with the next frame, in the same write. The first
@@ -273,7 +273,7 @@ private:
     void leave_alternate_screen() {
         tty::write_all(caps_.leave_alternate_screen.data(), caps_.leave_alternate_screen.size());
         const pc::VideoState& v = state_->video;
-        std::string_view words = last_words_.render(pc::active_page(), v.cursor_row, v.cursor_col, size_.cols);
+        std::string_view words = final_picture_.render(pc::active_page(), v.cursor_row, v.cursor_col, size_.cols);
         tty::write_all(words.data(), words.size());
         term().alternate = 0;
     }
@@ -286,9 +286,9 @@ private:
     }
 
     // The shell gets the screen and the device's modes as they were found.
-    // `ending`: the program ends; the final picture's text stays on the normal
-    // screen and the shell's prompt goes below what the programs left, at the
-    // start of the line after the PC's cursor. Otherwise (a stop) the
+    // `ending`: the program ends. The final picture's text stays on the normal
+    // screen, and the shell's prompt goes below what the programs left, at
+    // the start of the line after the PC's cursor. Otherwise (a stop) the
     // alternate screen is left bare and the prompt goes on the cursor's row.
     // `drain`: mouse reports still on their way are dropped first. Prepared
     // strings only: safe in a signal handler without `drain`.
@@ -314,16 +314,16 @@ private:
 
     // Raw mode, the modes with the next frame and the size read afresh, for a
     // terminal that someone else may have had meanwhile.
-    void retake() {
+    void take_again() {
         tty::enter_raw_mode();
         send_modes();
         size_ = tty::size();
         notice_shown_ = false;
     }
 
-    // `fault`: a machine fault ends the program; its diagnostic follows on the
-    // normal screen, so the alternate screen is left even while the programs
-    // before this one go on (they take it again).
+    // `fault`: a machine fault ends the program, and its diagnostic follows on
+    // the normal screen. So the alternate screen is left even while the
+    // programs before this one go on (they take it again).
     void give_back(bool fault) {
         taken_ = false;
         g_terminal = nullptr;
@@ -436,9 +436,9 @@ private:
         while (!keys_.empty() && pc::key_push(keys_.front().ch, keys_.front().scan)) keys_.pop_front();
     }
 
-    void service_wakeups() {
+    void act_on_continue_and_resize() {
         if (tty::take_continue()) {  // after a stop someone else may have had the terminal
-            retake();
+            take_again();
             term().valid = 0;
         }
         if (tty::take_resize()) {
@@ -487,7 +487,7 @@ private:
     std::string reset_plain_, reset_with_shape_, modes_off_;
     std::vector<std::string> prompt_rows_;
     std::string notice_clear_;
-    LastWords last_words_;
+    FinalPicture final_picture_;
 };
 
 [[noreturn]] void no_terminal(const std::string& why) {

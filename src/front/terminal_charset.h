@@ -1,7 +1,7 @@
 // How each code page 437 character reaches the terminal: as UTF-8 where the
-// locale says the terminal speaks it; otherwise the frames through the
-// terminal's line-drawing set, other characters in the locale's character set
-// where it has them, else a close ASCII stand-in. Never raw UTF-8 to a
+// locale says the terminal speaks it. Otherwise the frames go through the
+// terminal's line-drawing set, and other characters in the locale's
+// character set where it has them, else as a close ASCII stand-in. Never raw UTF-8 to a
 // terminal that does not speak it.
 #pragma once
 #include <cstdint>

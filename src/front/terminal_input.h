@@ -1,6 +1,6 @@
-// What a terminal sends, turned into what the PC's keyboard and mouse deliver:
-// BIOS keys (character and scan code, extended keys as 0 and scan code) and
-// mouse moves, presses and releases in text cells.
+// What a terminal sends, turned into what the PC's keyboard and mouse deliver.
+// Keys become BIOS keys (character and scan code; an extended key is 0 and
+// its scan code). The mouse's moves, presses and releases are in text cells.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -28,15 +28,15 @@ struct InputEvent {
 
 std::string describe(const InputEvent& e);
 
-// A lone ESC is the Esc key only once no further byte has come for a while:
-// ESCDELAY milliseconds when that is set (as for curses programs), else this
-// long, enough for the rest of a sequence that a remote link split.
+// A lone ESC is the Esc key only once no further byte has come for a while.
+// That is ESCDELAY milliseconds when it is set (as for curses programs), else
+// this long, enough for the rest of a sequence that a remote link split.
 constexpr int kDefaultEscapeDelayMs = 100;
 
-// Understands the xterm family (xterm, VTE, tmux and screen, rxvt, the Linux
-// console): CSI and SS3 keys with modifiers, modifyOtherKeys and CSI-u forms,
-// ESC-prefixed Alt keys, UTF-8 text, and mouse reports in the SGR (1006),
-// urxvt (1015) and X10 encodings. Bytes may arrive split anywhere.
+// Understands the xterm family: xterm, VTE, tmux and screen, rxvt, the Linux
+// console. It reads CSI and SS3 keys with modifiers, modifyOtherKeys and CSI-u
+// forms, ESC-prefixed Alt keys and UTF-8 text. Mouse reports come in the SGR
+// (1006), urxvt (1015) and X10 encodings. Bytes may arrive split anywhere.
 class InputDecoder {
 public:
     void feed(const char* data, size_t n, std::vector<InputEvent>& out);

@@ -28,7 +28,7 @@ bool g_raw_set = false;
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
-void (*g_step_aside)() = nullptr;
+void (*g_give_back_while_stopped)() = nullptr;
 
 
 void wake() {
@@ -48,7 +48,7 @@ void on_resize(int) {
 
 void on_stop(int) {
     int saved = errno;
-    if (g_step_aside) g_step_aside();
+    if (g_give_back_while_stopped) g_give_back_while_stopped();
     raise(SIGSTOP);
     errno = saved;
 }
@@ -185,9 +185,9 @@ void drain_input(int quiet_ms, int max_ms) {
     }
 }
 
-void install_signal_handlers(void (*give_back)(), void (*step_aside)()) {
+void install_signal_handlers(void (*give_back)(), void (*give_back_while_stopped)()) {
     open_wake_pipe();
-    g_step_aside = step_aside;
+    g_give_back_while_stopped = give_back_while_stopped;
     pc::on_ending_signal(give_back);
     struct sigaction sa{};
     sigemptyset(&sa.sa_mask);

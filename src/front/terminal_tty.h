@@ -20,14 +20,14 @@ bool in_raw_mode();
 // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is the key
 // 03h, as on the PC); output processing stays, so stray messages stay readable.
 void enter_raw_mode();
-// Gives the device back the modes in `t.saved_modes`, dropping unread input,
-// unless someone else (a shell that took the terminal back from a program
-// whose parent is gone) has set modes of its own meanwhile. Safe in a signal
+// Gives the device back the modes in `t.saved_modes`, dropping unread input.
+// It leaves them alone when someone else has set modes of its own meanwhile
+// (a shell that took the terminal back from a program whose parent is gone). Safe in a signal
 // handler.
 void restore_modes(const TerminalState& t);
 // A program that ends gives the terminal back even from a background process
-// group (a parent that is gone left it there): no stop for writing or for
-// setting the modes. Safe in a signal handler.
+// group, where a parent that is gone left it. It is not stopped for writing
+// or for setting the modes. Safe in a signal handler.
 void ignore_background_stops();
 
 // Writes all of it; safe in a signal handler.
@@ -45,12 +45,12 @@ long read_some(char* buf, size_t n);
 // Reads and drops input until none has come for `quiet_ms` (at most `max_ms`).
 void drain_input(int quiet_ms, int max_ms);
 
-// Signals. `give_back` runs in the handler of a signal that ends the program
-// (INT, TERM, HUP, QUIT and the crashes SEGV, ABRT, BUS, FPE, ILL); the signal
-// is then raised again with the action it had before. `step_aside` runs when
-// the program is stopped (TSTP), before it stops. A signal that was ignored
-// when the program started stays ignored.
-void install_signal_handlers(void (*give_back)(), void (*step_aside)());
+// Signals. `give_back` runs in the handler of a signal that ends the program:
+// INT, TERM, HUP, QUIT and the crashes SEGV, ABRT, BUS, FPE, ILL. The signal
+// is then raised again with the action it had before.
+// `give_back_while_stopped` runs when the program is stopped (TSTP), before
+// it stops. A signal that was ignored when the program started stays ignored.
+void install_signal_handlers(void (*give_back)(), void (*give_back_while_stopped)());
 // Window size changes and continuing after a stop wake up wait_for_input;
 // these say whether one came since the last call.
 bool take_resize();

@@ -1,8 +1,8 @@
-// `menu`, the command a user types: starts the menu in its home directory
-// through the PC's start procedure, checks MENU.DAT (`--check`), writes a
-// starter home (`--init`: a starting menu for Linux in the user's language;
+// `menu`, the command a user types. It starts the menu in its home directory
+// through the PC's start procedure. It checks MENU.DAT (`--check`) and writes
+// a starter home (`--init`: a starting menu for Linux in the user's language;
 // `--init --demo`: the demonstration). After a start that ended with exit
-// status 1 it checks MENU.DAT, and when that finds an error it shows the
+// status 1 it checks MENU.DAT. When that finds an error, it shows the
 // findings on standard error, now that the terminal is the user's again.
 #include <unistd.h>
 

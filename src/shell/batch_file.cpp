@@ -11,9 +11,10 @@ namespace shell {
 namespace {
 
 constexpr uint64_t kTextEnded = UINT64_MAX;  // an offset behind a Ctrl-Z
-// A file changed this shortly before it was read may change again within the
-// same step of the file system's clock (coarse kernel ticks, two seconds on
-// FAT) and keep its stamp: its text is read again for the next line.
+// A file changed this shortly before it was read may change again and keep
+// its stamp. That is within one step of the file system's clock: coarse
+// kernel ticks, two seconds on FAT. So its text is read again for the next
+// line.
 constexpr time_t kSettledSeconds = 2;
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }

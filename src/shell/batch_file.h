@@ -1,6 +1,6 @@
 // Batch files are read one line at a time, each line afresh from its byte
-// offset, as DOS does: a batch that rewrites itself, or a new MENU2.BAT
-// written by a program the batch started, is read as it is now.
+// offset, as DOS does. A batch that rewrites itself is read as it is now; so
+// is a new MENU2.BAT written by a program the batch started.
 #pragma once
 #include <sys/types.h>
 
@@ -24,7 +24,7 @@ struct FileStamp {
     bool operator==(const FileStamp& o) const;
 };
 
-// A batch file's text as it was read last, kept by its frame so that a line
+// A batch file's text as it was read last, kept by its frame. A line then
 // does not read the whole file again while the file stays as it was.
 struct BatchText {
     std::string text;     // code page 437 (a UTF-8 file converted), offsets into it

@@ -9,9 +9,9 @@ namespace shell {
 
 using Builtin = void (*)(Interpreter& sh, const std::string& args, Io& io);
 
-// The internal command a command text starts with, its name matched
+// The internal command a command text starts with. Its name is matched
 // regardless of case and ended by a blank or a character no file name holds
-// ("cd..", "cd\texte", "echo."); `args` gets the text behind the name.
+// ("cd..", "cd\texte", "echo."). `args` gets the text behind the name.
 // Null when the text names no internal command.
 Builtin find_builtin(const std::string& text, std::string& args);
 // Whether `c` ends an internal command's name: a blank, or a character no

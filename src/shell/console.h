@@ -68,9 +68,9 @@ private:
     int fd_;
 };
 
-// The messages of a command run beside this one (a pipe's other commands):
-// the interpreter's own words, written to a host pipe in UTF-8, as a host
-// command writes them, CR LF ending a line.
+// The messages of a command run beside this one (a pipe's other commands).
+// They are the interpreter's own words, written to a host pipe in UTF-8, as a
+// host command writes them, CR LF ending a line.
 class MessageOutput : public FileOutput {
 public:
     explicit MessageOutput(int fd) : FileOutput(fd) {}
@@ -96,11 +96,11 @@ private:
 // Returns the bytes read: 0 at the pipe's end, -1 on an error.
 long show_host_text(int fd, HostText& text, Output& out);
 
-// The input of a command fed by a pipe whose writer runs meanwhile: while it
+// The input of a command fed by a pipe whose writer runs meanwhile. While it
 // waits, the messages of the pipe's other commands (`messages`, -1 for none)
-// are shown on `shown_on` as they come (the pages of "more"), and, for a
-// command that writes on the screen (`on_screen`), the front-end has its
-// turns at a person's terminal, so the screen is shown live.
+// are shown on `shown_on` as they come (the pages of "more"). For a command
+// that writes on the screen (`on_screen`) at a person's terminal, the
+// front-end has its turns meanwhile, so the screen is shown live.
 class StageInput {
 public:
     StageInput(int fd, int messages, Output& shown_on, bool on_screen)
@@ -120,8 +120,8 @@ constexpr std::string_view kMorePrompt = "-- More --";
 // The key that ends a command, and "more" at its prompt.
 constexpr int kCtrlC = 3;
 
-// Waits for a key when one can still come (a key is waiting or the front-end
-// has input left) and returns it (an extended key as 0); -1 without a wait.
+// Waits for a key when one can still come (a key is waiting, or the front-end
+// has input left), and returns it (an extended key as 0). Without a wait: -1.
 int wait_for_key();
 
 // Every key waiting in the keyboard buffer, taken out, in their order.

@@ -30,8 +30,8 @@ bool is_directory(const std::string& host_path);
 std::vector<std::string> matching_files(const std::string& dos_pattern);
 
 // The batch file a command word names: NAME.BAT, or NAME itself when it ends
-// in ".BAT", regardless of case; a word with a directory is looked up there,
-// any other in the current directory and then in each directory of PATH.
+// in ".BAT", regardless of case. A word with a directory is looked up there.
+// Any other is looked up in the current directory, then in each of PATH.
 // Empty when the word names no batch file.
 std::string find_batch(const std::string& word);
 

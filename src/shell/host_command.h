@@ -13,17 +13,17 @@ enum class HostPlace {
     screen,  // inside the PC screen: a pseudo-terminal whose output lands in video memory
 };
 
-// Where a DOS line whose first word names one of the PC's own programs (an
-// executable in the folder of this program's executable) runs: on the PC
-// directly, or on the PC screen when shell syntax makes the line more than
-// that program, so that what the rest writes lands there and not behind it.
+// Where a DOS line runs whose first word names one of the PC's own programs
+// (an executable in the folder of this program's executable). That is on the
+// PC directly, or on the PC screen when shell syntax makes the line more than
+// that program. What the rest writes then lands there and not behind it.
 // Nothing when the line names no program of the PC.
 std::optional<HostPlace> pc_program_place(const std::string& dos_line);
 
 // Runs `line` (code page 437, handed on as the UTF-8 text it stands for)
 // through the host shell (/bin/sh -c) in the current directory, `where` the
-// caller decided, with `in` and `out` as its standard input and output (-1:
-// the screen and keyboard). On the PC screen a later program sees what it
+// caller decided. `in` and `out` are its standard input and output (-1: the
+// screen and keyboard). On the PC screen a later program sees what it
 // printed; `messages` (-1 for none) is a pipe whose text is shown there too.
 // Returns its exit status, or -1 when it could not be started.
 int run_host_line(const std::string& line, HostPlace where, int in, int out, int messages = -1);

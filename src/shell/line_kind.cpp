@@ -86,7 +86,7 @@ bool is_dos_if(const std::string& args) {
 // A name glued to a character that ends it, not a blank, is DOS's alone
 // ("echo.", "cd\", "type\x"): no command of that name exists for the shell.
 // ';' is the shell's too.
-bool glued_the_dos_way(const std::string& args) {
+bool glued_to_command_name(const std::string& args) {
     char c = args.empty() ? 0 : args[0];
     return c != 0 && c != ';' && !is_blank(c) && ends_name(c);
 }
@@ -102,7 +102,7 @@ LineKind kind_of_line(const std::string& text) {
     if (name == "rem") return LineKind::nothing;
     if (name == "cd" || name == "chdir") return LineKind::dos;
     if (name == "if" && is_dos_if(args)) return LineKind::dos_if;
-    if (!name.empty() && glued_the_dos_way(args)) return LineKind::dos;
+    if (!name.empty() && glued_to_command_name(args)) return LineKind::dos;
     return has_shell_syntax(text) ? LineKind::shell : LineKind::dos;
 }
 

@@ -17,10 +17,10 @@ enum class LineKind {
 // already replaced.
 LineKind kind_of_line(const std::string& text);
 
-// Whether the text holds any of the shell's own syntax: "&&", "||", ";",
-// "<<", "2>" at the start of a word, ">&", an '&' of its own, '$' before a
-// name, a digit, '{' or '(', a backquote, two single quotes, or one of the
-// words "[", "[[", "then", "do", "fi", "done". Quotes hide nothing.
+// Whether the text holds any of the shell's own syntax. The operators are
+// "&&", "||", ";", "<<", "2>" at the start of a word, ">&" and an '&' of its
+// own. Then '$' before a name, a digit, '{' or '(', a backquote, two single
+// quotes, and the words "[", "[[", "then", "do", "fi", "done". Quotes hide nothing.
 bool has_shell_syntax(const std::string& text);
 
 }  // namespace shell

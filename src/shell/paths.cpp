@@ -66,10 +66,10 @@ std::string walk(const std::string& from, const std::string& path, bool create) 
     return dir;
 }
 
-// The one path at the start of cd's arguments, in three forms: as DOS reads
-// it (up to the first blank or ';', DOS's separators between words); with
-// double quotes removed and "~", "$NAME" and "${NAME}" expanded; and that in
-// UTF-8, for the host.
+// The one path at the start of cd's arguments, in three forms. First as DOS
+// reads it: up to the first blank or ';', DOS's separators between words.
+// Then with double quotes removed and "~", "$NAME" and "${NAME}" expanded.
+// Last that in UTF-8, for the host.
 struct CdWord {
     std::string raw, dos, host;
 };
@@ -163,10 +163,10 @@ std::string redirection_path(const std::string& name, bool create) {
     return !last.empty() ? path : "";
 }
 
-// The readings, the first that names a directory wins: an absolute host path
-// (after the expansions); the word as DOS reads it; the expanded word as a
-// DOS path; the expanded word as a host path from the current directory
-// (names DOS cannot hold, like the UTF-8 "Menü").
+// The readings; the first that names a directory wins. An absolute host path
+// (after the expansions). The word as DOS reads it. The expanded word as a
+// DOS path. The expanded word as a host path from the current directory,
+// for names DOS cannot hold, like the UTF-8 "Menü".
 bool cd_target(const std::string& args, std::string& dir) {
     CdWord w;
     if (!take_cd_word(args, w)) return false;

@@ -6,8 +6,9 @@
 namespace shell {
 
 // The devices of DOS a DOS path can name, in any directory and with any
-// extension ("nul", "\x\NUL.TXT"), as on DOS: the null device, the console,
-// and those this PC has nothing attached to (PRN, AUX, COM1-COM4, LPT1-LPT3).
+// extension ("nul", "\x\NUL.TXT"), as on DOS. They are the null device, the
+// console, and those this PC has nothing attached to (PRN, AUX, COM1-COM4,
+// LPT1-LPT3).
 // `word` gets the name as DOS names the device in its messages ("PRN" for
 // "prn.txt").
 enum class Device { none, nul, console, absent };
@@ -22,10 +23,10 @@ bool is_host_path(const std::string& name);
 
 // The host file a redirection names: a host path from the host's root (or
 // the home directory), anything else a DOS path. Names are matched regardless
-// of case, the exact name first. With `create` the last name may be missing:
-// it is then made in the directory the path names (a bare name: the current
-// one), under the upper-case name for a DOS path, as written for a host path,
-// and only when DOS could hold the name. Empty when there is no such file and
+// of case, the exact name first. With `create` the last name may be missing.
+// It is then made in the directory the path names (a bare name: the current
+// one), and only when DOS could hold the name. A DOS path makes it under the
+// upper-case name, a host path as written. Empty when there is no such file and
 // none may be made.
 std::string redirection_path(const std::string& name, bool create);
 

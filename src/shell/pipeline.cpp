@@ -1,9 +1,9 @@
-// A DOS pipe: its commands run side by side, as the shell's do, each one's
-// output flowing into the next one's input through a host pipe; nothing is
+// A DOS pipe. Its commands run side by side, as the shell's do, each one's
+// output flowing into the next one's input through a host pipe. Nothing is
 // stored on the disk, and an endless producer is stopped by its reader. The
-// last command runs in the interpreter as a command of its own would (on the
-// screen, a host command inside the PC screen); every one before it runs in a
-// process beside it, off the screen, its messages shown by the last one.
+// last command runs in the interpreter as a command of its own would: on the
+// screen, a host command inside the PC screen. Every one before it runs in a
+// process beside it, off the screen, and the last one shows its messages.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

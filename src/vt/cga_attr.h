@@ -22,9 +22,9 @@ Pen default_pen();
 // into RGB.
 int cga_colour(const VTermColor& c, const VTermState* state);
 
-// The attribute of a character drawn with `pen`: default colours give 07h, bold
-// brightens the foreground, reverse swaps the two, blink sets bit 7 (so a
-// bright background shows as the dark one). On a monochrome adapter the attribute is one of the adapter's own:
+// The attribute of a character drawn with `pen`. Default colours give 07h,
+// bold brightens the foreground, reverse swaps the two. Blink sets bit 7, so
+// a bright background shows as the dark one. On a monochrome adapter the attribute is one of the adapter's own:
 // 07h normal, 70h reverse, 01h underline, 00h invisible, bit 3 bright, bit 7
 // blinking.
 uint8_t attribute_for(const Pen& pen, const VTermState* state, bool mono);

@@ -55,19 +55,19 @@ std::vector<std::string> command_environment() {
 
 class Session {
 public:
-    Session(PtyChild& child, Pacing pacing, int shown) : child_(child), pacing_(pacing), shown_(shown) {}
+    Session(PtyChild& child, Pacing pacing, int messages) : child_(child), pacing_(pacing), messages_(messages) {}
     int run();
 
 private:
     bool read_output();
-    void show_shown();
-    void give_frontend_a_turn();
+    void show_messages();
+    void pump_and_pass_input();
     bool ready_for_input(Clock::time_point now);
     void drain_after_end();
 
     PtyChild& child_;
     Pacing pacing_;
-    int shown_;
+    int messages_;
     PcTerminal term_;
     std::string to_command_;
     Clock::time_point last_activity_ = Clock::now();
@@ -90,13 +90,13 @@ bool Session::read_output() {
     return total > 0;
 }
 
-void Session::show_shown() {
-    long n = read(shown_, buffer_, sizeof buffer_);
+void Session::show_messages() {
+    long n = read(messages_, buffer_, sizeof buffer_);
     if (n > 0) term_.feed(buffer_, size_t(n));
-    if (n == 0) shown_ = -1;  // every writer has closed it
+    if (n == 0) messages_ = -1;  // every writer has closed it
 }
 
-void Session::give_frontend_a_turn() {
+void Session::pump_and_pass_input() {
     pc::pump(false);
     // Every queued mouse event reaches the driver, so a drag arrives whole.
     for (int i = 0; i < 64 && pc::mouse_event_pending(); ++i) pc::pump(false);
@@ -134,7 +134,7 @@ void Session::drain_after_end() {
     auto at_most = Clock::now() + kDrainAtMost;
     auto give_up = Clock::now() + kDrainAfterEnd;
     while (!output_closed_ && Clock::now() < give_up) {
-        if (child_.wait(kPollStep, false, shown_)) show_shown();
+        if (child_.wait(kPollStep, false, messages_)) show_messages();
         if (read_output()) give_up = std::min(Clock::now() + kDrainAfterEnd, at_most);
     }
 }
@@ -150,7 +150,7 @@ int Session::run() {
             auto left = std::chrono::duration_cast<milliseconds>(next_frame - Clock::now()).count();
             timeout = left < 0 ? 0 : int(left);
         }
-        if (child_.wait(timeout, !to_command_.empty(), shown_)) show_shown();
+        if (child_.wait(timeout, !to_command_.empty(), messages_)) show_messages();
         if (read_output()) last_activity_ = Clock::now();
         if (!to_command_.empty()) {
             child_.write_some(to_command_);
@@ -158,7 +158,7 @@ int Session::run() {
         }
         auto now = Clock::now();
         if (pacing_ == Pacing::steady ? now >= next_frame : ready_for_input(now)) {
-            give_frontend_a_turn();
+            pump_and_pass_input();
             next_frame = now + kFramePeriod;
             last_activity_ = now;
             child_.write_some(to_command_);
@@ -175,7 +175,7 @@ Pacing pacing_for_frontend() { return pc::frontend().scripted() ? Pacing::on_inp
 int run_on_pc_screen(const std::string& line, const StdIo& io, Pacing pacing) {
     PtyChild child(line, pc::kRows, pc::kCols, command_environment(), io.in, io.out);
     if (!child.started()) return -1;
-    Session session(child, pacing, io.shown);
+    Session session(child, pacing, io.messages);
     return session.run();
 }
 

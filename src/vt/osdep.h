@@ -1,5 +1,5 @@
 // What the host's kernel tells of the processes of a host command, behind one
-// door: osdep_linux.cpp reads it from /proc, osdep_other.cpp (any other host)
+// door. osdep_linux.cpp reads it from /proc. osdep_other.cpp (any other host)
 // answers that it does not know, and the callers fall back on timing.
 #pragma once
 #include <sys/types.h>

@@ -1,6 +1,6 @@
-// A terminal of 80 x 25 whose screen is the PC's text screen: what a host
-// command writes is interpreted by libvterm's terminal state and drawn straight
-// into video memory, the terminal's cursor is the BIOS cursor. The terminal
+// A terminal of 80 x 25 whose screen is the PC's text screen. What a host
+// command writes is interpreted by libvterm's terminal state and drawn
+// straight into video memory. The terminal's cursor is the BIOS cursor. The terminal
 // starts on the screen as it is, at the BIOS cursor, as DOS output continues
 // below what a previous program left.
 #pragma once

@@ -21,7 +21,7 @@ namespace vt {
 namespace {
 
 // Opens the terminal as the session's controlling one, sizes it and sets the
-// modes a command meets; it becomes standard error, and standard input and
+// modes a command meets. It becomes standard error, and standard input and
 // output unless `in` and `out` replace them.
 void take_terminal(const std::string& slave, int rows, int cols, int in, int out) {
     int fd = open(slave.c_str(), O_RDWR);  // the session's first terminal becomes its controlling one
@@ -55,12 +55,12 @@ void take_foreground() {
 // The terminal's keeper: the leader of the command's session, which runs the
 // shell as a group of its own in the terminal's foreground and waits for it.
 // When the leader of a session ends, the kernel hangs up the terminal's
-// foreground group; the keeper takes the foreground back first, so what the
+// foreground group. The keeper takes the foreground back first. So what the
 // command left running in the background (`sleep 300 &`, a viewer started by
 // xdg-open) is hung up by no one and keeps running. Its later output meets the
 // terminal closed and goes nowhere. A hang-up of the keeper itself (the
 // terminal closed while the command runs) ends it and so hangs up the command.
-[[noreturn]] void keep_terminal(const std::string& slave, int rows, int cols, const std::string& line,
+[[noreturn]] void run_terminal_keeper(const std::string& slave, int rows, int cols, const std::string& line,
                                 const std::vector<std::string>& environment, int in, int out) {
     default_signals();
     setsid();
@@ -98,7 +98,7 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
     pid_ = fork();
-    if (pid_ == 0) keep_terminal(slave_name_, rows, cols, line, environment, in, out);
+    if (pid_ == 0) run_terminal_keeper(slave_name_, rows, cols, line, environment, in, out);
     if (pid_ > 0) pidfd_ = process_end_descriptor(pid_);
 }
 

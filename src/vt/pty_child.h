@@ -27,15 +27,15 @@ public:
 
     bool started() const { return pid_ > 0; }
 
-    // Reads the command's output that is there now, without waiting: the
-    // number of bytes, 0 when none waits, -1 once no process has the terminal
-    // open any more and everything was read.
+    // Reads the command's output that is there now, without waiting. Returns
+    // the number of bytes, 0 when none waits. Once no process has the terminal
+    // open any more and everything was read, it returns -1.
     long read_some(char* buffer, size_t size);
     // Writes as much of `bytes` as the terminal takes now and removes that part.
     void write_some(std::string& bytes);
     // Waits up to `timeout_ms` for output, the command's end, (with
     // `want_write`) room for input, or something to read on `also` (-1 for
-    // none); returns whether `also` has something (or has ended).
+    // none). Returns whether `also` has something, or has ended.
     bool wait(int timeout_ms, bool want_write, int also = -1);
 
     // Whether the command has ended (its keeper, which ends with the shell);

@@ -1,6 +1,6 @@
 // screen_svg DUMPFILE LABEL: writes the screen labelled LABEL of a replay dump
-// as an SVG picture to standard output: the 80 x 25 cells in the CGA colours
-// of their attributes, the mouse pointer where the dump shows it.
+// as an SVG picture to standard output. It draws the 80 x 25 cells in the CGA
+// colours of their attributes, and the mouse pointer where the dump shows it.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -92,7 +92,7 @@ void line(double x1, double y1, double x2, double y2, const char* colour) {
                 x2, y2, colour);
 }
 
-// One arm from the cell's centre towards its edge in direction (dx, dy); the
+// One arm from the cell's centre towards its edge in direction (dx, dy). The
 // perpendicular arms on either side decide where the lines of a double arm
 // begin, so that corners and junctions close.
 void draw_arm(double cx, double cy, int dx, int dy, int weight, int side_neg, int side_pos, const char* colour) {

@@ -28,9 +28,10 @@ public:
     // True when input comes as the steps of a script (the replay front-end),
     // each one for a program that waits for it, not as a person types.
     virtual bool scripted() { return false; }
-    // Asked when a child program has ended, before anything else happens:
-    // the exit status this program stops with at once, when the child ended
-    // the input of every program of the PC (a replay script it ran out).
+    // Asked when a child program has ended, before anything else happens.
+    // The child may have ended the input of every program of the PC (a
+    // replay script it ran out): then the exit status this program stops
+    // with at once.
     virtual std::optional<int> stop_after_child() { return std::nullopt; }
     // A look at the keyboard that is no wait for input (the command
     // interpreter's between the lines of a batch file, for a Ctrl-C): keys

@@ -46,7 +46,7 @@ struct DosState {
 
 // Mouse events that come while the program that installed the driver's event
 // routine waits for a child (system()). On DOS the driver calls that routine
-// whatever program runs, until a program resets the driver; here the child
+// whatever program runs, until a program resets the driver. Here the child
 // keeps them for it, and the routine gets them when the child has ended.
 struct KeptMouseEvent {
     uint16_t conditions;  // within the routine's call mask
@@ -61,9 +61,9 @@ struct KeptMouseState {
     KeptMouseEvent events[kKeptMouseEvents];
 };
 
-// A process told apart from any later one that gets its pid: the pid, when it
-// started (clock ticks after boot) and its pid namespace; 0 for what the host
-// does not tell.
+// A process told apart from any later one that gets its pid. It is the pid,
+// when it started (clock ticks after boot) and its pid namespace. What the
+// host does not tell is 0.
 struct ProcessIdentity {
     int32_t pid;
     uint32_t unused;

@@ -36,7 +36,7 @@ std::string state_bounds_fault(const State& s) {
     return "";
 }
 
-void state_spoilt(const Bound& b, int64_t value) {
+void stop_on_field_out_of_bounds(const Bound& b, int64_t value) {
     if (has_frontend()) frontend().abandon();
     const char* path = std::getenv(kStateVariable);
     say_state_unusable(path ? path : "", describe(b, value));
@@ -45,7 +45,7 @@ void state_spoilt(const Bound& b, int64_t value) {
 
 void count_by(int32_t& field, const Bound& b, int step) {
     int32_t v = within(field, b);
-    if (int64_t(v) + step < b.low || int64_t(v) + step > b.high) state_spoilt(b, int64_t(v) + step);
+    if (int64_t(v) + step < b.low || int64_t(v) + step > b.high) stop_on_field_out_of_bounds(b, int64_t(v) + step);
     __atomic_store_n(&field, v + step, __ATOMIC_RELAXED);
 }
 

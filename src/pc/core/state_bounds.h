@@ -1,8 +1,7 @@
 // The indexes and counts in the shared state, and the bounds each keeps. Every
-// program of the terminal maps the state file and any of them (or anything
-// else that may write the file) can change it at any moment, so a field is
-// checked when a program maps the file and again, read once, where a program
-// uses it. A value out of bounds ends the program as a state file that cannot
+// program of the terminal maps the state file. Any of them, or anything else
+// that may write the file, can change it at any moment. So a field is checked
+// when a program maps the file, and again, read once, where a program uses it. A value out of bounds ends the program as a state file that cannot
 // be used: never an access outside the state, never an overflow.
 #pragma once
 #include <cstdint>
@@ -29,17 +28,18 @@ constexpr Bound kBatchDepthBound{"the nesting of batch files", 0, kMaxNesting};
 std::string state_bounds_fault(const State& s);
 
 // Ends the program: `b`'s field holds `value`.
-[[noreturn]] void state_spoilt(const Bound& b, int64_t value);
+[[noreturn]] void stop_on_field_out_of_bounds(const Bound& b, int64_t value);
 
 // The field's value, read once, as long as it keeps its bounds.
 template <typename T>
 T within(const T& field, const Bound& b) {
     T v = __atomic_load_n(&field, __ATOMIC_RELAXED);
-    if (int64_t(v) < b.low || int64_t(v) > b.high) state_spoilt(b, int64_t(v));
+    if (int64_t(v) < b.low || int64_t(v) > b.high) stop_on_field_out_of_bounds(b, int64_t(v));
     return v;
 }
 
-// A nesting count `step` up or down; past its bounds the state is spoilt.
+// A nesting count `step` up or down; past its bounds the program stops as
+// for a field out of bounds.
 void count_by(int32_t& field, const Bound& b, int step);
 inline void count_in(int32_t& field, const Bound& b) { count_by(field, b, 1); }
 inline void count_out(int32_t& field, const Bound& b) { count_by(field, b, -1); }

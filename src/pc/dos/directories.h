@@ -1,6 +1,7 @@
-// DOS's view of the host's directories: one drive whose root is a host
-// directory (PC_ROOT), paths without drive letter, '\' as separator, names
-// matched regardless of case, every component in its DOS name (dos/names.h).
+// DOS's view of the host's directories. There is one drive, whose root is a
+// host directory (PC_ROOT). Paths have no drive letter and '\' as separator.
+// Names match regardless of case; every component is in its DOS name
+// (dos/names.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 namespace pc {
 
 // DOS keeps one current directory for the whole machine, in the shared
-// state: a program records its own there when it starts a child and when it
+// state. A program records its own there when it starts a child and when it
 // ends, and takes what its child left. False when the child left none or one
 // that is gone by now: the program then stays where it was.
 void record_current_dir();

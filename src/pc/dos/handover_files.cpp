@@ -197,8 +197,8 @@ void HandoverWriter::flush() {
     pending_.clear();
 }
 
-// The own copy goes into place first: its folder is this PC's alone, so what
-// it held can be kept aside and put back when the home's file then cannot
+// The own copy goes into place first. Its folder is this PC's alone, so what
+// it held can be kept aside, and put back when the home's file then cannot
 // take the new text. The home's rename, which nothing could undo, comes last.
 bool HandoverWriter::commit() {
     flush();

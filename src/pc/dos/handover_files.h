@@ -1,7 +1,7 @@
 // The hand-over files MENU2.BAT and MENU_OPT.DAT: what a menu leaves for the
-// next program of its PC. Several terminals may run menus in one home, so
+// next program of its PC. Several terminals may run menus in one home. So
 // beside the home's own file each PC keeps a copy of its own in its state
-// directory and reads that one first: nothing one PC writes is run by
+// directory, and reads that one first. Nothing one PC writes is run by
 // another. A home that cannot be written gets the copies alone, and no
 // hand-over file is ever written through a link planted in the home.
 #pragma once
@@ -24,9 +24,10 @@ inline constexpr const char* kStartedMark = "started";
 void keep_own_copies_in(const std::string& dir);
 
 // What this PC sees as hand-over file `name` of host directory `dir`.
-// `entry` is the directory's entry of that name in any case (its host path,
-// "" when there is none) where the caller knows it already; else the lookup
-// finds it where it needs it, and leaves it there: always for `directory`.
+// `entry` is the directory's entry of that name in any case: its host path,
+// "" when there is none. The caller gives it where it knows it already. Else
+// the lookup finds it where it needs it, and leaves it there: always for
+// `directory`.
 enum class Handover {
     own_copy,   // its own copy, at `own_path`, written by a program of this PC
     deleted,    // deleted by this PC, or another PC's: missing, whatever the directory holds
@@ -43,8 +44,8 @@ std::string own_copy_to_write(const std::string& dir, const std::string& name);
 // again. False when the file did not exist for this PC.
 bool delete_handover(const std::string& dir, const std::string& name);
 
-// Writes a hand-over file as a whole: the text goes into new files beside
-// the home's entry and the own copy, which replace them only when every
+// Writes a hand-over file as a whole. The text goes into new files beside
+// the home's entry and the own copy. They replace those only when every
 // write and close has succeeded. A failed write, close or rename leaves what
 // was there.
 class HandoverWriter {

@@ -78,7 +78,7 @@ std::string as_utf8(const std::string& dos_name) {
 }
 
 // True when the host name is a DOS name as it stands; `dos` gets its spelling.
-bool kept_name(const std::string& host_name, std::string& dos) {
+bool is_dos_name_as_it_stands(const std::string& host_name, std::string& dos) {
     dos = as_cp437(host_name);
     return is_plain_dos_name(dos);
 }
@@ -157,8 +157,8 @@ bool same_birth(const struct statx_timestamp& a, const struct statx_timestamp& b
 }
 
 // Puts the entries that share the start of an alias in the order they were
-// made in: by their birth times where the file system keeps them, else (and
-// within one tick of its clock) by their inodes. Inodes alone are no order:
+// made in. That is by their birth times where the file system keeps them.
+// Else, and within one tick of its clock, it is by their inodes. Inodes alone are no order:
 // ext4 gives a new entry the inode of one removed before, lower than an
 // older entry's.
 void order_by_age(const std::string& dir, const std::vector<RawEntry>& raw, std::vector<size_t>& members) {
@@ -175,8 +175,8 @@ void order_by_age(const std::string& dir, const std::vector<RawEntry>& raw, std:
 }
 
 // The directory's entries in DOS form. The entries that share the start of an
-// alias are numbered in the order they were made in: a new entry takes the
-// next number and the older ones keep theirs.
+// alias are numbered in the order they were made in. A new entry takes the
+// next number, and the older ones keep theirs.
 std::vector<DosEntry> listing(const std::string& dir) {
     std::vector<RawEntry> raw = read_entries(dir);
     std::vector<DosEntry> out(raw.size());
@@ -185,7 +185,7 @@ std::vector<DosEntry> listing(const std::string& dir) {
     for (size_t i = 0; i < raw.size(); ++i) {
         out[i].host_path = join_host_path(dir, raw[i].name);
         out[i].hidden = raw[i].name[0] == '.';
-        if (kept_name(raw[i].name, out[i].dos_name)) continue;
+        if (is_dos_name_as_it_stands(raw[i].name, out[i].dos_name)) continue;
         bases[i] = basis_of(raw[i].name);
         groups[bases[i].group()].push_back(i);
     }
@@ -224,7 +224,7 @@ std::string new_host_name(const std::string& dos_name) {
 
 std::string dos_name_of(const std::string& dir, const std::string& host_name) {
     std::string dos;
-    if (kept_name(host_name, dos)) return dos;
+    if (is_dos_name_as_it_stands(host_name, dos)) return dos;
     for (const DosEntry& e : listing(dir))
         if (e.host_path == join_host_path(dir, host_name)) return e.dos_name;
     return alias(basis_of(host_name), 1);  // an entry gone meanwhile
@@ -247,8 +247,8 @@ std::string resolve_dos_name(const std::string& dir, const std::string& dos_name
     }
     if (!is_plain_dos_name(dos_name)) return "";
     // A host character beyond ASCII is no ASCII character in code page 437,
-    // and DOS's upper case keeps it beyond ASCII: an ASCII name matches only
-    // a host name of the same ASCII letters, which the host compares itself.
+    // and DOS's upper case keeps it beyond ASCII. So an ASCII name matches
+    // only a host name of the same ASCII letters, which the host compares.
     if (std::all_of(dos_name.begin(), dos_name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         std::string found = find_entry_nocase(dir, dos_name);
         return found.empty() ? "" : join_host_path(dir, found);
@@ -258,7 +258,7 @@ std::string resolve_dos_name(const std::string& dir, const std::string& dos_name
     if (lstat(exact.c_str(), &st) == 0) return exact;
     for (const RawEntry& r : read_entries(dir)) {
         std::string dos;
-        if (kept_name(r.name, dos) && same_nocase(dos, dos_name)) return join_host_path(dir, r.name);
+        if (is_dos_name_as_it_stands(r.name, dos) && same_nocase(dos, dos_name)) return join_host_path(dir, r.name);
     }
     return "";
 }

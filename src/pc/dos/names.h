@@ -1,8 +1,8 @@
-// The names DOS programs see of host directory entries. A host name DOS can
-// hold (at most eight letters, digits, '_' or '-', a dot and at most three
-// more; the letters of code page 437 included) keeps its spelling and its
-// case; any other appears under a short alias as FAT makes one (MYMENÜ~1),
-// the same alias every time for the same entry. Every DOS call resolves
+// The names DOS programs see of host directory entries. A name DOS can hold
+// is at most eight letters, digits, '_' or '-', a dot and at most three more,
+// the letters of code page 437 included. A host name DOS can hold keeps its
+// spelling and its case. Any other appears under a short alias as FAT makes
+// one (MYMENÜ~1), the same alias every time for the same entry. Every DOS call resolves
 // both back. DOS names are code page 437 text; host names are UTF-8.
 #pragma once
 #include <string>

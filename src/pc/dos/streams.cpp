@@ -1,8 +1,8 @@
 // DOS text streams over host files: CR LF written for a line break, CR LF or a
 // bare LF read as one, Ctrl-Z ends the text, positions are byte offsets. A
-// UTF-8 file reads as its code page 437 text (dos/text.h), held in memory
-// so that sizes and positions are those of what the program reads; the
-// hand-over files are written as a whole (dos/handover_files.h).
+// UTF-8 file reads as its code page 437 text (dos/text.h), held in memory.
+// So sizes and positions are those of what the program reads. The hand-over
+// files are written as a whole (dos/handover_files.h).
 #include "pc/dos/streams.h"
 
 #include <fcntl.h>
@@ -102,8 +102,8 @@ dos::FILE* open_for_reading(const std::string& path) {
     f->host = host;
     if (read_as_is(path)) return f;
     // A UTF-8 file is read once, into memory. Any other is read through the
-    // host stream from the disk as it is now (a file cut short while open
-    // ends where the disk ends it): the bytes read for the test are dropped.
+    // host stream from the disk as it is now: a file cut short while open
+    // ends where the disk ends it. The bytes read for the test are dropped.
     std::string bytes;
     if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text)) {
         std::fclose(host);

@@ -12,7 +12,7 @@ namespace {
 
 // Codes a text stream, the BIOS teletype or the interpreter act on instead of
 // showing them: a character that code page 437 puts there is no text.
-bool acted_on(int code) {
+bool is_text_control(int code) {
     switch (code) {
         case 0x00: case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0D: case 0x1A: return true;
         default: return false;
@@ -74,7 +74,7 @@ bool valid_with_multibyte(std::string_view s) {
 char cp437_text_code(char32_t c) {
     if (c < 0x80) return char(c);
     int code = unicode_to_cp437(c);
-    return code < 0 || acted_on(code) ? kNoCp437 : char(code);
+    return code < 0 || is_text_control(code) ? kNoCp437 : char(code);
 }
 
 bool is_utf8_text(std::string_view bytes) {
@@ -120,7 +120,7 @@ std::string cp437_line_to_utf8(std::string_view line) {
     out.reserve(line.size());
     for (char ch : line) {
         auto code = static_cast<unsigned char>(ch);
-        if ((code >= 0x20 && code < 0x7F) || acted_on(code)) out += ch;
+        if ((code >= 0x20 && code < 0x7F) || is_text_control(code)) out += ch;
         else append_utf8(out, cp437_to_unicode(code));
     }
     return out;

@@ -1,5 +1,5 @@
-// Text where DOS meets Linux: a UTF-8 file reads as its code page 437
-// equivalent, and a command line the PC hands to the host goes there as the
+// Text where DOS meets Linux. A UTF-8 file reads as its code page 437
+// equivalent. A command line the PC hands to the host goes there as the
 // Unicode text its code page 437 characters stand for.
 #pragma once
 #include <cstdio>
@@ -8,18 +8,17 @@
 
 namespace pc {
 
-// The code page 437 byte a UTF-8 text's characters become when code page 437
-// has none for them, or holds them only at a position text handling acts on
-// (a line break, a tab, Ctrl-Z): FEh, the small square, never '?', which is a
-// DOS wildcard.
+// The code page 437 byte a UTF-8 text's character becomes when code page 437
+// has none for it. So does one code page 437 holds only at a position text
+// handling acts on (a line break, a tab, Ctrl-Z). It is FEh, the small
+// square, never '?', which is a DOS wildcard.
 constexpr char kNoCp437 = char(0xFE);
 
 // True when `bytes` are UTF-8 text: they start with a byte order mark, or
 // they are valid UTF-8 holding at least one multi-byte sequence. Then `out`
 // gets their code page 437 text: each character as its code page 437 code
-// (ASCII as it is), a character code page 437 lacks as kNoCp437, a malformed
-// byte after a byte order mark as kNoCp437 too, the byte order mark left
-// out. Any other bytes are code page 437 already: false, `out` untouched.
+// (ASCII as it is). A character code page 437 lacks becomes kNoCp437, and so
+// does a malformed byte after a byte order mark; the mark is left out. Any other bytes are code page 437 already: false, `out` untouched.
 bool utf8_as_cp437(std::string_view bytes, std::string& out);
 // The test utf8_as_cp437 makes, alone.
 bool is_utf8_text(std::string_view bytes);
@@ -27,9 +26,9 @@ bool is_utf8_text(std::string_view bytes);
 // there is none it can be).
 char cp437_text_code(char32_t c);
 
-// Whether a PC program reads host file `path` as it is: the machine's option
-// says so (PC_NOUTF8), or the file is one the PC's programs write themselves
-// (MENU2.BAT, MENU_OPT.DAT), always code page 437.
+// Whether a PC program reads host file `path` as it is. The machine's option
+// may say so (PC_NOUTF8). Or the file is one the PC's programs write
+// themselves (MENU2.BAT, MENU_OPT.DAT), always code page 437.
 bool read_as_is(const std::string& path);
 
 // The rest of open host file `f`, appended to `bytes`; false on a read error.
@@ -40,9 +39,9 @@ bool read_to_end(std::FILE* f, std::string& bytes);
 // the file cannot be read.
 bool read_dos_text(const std::string& path, std::string& text);
 
-// A line of code page 437 text as a host program takes it, in UTF-8: ASCII
-// and the controls text handling acts on as they are, every other byte as
-// the character the screen shows for it.
+// A line of code page 437 text as a host program takes it, in UTF-8. ASCII
+// and the controls text handling acts on stay as they are. Every other byte
+// becomes the character the screen shows for it.
 std::string cp437_line_to_utf8(std::string_view line);
 
 }  // namespace pc

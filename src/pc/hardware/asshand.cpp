@@ -1,5 +1,5 @@
 // The mouse library's event entry routine (module MOUSECA) on the emulated
-// PC, the twin of the DOS build's src/dos/asshand.S: the driver's register
+// PC, the twin of the DOS build's src/dos/asshand.S. The driver's register
 // block comes from the machine instead of the CPU's registers.
 #include "mouse/mouseca.h"
 #include "pc/hardware/mouse_driver.h"

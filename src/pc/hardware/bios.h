@@ -1,6 +1,6 @@
-// Where the PC keeps what the programs read and write directly: the segments
-// of the BIOS data area and of the two text pages, the BIOS bytes the
-// programs use, and the video modes.
+// Where the PC keeps what the programs read and write directly. These are the
+// segments of the BIOS data area and of the two text pages, the BIOS bytes
+// the programs use, and the video modes.
 #pragma once
 #include <cstdint>
 

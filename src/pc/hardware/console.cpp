@@ -25,9 +25,9 @@ void pump(bool may_idle) {
     } pumping;
     // A program is idle once it polls again after a poll that brought nothing.
     // The poll right after input comes in the middle of the pass that acts on
-    // it (the menu's loop asks kbhit after it moved the bar), so the front-end
-    // may wait there only briefly: input that came during a wait would land in
-    // that pass, against what it read before, never on DOS.
+    // it: the menu's loop asks kbhit after it moved the bar. So the front-end
+    // may wait there only briefly. Input that came during a wait would land
+    // in that pass, against what it read before, as it never does on DOS.
     bool idle = may_idle && g_quiet && !key_waiting();
     if (!mouse_event_pending()) frontend().pump(idle);
     bool delivered = mouse_deliver_one();
@@ -39,8 +39,8 @@ void pump(bool may_idle) {
 namespace dos {
 
 int kbhit(void) {
-    // A key waiting in the buffer does not hold mouse events back (a program
-    // may poll without reading keys); only the second half of an extended key
+    // A key waiting in the buffer does not hold mouse events back: a program
+    // may poll without reading keys. Only the second half of an extended key
     // is read before more input comes in.
     if (pc::g_pending_scan < 0) pc::pump(true);
     return pc::key_waiting() || pc::g_pending_scan >= 0;

@@ -116,7 +116,7 @@ void run_routine(uint16_t conditions, uint16_t buttons, int16_t x, int16_t y) {
 // In a child of the program whose routine the driver would call: the event
 // waits for that routine. A run of movements keeps only its last position,
 // which is all a routine can make of it, so a long wait fills nothing.
-void keep_for_owner(uint16_t conditions) {
+void keep_for_waiting_routine(uint16_t conditions) {
     KeptMouseState& k = state().kept_mouse;
     if (k.owner == 0 || k.owner == getpid()) return;
     uint16_t mine = conditions & k.call_mask;
@@ -133,7 +133,7 @@ void keep_for_owner(uint16_t conditions) {
 }
 
 void call_routine(uint16_t conditions) {
-    if (!g_driver.routine) return keep_for_owner(conditions);
+    if (!g_driver.routine) return keep_for_waiting_routine(conditions);
     uint16_t mine = conditions & g_driver.call_mask;
     if (mine) run_routine(mine, state().pointer.buttons, state().pointer.x, state().pointer.y);
 }

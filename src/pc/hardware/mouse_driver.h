@@ -34,8 +34,9 @@ void mouse_reset_process();
 // child has ended. A child that reset the driver removed the routine instead.
 void mouse_before_child();
 void mouse_after_child();
-// A child uses the mouse in a way of its own (a host command that asked for
-// mouse reports): as a reset would, it ends what is kept for the waiting routine.
+// A child uses the mouse in a way of its own: a host command that asked for
+// mouse reports. As a reset would, that ends what is kept for the waiting
+// routine.
 void mouse_taken_by_child();
 
 }  // namespace pc

@@ -16,8 +16,8 @@ namespace pc {
 namespace {
 
 // Writes a text file onto the page of the adapter's mode as a command's output
-// would stand there: line by line from the top left corner, what does not fit
-// left out, the cursor behind the text. The other page stays blank, so a
+// would stand there. It goes line by line from the top left corner, what
+// does not fit left out, the cursor behind the text. The other page stays blank, so a
 // program reading the wrong segment sees nothing.
 void preload_screen(State& s, const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,5 @@
-// The PC keyboard's scan codes, as the BIOS delivers them with a key: the
-// front-ends turn terminal input into them, the host-command screen turns
+// The PC keyboard's scan codes, as the BIOS delivers them with a key. The
+// front-ends turn terminal input into them. The host-command screen turns
 // them back into what an xterm sends.
 #pragma once
 #include <cstdint>

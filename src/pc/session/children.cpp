@@ -23,15 +23,16 @@
 namespace pc {
 namespace {
 
-// A child learns of its parent's end from a pipe: the parent holds the only
+// A child learns of its parent's end from a pipe. The parent holds the only
 // write end, so the read end the child inherits hangs up when the parent is
-// gone, whoever runs in between (the host shell that starts a PC program).
+// gone. That holds whoever runs in between (the host shell that starts a PC
+// program).
 constexpr char kParentWatchVariable[] = "PC_PARENT_FD";
 int g_parent_watch = -1;
 
-// Waits for the child; when this program's own parent ends first, this one
-// hangs up (SIGHUP), so that a chain of programs whose start is gone ends at
-// once from the outside in.
+// Waits for the child. When this program's own parent ends first, this one
+// hangs up (SIGHUP). So a chain of programs whose start is gone ends at once,
+// from the outside in.
 void wait_for_child(pid_t pid, int& status) {
 #if defined(SYS_pidfd_open)
     int child = g_parent_watch >= 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;

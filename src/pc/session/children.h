@@ -26,8 +26,8 @@ int exit_code_of(int status);
 // Takes the watch the program that started this one left in the environment.
 void take_parent_watch();
 // A descriptor that reports a hang-up once the program of the PC that started
-// this one has ended (however it ended, and through a host shell in between);
-// -1 for the first program at a terminal.
+// this one has ended, however it ended, and through a host shell in between.
+// It is -1 for the first program at a terminal.
 int parent_watch_fd();
 // True when that program has ended. Safe in a signal handler.
 bool parent_gone();

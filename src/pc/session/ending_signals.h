@@ -6,8 +6,8 @@
 namespace pc {
 
 // Runs `cleanup` (at most once) when the program ends by one of these
-// signals, the latest registered first; the signal then takes the course it
-// had before: a fault meets the previous handler (a sanitizer's, say), any
+// signals, the latest registered first. The signal then takes the course it
+// had before. A fault meets the previous handler (a sanitizer's, say); any
 // other signal is raised again. Signals the program ignores stay ignored.
 void on_ending_signal(void (*cleanup)());
 

@@ -18,9 +18,9 @@ struct ProcStat {
     uint64_t start_ticks = 0;
 };
 
-// /proc/PID/stat: the state is the first field after the command's name in
-// parentheses (which may hold anything, so the last ')' ends it), the start
-// time the 19th field after the state.
+// /proc/PID/stat. The state is the first field after the command's name in
+// parentheses; the name may hold anything, so the last ')' ends it. The
+// start time is the 19th field after the state.
 bool read_stat(int32_t pid, ProcStat& out) {
     std::string path = "/proc/" + std::to_string(pid) + "/stat";
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

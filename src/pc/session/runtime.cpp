@@ -1,6 +1,6 @@
-// The C library side of the seam on the emulated PC: software interrupts
-// handed to the video BIOS, DOS and the mouse driver; the program's life
-// (system, atexit, exit); memory and the C-string subset. The console is the
+// The C library side of the seam on the emulated PC. Software interrupts go
+// to the video BIOS, DOS and the mouse driver. Here is the program's life
+// (system, atexit, exit), memory and the C-string subset. The console is the
 // hardware's (hardware/console.cpp), the text streams DOS's (dos/streams.cpp).
 #include "pc/session/runtime.h"
 

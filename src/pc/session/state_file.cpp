@@ -156,7 +156,7 @@ void empty_directory(int fd, int depth) {
 constexpr char kStatePrefix[] = "pc-state-";
 constexpr size_t kStateNameSuffix = 6;
 
-bool state_name(const char* name) {
+bool is_state_dir_name(const char* name) {
     const size_t prefix = sizeof kStatePrefix - 1;
     if (std::strncmp(name, kStatePrefix, prefix) != 0 || std::strlen(name) != prefix + kStateNameSuffix) return false;
     for (const char* c = name + prefix; *c; ++c)
@@ -167,7 +167,7 @@ bool state_name(const char* name) {
 // True for a state file of this user, of a version that names its creator,
 // whose creator has ended. A file whose header is not written yet (a PC
 // starting this moment) names none and stays.
-bool left_by_a_gone_creator(int fd) {
+bool is_stale_state_file(int fd) {
     struct stat st;
     StateHeader head;
     if (!ownership_fault(fd, st).empty() || !header_fault(fd, head).empty()) return false;
@@ -177,33 +177,33 @@ bool left_by_a_gone_creator(int fd) {
 
 // A state directory of this user, closed to others, whose state file's
 // creator has ended; its descriptor stays open in `fd`.
-bool stale_state_dir(int parent, const char* name, int& fd) {
+bool is_stale_state_dir(int parent, const char* name, int& fd) {
     fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
     int state = openat(fd, kStateFileName + 1, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (state < 0) return false;
-    bool stale = left_by_a_gone_creator(state);
+    bool stale = is_stale_state_file(state);
     close(state);
     return stale;
 }
 
 // State directories are removed by their creators on every way out but
-// SIGKILL (and a host that goes down): what such a creator left, the next
+// SIGKILL (and a host that goes down). What such a creator left, the next
 // PC to start in the same directory removes, its own hand-over copies too.
 // (A state file of an older machine, beside them, goes the same way.)
 void remove_stale_states(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (dirent* e = readdir(d)) {
-        if (!state_name(e->d_name)) continue;
+        if (!is_state_dir_name(e->d_name)) continue;
         int fd;
-        if (stale_state_dir(dirfd(d), e->d_name, fd)) {
+        if (is_stale_state_dir(dirfd(d), e->d_name, fd)) {
             empty_directory(fd, 1);
             unlinkat(dirfd(d), e->d_name, AT_REMOVEDIR);
         } else if (fd < 0) {
             fd = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0 && left_by_a_gone_creator(fd)) unlinkat(dirfd(d), e->d_name, 0);
+            if (fd >= 0 && is_stale_state_file(fd)) unlinkat(dirfd(d), e->d_name, 0);
         }
         if (fd >= 0) close(fd);
     }
@@ -212,7 +212,7 @@ void remove_stale_states(const std::string& dir) {
 
 // Ends a start whose state could not be made (`what` failed with `err`),
 // removing what was made of it: a full disk says where room is missing.
-[[noreturn]] void not_created(const std::string& parent, const std::string& path, const std::string& what, int err) {
+[[noreturn]] void stop_creating(const std::string& parent, const std::string& path, const std::string& what, int err) {
     remove_created_state();
     if (err == ENOSPC || err == EDQUOT) {
         std::fprintf(stderr,
@@ -236,23 +236,23 @@ State* create(const Options& opts, const FrontendLayout& layout) {
     std::vector<char> name(dir.begin(), dir.end());
     name.push_back(0);
     // Mode 0700, a name nobody can guess.
-    if (!mkdtemp(name.data())) not_created(parent, dir, "its directory cannot be created", errno);
+    if (!mkdtemp(name.data())) stop_creating(parent, dir, "its directory cannot be created", errno);
     std::memcpy(g_created_dir, name.data(), name.size());
     int started = open((std::string(name.data()) + "/" + kStartedMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (started >= 0) close(started);
     std::string path = std::string(name.data()) + kStateFileName;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) not_created(parent, path, "it cannot be created", errno);
+    if (fd < 0) stop_creating(parent, path, "it cannot be created", errno);
     // The blocks are taken now: a mapping of blocks the file system cannot
     // give would end the program with a bus error at its first write.
     if (int err = posix_fallocate(fd, 0, sizeof(State))) {
         close(fd);
-        not_created(parent, path, "it cannot be sized", err);
+        stop_creating(parent, path, "it cannot be sized", err);
     }
     State* s = map_fd(fd);
     int err = errno;
     close(fd);
-    if (!s) not_created(parent, path, "it cannot be mapped", err);
+    if (!s) stop_creating(parent, path, "it cannot be mapped", err);
     power_on(*s, opts);
     s->header.frontend_size = layout.size;
     s->header.frontend_version = layout.version;

@@ -1,5 +1,5 @@
 // The file that holds the PC's state for every program started from one
-// terminal: the first program creates it and names it in PC_STATE, the
+// terminal. The first program creates it and names it in PC_STATE. The
 // programs it starts map the same file.
 #pragma once
 #include "pc/core/frontend.h"
@@ -8,7 +8,7 @@
 
 namespace pc {
 
-// Maps the state file named by PC_STATE or, without one, creates a file
+// Maps the state file named by PC_STATE. Without one, it creates a file
 // powered on with `opts`, its front-ends' block laid out as `layout`, and
 // names it in PC_STATE for the children. A file that cannot be used (of
 // another layout too) ends the program with kExitBadState and a message.

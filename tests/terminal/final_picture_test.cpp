@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "front/terminal_caps.h"
-#include "front/terminal_last_words.h"
+#include "front/terminal_final_picture.h"
 #include "pc/core/state.h"
 #include "tests/terminal/vterm_model.h"
 
@@ -30,11 +30,11 @@ struct Page {
     }
 };
 
-front::LastWords prepared(const char* term, const std::string& codeset = "UTF-8") {
+front::FinalPicture prepared(const char* term, const std::string& codeset = "UTF-8") {
     front::TermCaps caps;
     std::string error;
     EXPECT_TRUE(front::load_caps_for(term, caps, error, codeset)) << error;
-    front::LastWords words;
+    front::FinalPicture words;
     words.prepare(caps, false);
     return words;
 }
@@ -44,7 +44,7 @@ void shell_lines(VtermModel& vt) { vt.write("one\r\ntwo\r\nthree\r\n"); }
 
 }  // namespace
 
-TEST(LastWords, EachRowLandsBelowTheShellsLinesAsItStoodOnThePc) {
+TEST(FinalPicture, EachRowLandsBelowTheShellsLinesAsItStoodOnThePc) {
     struct Case {
         const char* what;
         void (*fill)(Page&);
@@ -69,7 +69,7 @@ TEST(LastWords, EachRowLandsBelowTheShellsLinesAsItStoodOnThePc) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        front::LastWords words = prepared("xterm-256color");
+        front::FinalPicture words = prepared("xterm-256color");
         Page page;
         c.fill(page);
         VtermModel vt(25, 80);
@@ -88,13 +88,13 @@ TEST(LastWords, EachRowLandsBelowTheShellsLinesAsItStoodOnThePc) {
     }
 }
 
-TEST(LastWords, ColoursStayPlainTextTakesTheTerminalsOwnAndFramesFollowTheCharacterSet) {
+TEST(FinalPicture, ColoursStayPlainTextTakesTheTerminalsOwnAndFramesFollowTheCharacterSet) {
     Page page;
     page.text(0, 0, "Hallo", 0x1E);
     page.text(0, 6, "Welt");
     page.text(1, 0, "\xC9\xCD\xBB \x84");
     {
-        front::LastWords words = prepared("xterm-256color");
+        front::FinalPicture words = prepared("xterm-256color");
         VtermModel vt(25, 80);
         vt.write(std::string(words.render(page.cells, 2, 0, 80)));
         EXPECT_EQ(vt.look(0, 0).fg, 11) << "yellow on blue, attribute 1Eh";
@@ -105,7 +105,7 @@ TEST(LastWords, ColoursStayPlainTextTakesTheTerminalsOwnAndFramesFollowTheCharac
         EXPECT_EQ(vt.look(1, 0).fg, -1) << "the pen is back to the default at each row's end";
     }
     {
-        front::LastWords words = prepared("xterm-256color", "ANSI_X3.4-1968");
+        front::FinalPicture words = prepared("xterm-256color", "ANSI_X3.4-1968");
         std::string text(words.render(page.cells, 2, 0, 80));
         for (unsigned char c : text) ASSERT_LT(c, 0x80) << "a UTF-8 byte was sent";
         VtermModel vt(25, 80);

@@ -1,4 +1,4 @@
-#include "front/terminal_last_words.h"
+#include "front/terminal_final_picture.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ int used_width(const uint8_t* page, int row, bool mono) {
 
 }  // namespace
 
-void LastWords::prepare(const TermCaps& caps, bool mono) {
+void FinalPicture::prepare(const TermCaps& caps, bool mono) {
     charset_ = caps.charset;
     sgr0_ = caps.sgr0;
     sgr0_leaves_line_drawing_ = caps.sgr0_leaves_line_drawing;
@@ -46,13 +46,13 @@ void LastWords::prepare(const TermCaps& caps, bool mono) {
     buffer_.assign(pc::kRows * per_row + 1, 0);
 }
 
-void LastWords::put(const char* s, size_t n) {
+void FinalPicture::put(const char* s, size_t n) {
     if (n > buffer_.size() - used_) n = buffer_.size() - used_;
     std::memcpy(buffer_.data() + used_, s, n);
     used_ += n;
 }
 
-std::string_view LastWords::render(const uint8_t* page, int cursor_row, int cursor_col, int terminal_cols) {
+std::string_view FinalPicture::render(const uint8_t* page, int cursor_row, int cursor_col, int terminal_cols) {
     used_ = 0;
     const bool mono = mono_;
     int widths[pc::kRows];
