@@ -1,5 +1,6 @@
 // The tree as docs/architecture.md maps it: every include of src/ is an arrow
-// the include table allows.
+// the include table allows, every file under src/ has its line in the code
+// map, and the click the page follows names functions its files hold.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,13 @@ std::vector<Include> includes_of_src() {
     return found;
 }
 
+std::set<std::string> files_under_src() {
+    std::set<std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSrc))
+        if (e.is_regular_file()) files.insert(fs::relative(e.path(), kSrc).generic_string());
+    return files;
+}
+
 std::set<std::string> folders_with_sources() {
     std::set<std::string> folders;
     for (const Include& i : includes_of_src()) folders.insert(folder_of(i.from));
@@ -128,6 +136,51 @@ TEST(IncludeTable, NamesEveryFolderOfSrcAndNothingElse) {
     }
     EXPECT_EQ(missing, "") << "folders of src/ without a row in the include table";
     EXPECT_EQ(stray, "") << "places the include table names that src/ does not hold";
+}
+
+TEST(CodeMap, NamesEveryFileUnderSrcAndOnlyThose) {
+    const std::string page = architecture_page();
+    const std::set<std::string> files = files_under_src();
+    std::string unnamed, gone;
+    for (const std::string& f : files)
+        if (page.find("`src/" + f + "`") == std::string::npos) unnamed += "\n  src/" + f;
+    std::istringstream lines(page);
+    bool fenced = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("```", 0) == 0) fenced = !fenced;
+        if (fenced) continue;
+        for (const std::string& word : backticked(line)) {
+            if (word.rfind("src/", 0) != 0 || word.find_first_of(" *") != std::string::npos) continue;
+            if (!fs::exists(kRoot / word)) gone += "\n  " + word;
+        }
+    }
+    EXPECT_EQ(unnamed, "") << "files under src/ that docs/architecture.md does not name:";
+    EXPECT_EQ(gone, "") << "paths docs/architecture.md names that do not exist:";
+}
+
+// Each step of the click names its file and the functions it passes
+// through there: `Class::name()` or `name()`.
+TEST(CodeMap, TheClickNamesFunctionsItsFilesHold) {
+    std::string missing;
+    int checked = 0;
+    for (const std::string& line : section(architecture_page(), "One click")) {
+        std::vector<std::string> files, functions;
+        for (const std::string& w : backticked(line)) {
+            if (w.rfind("src/", 0) == 0) files.push_back(w);
+            else if (w.size() > 2 && w.compare(w.size() - 2, 2, "()") == 0) functions.push_back(w.substr(0, w.size() - 2));
+        }
+        if (files.empty()) continue;
+        for (const std::string& f : functions) {
+            std::string name = f.substr(f.rfind(':') == std::string::npos ? 0 : f.rfind(':') + 1);
+            const std::regex call("\\b" + name + "\\s*\\(");
+            bool held = false;
+            for (const std::string& file : files) held |= std::regex_search(read_all(kRoot / file), call);
+            if (!held) missing += "\n  " + f + "() in " + files.front();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "docs/architecture.md follows no click under \"## One click\"";
+    EXPECT_EQ(missing, "") << "functions the click names that its files do not hold:";
 }
 
 }  // namespace
