@@ -118,14 +118,14 @@ public:
     }
 
     // Between the lines of a batch file: the keys typed so far, as many as
-    // the BIOS buffer has room for, so that none is left behind in this
-    // program when the next one reads the terminal; the screen is shown as
-    // while a program is busy.
+    // the BIOS buffer has room for. So none is left behind in this program
+    // when the next one reads the terminal. The screen is shown as while a
+    // program is busy.
     void take_typed_keys() override {
         Clock::time_point now = Clock::now();
         if (!taken_ || now - last_look_ < kTypedKeysInterval) return;
         last_look_ = now;
-        service_wakeups();
+        act_on_continue_and_resize();
         if (now - last_frame_ >= kBusyFrameInterval) {
             draw();
             if (pc::parent_gone()) hang_up();

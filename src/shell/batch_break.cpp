@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/core/frontend.h"
+#include "pc/core/state.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/keyboard.h"
@@ -21,9 +22,9 @@ constexpr size_t kNoClosingLines = std::string::npos;
 
 bool is_menu2(const std::string& path) { return equals_nocase(pc::host_base_name(path), "MENU2.BAT"); }
 
-// Where the closing lines of a MENU2.BAT text begin: the three the menu
-// writes behind an entry's lines, "cd" with the way home, "halteda" and the
-// restart "menu ..."; kNoClosingLines when its last lines are not these.
+// Where the closing lines of a MENU2.BAT text begin. They are the three the
+// menu writes behind an entry's lines: "cd" with the way home, "halteda" and
+// the restart "menu ...". kNoClosingLines when its last lines are not these.
 size_t closing_lines_start(std::string text) {
     text = text.substr(0, text.find(kCtrlZ));
     std::vector<size_t> starts;
@@ -87,10 +88,10 @@ bool Interpreter::terminate_confirmed() {
     }
 }
 
-// Every batch file ends, as on DOS; within a MENU2.BAT the menu handed over,
-// those its entry started, and it goes on at its closing lines (from their
-// start again when they were running: the way home, the pause and the
-// restart may run twice).
+// Every batch file ends, as on DOS. Within a MENU2.BAT the menu handed over,
+// those its entry started end, and it goes on at its closing lines. When they
+// were running it starts them again: the way home, the pause and the restart
+// may run twice.
 void Interpreter::end_batches_of_entry() {
     std::optional<WayBack> back = way_back_;
     size_t closing = back && back->depth < frames_.size() ? closing_lines_of(back->path) : kNoClosingLines;

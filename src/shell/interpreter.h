@@ -83,8 +83,8 @@ private:
     void note_chain();
     void note_pop();
 
-    // A MENU2.BAT the menu handed over, whose entry lines run: its closing
-    // lines (the way home, halteda, the restart) are not the entry's, and a
+    // A MENU2.BAT the menu handed over, whose entry lines run. Its closing
+    // lines (the way home, halteda, the restart) are not the entry's. A
     // Ctrl-C that ends the entry's batch files leaves them to run.
     struct WayBack {
         size_t depth;  // its frame's index

@@ -14,7 +14,7 @@ namespace shell {
 enum class Device { none, nul, console, absent };
 Device device_named(const std::string& dos_path, std::string& word);
 // The DOS device a host path names: only in /dev (any case), as DOS has its
-// devices in \DEV too, so "/dev/nul" is NUL and nothing is made there; the
+// devices in \DEV too. So "/dev/nul" is NUL and nothing is made there. The
 // host's own devices ("/dev/null") are no DOS names and stay the host's.
 Device host_device_named(const std::string& host_path, std::string& word);
 

@@ -33,9 +33,9 @@ public:
     // replay script it ran out): then the exit status this program stops
     // with at once.
     virtual std::optional<int> stop_after_child() { return std::nullopt; }
-    // A look at the keyboard that is no wait for input (the command
-    // interpreter's between the lines of a batch file, for a Ctrl-C): keys
-    // typed since go into the keyboard buffer as far as it has room; no other
+    // A look at the keyboard that is no wait for input: the command
+    // interpreter's between the lines of a batch file, for a Ctrl-C. Keys
+    // typed since go into the keyboard buffer as far as it has room. No other
     // input is taken and nothing is waited for.
     virtual void take_typed_keys() {}
 };

@@ -82,9 +82,9 @@ dos::FILE* open_for_writing(const std::string& dos_name) {
     return f;
 }
 
-// Only a regular file opens a stream for reading: a directory, a FIFO or a
-// device (a link to /dev/zero) opens none, as a missing file, and the open
-// never waits, as a FIFO without a writer would make it.
+// Only a regular file opens a stream for reading. A directory, a FIFO or a
+// device (a link to /dev/zero) opens none, as a missing file. The open never
+// waits, as a FIFO without a writer would make it.
 std::FILE* open_regular_file(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
