@@ -3,29 +3,25 @@
 // for input, bytes sent for one highlight-bar move and for opening a submenu,
 // the time from a key's bytes to the frame, and the time from start to the
 // first picture. The menu (menuneu), the terminal test program and, where
-// installed, `dialog --menu` as the peer, all in the same run; the CPU and
-// wake-ups of a program polling kbhit with no input; and the restart cycle:
-// Enter on an entry whose command is `true` to the menu's restored frame,
-// through `menu`, for both editions.
+// installed, `dialog --menu` as the peer, all in the same run; and the CPU
+// and wake-ups of a program polling kbhit with no input. (The start through
+// `menu` and the restart cycle are bench/start's and bench/cycle's.)
 //
 //   bench_terminal [--seconds N] [--only NAME]
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/terminal/pty_session.h"
+#include "bench/common/processes.h"
+#include "bench/common/pty_menus.h"
 
 using namespace std::chrono_literals;
 using terminal_test::bin_program;
@@ -46,11 +42,6 @@ struct Figures {
     std::optional<double> first_byte_ms, first_picture_ms, idle_cpu_percent, idle_wakeups_per_s;
     std::optional<double> bar_bytes, submenu_bytes, key_median_ms, key_p90_ms, submenu_median_ms;
 };
-
-std::vector<std::string> environment() {
-    return {"TERM=xterm-256color", "PC_STATE=", "PC_SCRIPT=", "PC_MONO=", "PC_NOMOUSE=", "PC_SCREEN=",
-            "PC_NOALTSCREEN=", "ESCDELAY=", "LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="};
-}
 
 double ms_since(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -100,14 +91,6 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// Cursor keys as the terminal sends them in the mode the program chose.
-std::string cursor_key(const PtySession& s, char final_byte) {
-    const std::string& out = s.output();
-    size_t on = out.rfind("\x1b[?1h"), off = out.rfind("\x1b[?1l");
-    bool application = on != std::string::npos && (off == std::string::npos || off < on);
-    return std::string(application ? "\x1bO" : "\x1b[") + final_byte;
-}
-
 // Sends a key and returns the time to the first byte back and the bytes sent
 // until the terminal is quiet again.
 std::pair<double, size_t> key_response(PtySession& s, const std::string& key) {
@@ -124,7 +107,7 @@ std::pair<double, size_t> key_response(PtySession& s, const std::string& key) {
 Figures measure(const Subject& subject, int idle_seconds) {
     Figures f;
     auto start = Clock::now();
-    PtySession s(subject.argv, environment(), 25, 80, subject.cwd);
+    PtySession s(subject.argv, bench::pty_environment(), 25, 80, subject.cwd);
     if (s.read_until([](const std::string& out) { return !out.empty(); }, 5s)) f.first_byte_ms = ms_since(start);
     // The first picture is complete with the last bytes before a quiet spell.
     s.read_until_quiet(300ms, 5s);
@@ -136,7 +119,7 @@ Figures measure(const Subject& subject, int idle_seconds) {
         s.type(subject.prepare);
         s.read_until_quiet(150ms, 2s);
     }
-    std::string down = cursor_key(s, 'B'), up = cursor_key(s, 'A');
+    std::string down = bench::cursor_key(s, 'B'), up = bench::cursor_key(s, 'A');
     std::vector<double> latencies, bar_bytes;
     for (int i = 0; i < 40; ++i) {
         auto [ms, bytes] = key_response(s, i % 2 == 0 ? down : up);
@@ -151,10 +134,10 @@ Figures measure(const Subject& subject, int idle_seconds) {
     if (subject.submenu) {
         std::vector<double> open_bytes, open_ms;
         for (int i = 0; i < 10; ++i) {
-            auto [ms, bytes] = key_response(s, cursor_key(s, 'C'));
+            auto [ms, bytes] = key_response(s, bench::cursor_key(s, 'C'));
             open_bytes.push_back(double(bytes));
             if (ms >= 0) open_ms.push_back(ms);
-            key_response(s, cursor_key(s, 'D'));
+            key_response(s, bench::cursor_key(s, 'D'));
         }
         f.submenu_bytes = median(open_bytes);
         f.submenu_median_ms = median(open_ms);
@@ -169,7 +152,7 @@ struct Polling {
 };
 
 Polling polling(int seconds) {
-    PtySession s({bin_program("pc_termtest"), "poll"}, environment());
+    PtySession s({bin_program("pc_termtest"), "poll"}, bench::pty_environment());
     s.read_until_quiet(300ms, 2s);
     std::this_thread::sleep_for(500ms);
     Polling p;
@@ -177,62 +160,6 @@ Polling polling(int seconds) {
     s.type("x");
     s.wait(3s);
     return p;
-}
-
-// The restart cycle through `menu` in `home`: the bar is put on the entry
-// whose command is `true` (Space shows it on the first entry, `downs` keys
-// down), then each Enter runs it and the menu comes back; the time from Enter
-// to the last byte of the restored frame (the output then stays quiet). A
-// cycle that does not bring the entry back, or that pauses, counts as none.
-std::optional<double> cycle_ms(const std::string& home, int downs, int cycles) {
-    constexpr auto kQuiet = 300ms;
-    PtySession s({bin_program("menu")}, environment(), 25, 80, home);
-    if (!s.read_until([](const std::string& out) { return out.find("Nichts") != std::string::npos; }, 5s))
-        return std::nullopt;
-    s.read_until_quiet(kQuiet, 5s);
-    key_response(s, " ");
-    for (int i = 0; i < downs; ++i) key_response(s, cursor_key(s, 'B'));
-    std::vector<double> times;
-    for (int i = 0; i < cycles; ++i) {
-        s.read_until_quiet(kQuiet, 2s);
-        size_t before = s.output().size();
-        auto sent = Clock::now();
-        s.type("\r");
-        s.read_until([&](const std::string& out) { return out.size() > before; }, 5s);
-        s.read_until_quiet(kQuiet, 10s);
-        std::string cycle = s.output().substr(before);
-        if (s.ended() || cycle.find("Nichts") == std::string::npos || cycle.find("gelesen") != std::string::npos)
-            return std::nullopt;
-        times.push_back(std::chrono::duration<double, std::milli>(s.last_output_at() - sent).count());
-    }
-    s.type("\x1b");
-    s.wait(3s);
-    return median(times);
-}
-
-// A home for each edition: the benchmark's MENU.DAT, and for the resident
-// edition a start procedure of its own, which the interpreter finds in the
-// home before the installed one.
-void make_cycle_home(const std::filesystem::path& home, bool resident) {
-    namespace fs = std::filesystem;
-    fs::create_directories(home);
-    fs::copy_file(BENCH_MENU_DAT, home / "MENU.DAT", fs::copy_options::overwrite_existing);
-    if (!resident) return;
-    std::ifstream in(bin_program("MENU.BAT"), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string bat = text.str();
-    for (size_t at; (at = bat.find("menuneu")) != std::string::npos;) bat.replace(at, 7, "menures");
-    std::ofstream(home / "MENU.BAT", std::ios::binary) << bat;
-}
-
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream in(path ? path : "");
-    std::string dir;
-    while (std::getline(in, dir, ':'))
-        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
 }
 
 std::string cell(const std::optional<double>& v, int decimals) {
@@ -255,16 +182,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    namespace fs = std::filesystem;
-    fs::path home = fs::temp_directory_path() / ("bench-terminal-" + std::to_string(getpid()));
-    fs::create_directories(home);
-    fs::copy_file(BENCH_MENU_DAT, home / "MENU.DAT", fs::copy_options::overwrite_existing);
+    bench::TempDir dir("te");
+    std::string home = dir.path().string();
+    bench::make_home(home, bench::Edition::restarting);
 
     std::vector<Subject> subjects;
     if (access(bin_program("menuneu").c_str(), X_OK) == 0)
-        subjects.push_back({"menuneu", {bin_program("menuneu")}, home.string(), "\x1b[B", true});
+        subjects.push_back({"menuneu", {bin_program("menuneu")}, home, "\x1b[B", true});
     subjects.push_back({"pc_termtest", {bin_program("pc_termtest")}, "", "", false});
-    if (on_path("dialog"))
+    if (bench::on_path("dialog"))
         subjects.push_back({"dialog --menu",
                             {"dialog", "--menu", "Programm w\xc3\xa4hlen", "20", "50", "10", "1", "Programme", "2",
                              "Texte", "3", "Kalender", "4", "Rechner", "5", "Uhrzeit"},
@@ -283,17 +209,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "measuring a kbhit loop ...\n");
         poll = polling(seconds);
     }
-    std::optional<double> cycle_restarting, cycle_resident;
-    constexpr int kCycles = 20, kDownsToTrue = 5;
-    if (only.empty() || only == "cycle") {
-        std::fprintf(stderr, "measuring the restart cycle of both editions ...\n");
-        make_cycle_home(home / "restarting", false);
-        make_cycle_home(home / "resident", true);
-        cycle_restarting = cycle_ms((home / "restarting").string(), kDownsToTrue, kCycles);
-        cycle_resident = cycle_ms((home / "resident").string(), kDownsToTrue, kCycles);
-    }
-    fs::remove_all(home);
-
     struct Row {
         const char* what;
         std::optional<double> Figures::*field;
@@ -320,12 +235,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "kbhit") {
         std::printf("%-40s %16s\n", "kbhit loop, no input (% of one core)", cell(poll.cpu_percent, 2).c_str());
         std::printf("%-40s %16s\n", "kbhit loop, wake-ups (switches/s)", cell(poll.wakeups_per_s, 1).c_str());
-    }
-    if (only.empty() || only == "cycle") {
-        std::printf("%-40s %16s\n", "restart cycle, menuneu, median (ms)", cell(cycle_restarting, 1).c_str());
-        std::printf("%-40s %16s\n", "restart cycle, menures, median (ms)", cell(cycle_resident, 1).c_str());
-        std::printf("(cycle: Enter on an entry running `true` to the restored frame, through `menu`, median of %d)\n",
-                    kCycles);
     }
     std::printf("(idle and kbhit figures over %d s)\n", seconds);
     return 0;
