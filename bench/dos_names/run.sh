@@ -5,5 +5,5 @@
 set -euo pipefail
 build=${1:-build/default}
 shift || true
-cmake --build "$build" --target bench_dos_names -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_dos_names -j "${JOBS:-6}" >/dev/null
 "$build/bin/bench_dos_names" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true "$@"

@@ -4,5 +4,5 @@
 set -euo pipefail
 build=${1:-build/default}
 shift || true
-cmake --build "$build" --target bench_findsection -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_findsection -j "${JOBS:-6}" >/dev/null
 "$build/bin/bench_findsection" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true "$@"

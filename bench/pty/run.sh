@@ -4,5 +4,5 @@
 set -euo pipefail
 build=${1:-build/default}
 shift || true
-cmake --build "$build" --target bench_pty -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_pty -j "${JOBS:-6}" >/dev/null
 "$build/bin/bench_pty" "$@"

@@ -6,5 +6,5 @@ set -euo pipefail
 build=${1:-build/default}
 shift || true
 # The target depends on the programs it runs, so they are built too.
-cmake --build "$build" --target bench_terminal -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_terminal -j "${JOBS:-6}" >/dev/null
 "$build/bench/bench_terminal" "$@"
