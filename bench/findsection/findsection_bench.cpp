@@ -3,14 +3,13 @@
 // through the same stream. The lookup reads every line once, and should cost
 // at most twice the plain read; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/common/pty_menus.h"
 #include "menu/datfile.h"
 #include "menu/state.h"
 #include "pc/core/options.h"
@@ -24,30 +23,30 @@ constexpr int kSections = 10000;
 std::string section_name(int i) { return "Abschnitt " + std::to_string(i); }
 
 // Sections of eight entries each, about 107 bytes a section.
-std::string write_menu_dat() {
-    std::string dir = std::filesystem::temp_directory_path() / ("bench-findsection-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+void write_menu_dat(const std::string& dir) {
     std::ofstream out(dir + "/MENU.DAT", std::ios::binary);
     for (int i = 1; i <= kSections; ++i) {
         out << section_name(i) << ":\r\n";
         for (int k = 1; k <= 8; ++k) out << "Eintrag " << k << "\r\n";
         out << "\r\n";
     }
-    return dir;
 }
 
+// The folder's name is one DOS holds as it is: the PC opens the file through
+// DOS's view of the path.
 struct File {
     File() {
-        dir = write_menu_dat();
+        write_menu_dat(dir.path());
         pc::reset_machine(pc::Options{});
-        menudat = dos::fopen((dir + "/MENU.DAT").c_str(), "r");
+        menudat = dos::fopen((dir.path().string() + "/MENU.DAT").c_str(), "r");
+        if (!menudat) {
+            std::fprintf(stderr, "the PC cannot open %s/MENU.DAT\n", dir.path().c_str());
+            std::exit(1);
+        }
         datlaenge = filesize(menudat);
     }
-    ~File() {
-        dos::fclose(menudat);
-        std::filesystem::remove_all(dir);
-    }
-    std::string dir;
+    ~File() { dos::fclose(menudat); }
+    bench::TempDir dir{"fs"};
 };
 
 File& file() {
