@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/common/processes.h"
+
 namespace bench {
 
 namespace fs = std::filesystem;
@@ -51,6 +53,12 @@ const std::vector<std::string> kDialogArguments = {
     "3", "Kalender", "4", "Rechner", "5", "Uhrzeit", "6", "Nichts"};
 
 }  // namespace
+
+bool dialog_installed() {
+    if (on_path("dialog")) return true;
+    std::fprintf(stderr, "dialog is not installed: no peer figures\n");
+    return false;
+}
 
 std::vector<std::string> dialog_menu() {
     std::vector<std::string> argv{"dialog"};

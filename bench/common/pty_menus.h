@@ -54,6 +54,9 @@ void make_home(const std::filesystem::path& home, Edition edition);
 // `menu` of the build, which starts the start procedure in the directory it
 // is started in.
 std::vector<std::string> menu_command();
+// Whether dialog, the peer, is on PATH; when not, says that the peer's
+// figures are left out.
+bool dialog_installed();
 // `dialog --menu` with the six items, "Nichts" (6) the default.
 std::vector<std::string> dialog_menu();
 // The dialog loop under /bin/sh: the menu again after each choice; "Nichts"

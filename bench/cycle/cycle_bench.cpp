@@ -14,13 +14,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "bench/common/figures.h"
+#include "bench/common/options.h"
 #include "bench/common/processes.h"
 #include "bench/common/pty_menus.h"
 
@@ -144,25 +144,15 @@ int main(int argc, char** argv) {
     int repetitions = 7, cycles = 10;
     bool starts = false;
     std::string only, wrap;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc) repetitions = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) cycles = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
-        else if (!std::strcmp(argv[i], "--wrap") && i + 1 < argc) wrap = argv[++i];
-        else if (!std::strcmp(argv[i], "--starts")) starts = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--repetitions N] [--cycles N] [--only restarting|resident] "
-                         "[--wrap 'WORDS'] [--starts]\n",
-                         argv[0]);
-            return 2;
-        }
-    }
+    if (!bench::parse_options(argc, argv,
+                              {{"--repetitions", &repetitions}, {"--cycles", &cycles},
+                               {"--only", &only, "restarting|resident"}, {"--wrap", &wrap, "'WORDS'"},
+                               {"--starts", &starts}}))
+        return 2;
     bench::TempDir dir("cy");
     bench::make_home(dir.path() / "restart", bench::Edition::restarting);
     bench::make_home(dir.path() / "resident", bench::Edition::resident);
-    bool dialog = bench::on_path("dialog");
-    if (!dialog) std::fprintf(stderr, "dialog is not installed: no peer figures\n");
+    bool dialog = bench::dialog_installed();
     std::vector<std::string> menu = wrapped(words(wrap), bench::menu_command());
     Subject restarting{"restarting", menu, dir.path() / "restart", true},
         resident{"resident", menu, dir.path() / "resident", true},

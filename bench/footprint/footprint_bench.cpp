@@ -6,9 +6,9 @@
 //
 //   bench_footprint [--repetitions N] [--deb PACKAGE.deb]
 #include <cstdio>
-#include <cstring>
 
 #include "bench/common/figures.h"
+#include "bench/common/options.h"
 #include "bench/common/processes.h"
 #include "bench/common/pty_menus.h"
 
@@ -47,19 +47,11 @@ std::optional<double> number(const std::string& text) {
 int main(int argc, char** argv) {
     int repetitions = 7;
     std::string deb;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc) repetitions = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--deb") && i + 1 < argc) deb = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: %s [--repetitions N] [--deb PACKAGE.deb]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!bench::parse_options(argc, argv, {{"--repetitions", &repetitions}, {"--deb", &deb, "PACKAGE.deb"}})) return 2;
     bench::TempDir dir("fp");
     bench::make_home(dir.path() / "restart", bench::Edition::restarting);
     bench::make_home(dir.path() / "resident", bench::Edition::resident);
-    bool dialog = bench::on_path("dialog");
-    if (!dialog) std::fprintf(stderr, "dialog is not installed: no peer figures\n");
+    bool dialog = bench::dialog_installed();
     std::string peer = dialog ? "dialog loop" : "";
     bench::Goal pss_goal{bench::Goal::ratio_at_most, 1.2};
     bench::Figure restarting{"session PSS after a cycle, restarting edition (KB)", "menu", peer, {}, {}, pss_goal},

@@ -5,9 +5,9 @@
 //
 //   bench_frame_bytes [--repetitions N]
 #include <cstdio>
-#include <cstring>
 
 #include "bench/common/figures.h"
+#include "bench/common/options.h"
 #include "bench/common/processes.h"
 #include "bench/common/pty_menus.h"
 
@@ -51,18 +51,11 @@ std::optional<Bytes> frame_bytes(const std::vector<std::string>& argv, const fs:
 
 int main(int argc, char** argv) {
     int repetitions = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc) repetitions = std::atoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: %s [--repetitions N]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!bench::parse_options(argc, argv, {{"--repetitions", &repetitions}})) return 2;
     bench::TempDir dir("fb");
     fs::path home = dir.path() / "demo";
     fs::copy(BENCH_DEMO_DIR, home, fs::copy_options::recursive);
-    bool dialog = bench::on_path("dialog");
-    if (!dialog) std::fprintf(stderr, "dialog is not installed: no peer figures\n");
+    bool dialog = bench::dialog_installed();
     std::string peer = dialog ? "dialog --menu" : "";
     bench::Goal at_most_1000{bench::Goal::value_at_most, 1000};
     bench::Figure first{"bytes of the first frame, demo", "menu", peer, {}, {}, at_most_1000},

@@ -22,10 +22,10 @@
 //
 //   bench_large_file [--repetitions N] [--sections N] [--instructions]
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "bench/common/figures.h"
+#include "bench/common/options.h"
 #include "bench/common/processes.h"
 #include "bench/common/pty_menus.h"
 
@@ -223,15 +223,9 @@ int main(int argc, char** argv) {
     int repetitions = 7;
     long sections = 0;
     bool instructions = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc) repetitions = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--sections") && i + 1 < argc) sections = std::atol(argv[++i]);
-        else if (!std::strcmp(argv[i], "--instructions")) instructions = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--repetitions N] [--sections N] [--instructions]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!bench::parse_options(argc, argv,
+                              {{"--repetitions", &repetitions}, {"--sections", &sections}, {"--instructions", &instructions}}))
+        return 2;
     if (sections <= 0) sections = instructions ? 100000 : 1000000;
     bench::TempDir dir("lf");
     std::vector<Figures> all;

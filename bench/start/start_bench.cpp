@@ -5,9 +5,9 @@
 //
 //   bench_start [--repetitions N] [--starts N]
 #include <cstdio>
-#include <cstring>
 
 #include "bench/common/figures.h"
+#include "bench/common/options.h"
 #include "bench/common/processes.h"
 #include "bench/common/pty_menus.h"
 
@@ -32,19 +32,11 @@ std::optional<double> start(const std::vector<std::string>& argv, const std::str
 
 int main(int argc, char** argv) {
     int repetitions = 7, starts = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc) repetitions = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--starts") && i + 1 < argc) starts = std::atoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: %s [--repetitions N] [--starts N]\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!bench::parse_options(argc, argv, {{"--repetitions", &repetitions}, {"--starts", &starts}})) return 2;
     bench::TempDir dir("st");
     std::string home = (dir.path() / "home").string();
     bench::make_home(home, bench::Edition::restarting);
-    bool dialog = bench::on_path("dialog");
-    if (!dialog) std::fprintf(stderr, "dialog is not installed: no peer figures\n");
+    bool dialog = bench::dialog_installed();
     bench::Figure figure{"start to first frame (ms)", "menu", dialog ? "dialog --menu" : "", {}, {},
                          bench::Goal{bench::Goal::ratio_at_most, 1.3}};
     start(bench::menu_command(), home);
