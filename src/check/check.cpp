@@ -6,6 +6,7 @@
 
 #include "check/menu_file.h"
 #include "check/menudat_lines.h"
+#include "check/risky_commands.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
 #include "menu/datfile.h"
@@ -98,7 +99,7 @@ void characters_lacking(const std::string& name, std::vector<Finding>& out) {
                                   "; das Menü zeigt ■"});
 }
 
-void check_menudat(const std::string& name, Edition edition, std::vector<Finding>& out) {
+void check_menudat(const std::string& name, Edition edition, bool restricted, std::vector<Finding>& out) {
     if (datlaenge == 0) {
         file_error(out, name, "die Datei ist leer; das Menü findet darin kein „hauptmenu:“");
         return;
@@ -108,6 +109,7 @@ void check_menudat(const std::string& name, Edition edition, std::vector<Finding
     lines_too_long(file, name, out);
     Walk walk(file, edition, name, out);
     walk.blocks(walk.from_root());
+    if (restricted) warn_risky_commands(file, walk.command_lines(), name, out);
     characters_lacking(name, out);
 }
 
@@ -138,7 +140,7 @@ std::string unreachable_home() {
 
 }  // namespace
 
-std::vector<Finding> check_home(const std::string& home, Edition edition) {
+std::vector<Finding> check_home(const std::string& home, Edition edition, bool restricted) {
     std::vector<Finding> out;
     InDirectory in(home);
     if (!in.entered()) {
@@ -162,7 +164,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition) {
     } else if (!tryopendat()) {
         file_error(out, name, kUnreadable);
     } else {
-        check_menudat(name, edition, out);
+        check_menudat(name, edition, restricted, out);
         dos::fclose(menudat);
         menudat = nullptr;
     }

@@ -11,7 +11,8 @@
 namespace check {
 
 // `home` is a host directory; the PC's drive root is PC_ROOT as for the menu.
-// The process's current directory is the same afterwards.
-std::vector<Finding> check_home(const std::string& home, Edition edition);
+// The process's current directory is the same afterwards. `restricted`
+// adds the warnings for the restricted menu (risky_commands.h).
+std::vector<Finding> check_home(const std::string& home, Edition edition, bool restricted = false);
 
 }  // namespace check

@@ -152,6 +152,7 @@ void Walk::command_section(const Section& s, size_t entry_line) {
     if (s.batch && edition_ == Edition::restarting)
         add(Severity::warning, s.header,
             quoted(text(s.header)) + " ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn wie jeden anderen");
+    for (size_t i = 0; i < s.count; ++i) command_lines_.push_back(s.body + i);
     for (size_t i = 0; i < s.count; ++i) {
         const std::string& line = text(s.body + i);
         bool submenu = line.size() <= size_t(kNameMax) && submenuentry(line.c_str());

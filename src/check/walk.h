@@ -23,6 +23,9 @@ public:
     // Blocks no lookup of the walk found, blocks without a header, duplicate
     // headers. `root_found` says whether reaching means anything.
     void blocks(bool root_found);
+    // The body lines of every command section an entry reached, in the order
+    // the walk met them.
+    const std::vector<size_t>& command_lines() const { return command_lines_; }
 
 private:
     struct Section {
@@ -58,6 +61,7 @@ private:
     std::map<size_t, int> level_;  // header line of a menu section: the deepest level it was shown at
     std::set<size_t> reached_, warned_;
     std::set<size_t> named_;  // lines an error names as the nearest header: no warning of a headless block
+    std::vector<size_t> command_lines_;
 };
 
 // Texts of the file (code page 437) as UTF-8, in „quotes“.

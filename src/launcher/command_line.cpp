@@ -1,10 +1,14 @@
 #include "launcher/command_line.h"
 
+#include <algorithm>
+
 namespace launcher {
 
 const char kUsage[] = "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [--demo] [VERZEICHNIS] | menu --help | menu --version";
 
 namespace {
+
+constexpr char kRestricted[] = "--restricted";
 
 std::optional<Mode> option(const std::string& a) {
     if (a == "--check") return Mode::check;
@@ -20,9 +24,26 @@ Request refused(std::string why) {
     return r;
 }
 
+// The options, those before "--".
+std::vector<std::string> options_of(const std::vector<std::string>& args) {
+    auto end = std::find(args.begin(), args.end(), std::string("--"));
+    return std::vector<std::string>(args.begin(), end);
+}
+
 }  // namespace
 
 Request parse_command_line(const std::vector<std::string>& args) {
+    std::vector<std::string> options = options_of(args);
+    auto restricted = std::find(options.begin(), options.end(), std::string(kRestricted));
+    bool checking = std::find(options.begin(), options.end(), std::string("--check")) != options.end();
+    if (restricted != options.end() && !checking) {
+        // The session itself refuses the rest, as rmenu does.
+        Request r;
+        r.restricted = true;
+        r.refused = args;
+        r.refused.erase(r.refused.begin() + (restricted - options.begin()));
+        return r;
+    }
     Request r;
     bool mode_given = false, options_end = false;
     for (const std::string& a : args) {
@@ -30,6 +51,8 @@ Request parse_command_line(const std::vector<std::string>& args) {
             options_end = true;
         } else if (!options_end && a == "--demo") {
             r.demo = true;
+        } else if (!options_end && a == kRestricted) {
+            r.restricted = true;
         } else if (!options_end && a.size() > 1 && a[0] == '-') {
             std::optional<Mode> m = option(a);
             if (!m) return refused("unbekannte Option „" + a + "“");

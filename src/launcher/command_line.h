@@ -12,6 +12,10 @@ struct Request {
     Mode mode = Mode::start;
     std::optional<std::string> dir;
     bool demo = false;  // --init --demo: the demonstration instead of the starter
+    // --restricted: with the start the restricted session (which refuses
+    // every other argument, kept in `refused`), with --check its check.
+    bool restricted = false;
+    std::vector<std::string> refused;
     std::string error;  // not empty: a bad command line, told in these words
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "launcher/system_menu.h"
 #include "pc/dos/directories.h"
 
 namespace launcher {
@@ -32,10 +33,13 @@ Home find_home(const std::optional<std::string>& dir, bool want_menudat) {
     if (holds_menudat(".")) return Home{".", "", ""};
     std::string config = config_home();
     if (holds_menudat(config)) return Home{config, config + "/", ""};
+    // Read-only and shared: each terminal's PC keeps its own hand-over files.
+    std::string shared = shared_default_menu();
+    if (holds_menudat(shared)) return Home{shared, shared + "/", ""};
     std::string cwd = std::filesystem::current_path().string();
     return Home{"", "",
-                "Kein MENU.DAT in " + cwd + " und keins in " + config + "; „menu --init“ legt eins in " + config +
-                    " an."};
+                "Kein MENU.DAT in " + cwd + ", keins in " + config + " und keins in " + shared +
+                    "; „menu --init“ legt eins in " + config + " an."};
 }
 
 }  // namespace launcher

@@ -1,6 +1,7 @@
 // Where the menu's home directory is: the directory given, else the current
 // directory when it holds MENU.DAT, else the user's configuration directory
-// `${XDG_CONFIG_HOME:-~/.config}/programmmenue` when that does.
+// `${XDG_CONFIG_HOME:-~/.config}/programmmenue` when that does, else the
+// system menu's default folder (system_menu.h) when that does.
 #pragma once
 #include <optional>
 #include <string>

@@ -4,6 +4,8 @@
 // `--init --demo`: the demonstration). After a start that ended with exit
 // status 1 it checks MENU.DAT. When that finds an error, it shows the
 // findings on standard error, now that the terminal is the user's again.
+// Built a second time as `rmenu`, which is always the restricted menu
+// (restricted_session.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,10 @@
 #include "launcher/command_line.h"
 #include "launcher/home.h"
 #include "launcher/init.h"
+#include "launcher/invocation.h"
+#include "launcher/login_log.h"
+#include "launcher/restricted_check.h"
+#include "launcher/restricted_session.h"
 #include "launcher/start.h"
 #include "launcher/templates.h"
 #include "pc/session/session.h"
@@ -30,14 +36,18 @@ const char kHelp[] =
     "        menu --check [VERZEICHNIS]         MENU.DAT prüfen\n"
     "        menu --init [VERZEICHNIS]          ein Startmenü für Linux anlegen\n"
     "        menu --init --demo [VERZEICHNIS]   die Vorführung anlegen\n"
+    "        menu --restricted                  das eingeschränkte Menü (wie rmenu) ausprobieren\n"
+    "        menu --check --restricted [VERZEICHNIS]\n"
+    "                                           einen Ordner für das eingeschränkte Menü prüfen\n"
     "        menu --help | --version\n"
     "\n"
     "VERZEICHNIS ist das Heimatverzeichnis des Menüs, das MENU.DAT hält. Ohne\n"
     "VERZEICHNIS: das aktuelle Verzeichnis, wenn es ein MENU.DAT hat, sonst\n"
     "${XDG_CONFIG_HOME:-~/.config}/programmmenue (dorthin schreibt auch\n"
-    "„menu --init“). Das Startmenü und seine Hilfe menu.hlp sind englisch, wenn\n"
-    "die Sprache der Meldungen Englisch ist (LC_ALL, LC_MESSAGES, LANG, LANGUAGE),\n"
-    "sonst deutsch. Mehr in menu(1) und menu.dat(5).\n";
+    "„menu --init“), sonst " MENU_SYSTEM_DIR "/default. Das Startmenü und seine\n"
+    "Hilfe menu.hlp sind englisch, wenn die Sprache der Meldungen Englisch ist\n"
+    "(LC_ALL, LC_MESSAGES, LANG, LANGUAGE), sonst deutsch.\n"
+    "Mehr in menu(1) und menu.dat(5), zum eingeschränkten Menü in rmenu(8).\n";
 
 std::string bin_dir() {
     std::string dir = pc::program_dir();
@@ -50,11 +60,12 @@ int usage(const std::string& error) {
 }
 
 // Prints the findings (or only the errors among them) and the summary, which
-// counts them all.
+// counts them all. A finding about a folder on the way is named by its
+// absolute path.
 void print_findings(const std::vector<check::Finding>& findings, const Home& home, std::FILE* out, bool errors_only) {
     for (const check::Finding& f : findings)
         if (!errors_only || f.severity == check::Severity::error)
-            std::fprintf(out, "%s\n", check::format(f, home.prefix).c_str());
+            std::fprintf(out, "%s\n", check::format(f, f.file.rfind('/', 0) == 0 ? "" : home.prefix).c_str());
     std::fprintf(out, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
 }
 
@@ -71,11 +82,17 @@ int check_only(const std::optional<std::string>& dir) {
     return check::count(findings, check::Severity::error) > 0 ? 1 : 0;
 }
 
-int start(const std::optional<std::string>& dir) {
-    Home home = launcher::find_home(dir, true);
-    if (home.path.empty()) return no_home(home);
-    if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", home.path + " lässt sich nicht betreten."});
-    int status = launcher::run_start_procedure(bin_dir());
+int check_restricted(const std::optional<std::string>& dir) {
+    launcher::RestrictedCheck c = launcher::check_restricted(dir, kEdition);
+    if (c.home.empty() && c.findings.empty()) return no_home(Home{"", "", c.problem});
+    Home home{c.home, c.home.empty() ? "" : c.home + "/", ""};
+    print_findings(c.findings, home, stdout, false);
+    return check::count(c.findings, check::Severity::error) > 0 ? 1 : 0;
+}
+
+// After an end with status 1 (a fault of the menu), the errors the check
+// finds in the current directory, the menu's home.
+int explain_fault(int status, const Home& home) {
     if (status != 1) return status;
     // The errors only, so that the line to fix stands right above the prompt;
     // the summary counts the warnings that `menu --check` shows as well.
@@ -86,20 +103,45 @@ int start(const std::optional<std::string>& dir) {
     return status;
 }
 
+int start(const std::optional<std::string>& dir, bool login) {
+    Home home = launcher::find_home(dir, true);
+    if (home.path.empty()) return no_home(home);
+    if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", home.path + " lässt sich nicht betreten."});
+    launcher::SessionLog log = login ? launcher::login_log() : launcher::SessionLog();
+    char here[4096];
+    launcher::log_login_start(log, getcwd(here, sizeof here) ? here : home.path);
+    int status = launcher::run_start_procedure(bin_dir());
+    launcher::log_login_end(log, status);
+    return explain_fault(status, home);
+}
+
+int start_restricted(const std::vector<std::string>& args) {
+    launcher::RestrictedStart s = launcher::run_restricted_session("rmenu", args, pc::program_dir());
+    if (!s.started) return s.status;
+    char here[4096];
+    std::string folder = getcwd(here, sizeof here) ? here : ".";
+    return explain_fault(s.status, Home{".", folder + "/", ""});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    launcher::Request r = launcher::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    launcher::Invocation inv = launcher::invocation_of(argc > 0 ? argv[0] : nullptr, MENU_ALWAYS_RESTRICTED);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (inv.restricted) return start_restricted(args);
+    launcher::Request r = launcher::parse_command_line(args);
     if (!r.error.empty()) return usage(r.error);
+    if (r.restricted && r.mode == Mode::start) return start_restricted(r.refused);
+    if (r.restricted && r.mode != Mode::check) return usage("„--restricted“ geht nur allein oder mit „--check“");
     switch (r.mode) {
         case Mode::help: std::fputs(kHelp, stdout); return 0;
         case Mode::version: std::printf("menu (Programmmenü) %s\n", MENU_VERSION); return 0;
-        case Mode::check: return check_only(r.dir);
+        case Mode::check: return r.restricted ? check_restricted(r.dir) : check_only(r.dir);
         case Mode::init:
             return launcher::init_home(r.dir ? *r.dir : launcher::config_home(),
                                        r.demo ? launcher::demo_template()
                                               : launcher::starter_template(language::message_language()));
-        case Mode::start: return start(r.dir);
+        case Mode::start: return start(r.dir, inv.login);
     }
     return 1;
 }

@@ -47,18 +47,21 @@ void give_signals_back(const Dispositions& old) {
 
 }  // namespace
 
-int run_start_procedure(const std::string& bin_dir) {
-    std::string command = bin_dir + "/command";
-    // Without MENU.BAT the interpreter would hand "menu" to the host shell,
-    // which finds this command again, and again.
+bool start_procedure_complete(const std::string& bin_dir) {
     for (const char* part : {"MENU.BAT", "command"}) {
         struct stat st;
         std::string path = bin_dir + "/" + part;
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             std::fprintf(stderr, "menu: %s fehlt; die Installation ist unvollständig.\n", path.c_str());
-            return kExitIncomplete;
+            return false;
         }
     }
+    return true;
+}
+
+int run_start_procedure(const std::string& bin_dir) {
+    std::string command = bin_dir + "/command";
+    if (!start_procedure_complete(bin_dir)) return kExitIncomplete;
     pc::put_programs_on_path(bin_dir);
     // Held back until the child's id is known, so none goes astray.
     sigset_t passed, before;

@@ -123,8 +123,9 @@ TEST_F(MenuCommand, TheHomeIsTheDirectoryGivenThenTheCurrentOneThenTheConfigurat
     TempDir xdg;
     r = menu({"--check"}, elsewhere.path(), {{"XDG_CONFIG_HOME", xdg.path()}});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + elsewhere.path() + " und keins in " + xdg.path() +
-                         "/programmmenue; „menu --init“ legt eins in " + xdg.path() + "/programmmenue an.\n");
+    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + elsewhere.path() + ", keins in " + xdg.path() +
+                         "/programmmenue und keins in " MENU_SYSTEM_DIR "/default; „menu --init“ legt eins in " +
+                         xdg.path() + "/programmmenue an.\n");
 }
 
 // XDG_CONFIG_HOME counts only as an absolute path: a relative one is
@@ -147,8 +148,8 @@ TEST_F(MenuCommand, ARelativeXdgConfigHomeIsIgnored) {
 TEST_F(MenuCommand, WithoutAHomeNoMenuIsStarted) {
     Ran r = menu({}, home.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + home.path() + " und keins in " + config() +
-                         "; „menu --init“ legt eins in " + config() + " an.\n");
+    EXPECT_EQ(r.err, "menu: Kein MENU.DAT in " + home.path() + ", keins in " + config() +
+                         " und keins in " MENU_SYSTEM_DIR "/default; „menu --init“ legt eins in " + config() + " an.\n");
     r = menu({home.path()}, "/");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "menu: In " + home.path() + " gibt es kein MENU.DAT; „menu --init " + home.path() +
