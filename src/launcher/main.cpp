@@ -83,7 +83,7 @@ int check_only(const std::optional<std::string>& dir) {
 }
 
 int check_restricted(const std::optional<std::string>& dir) {
-    launcher::RestrictedCheck c = launcher::check_restricted(dir, kEdition);
+    launcher::RestrictedCheck c = launcher::check_restricted(dir, bin_dir(), kEdition);
     if (c.home.empty() && c.findings.empty()) return no_home(Home{"", "", c.problem});
     Home home{c.home, c.home.empty() ? "" : c.home + "/", ""};
     print_findings(c.findings, home, stdout, false);

@@ -7,6 +7,7 @@
 
 #include "check/check.h"
 #include "launcher/account.h"
+#include "launcher/environment.h"
 #include "launcher/restricted_config.h"
 #include "launcher/system_menu.h"
 #include "launcher/trust.h"
@@ -40,11 +41,32 @@ void trust_of_folder(const std::string& dir, std::vector<check::Finding>& out) {
     }
 }
 
-void settings(const std::string& system_dir, std::vector<check::Finding>& out) {
+// A folder on the commands' PATH that someone other than root can write to
+// lets a program be put there in the place of one the menu names; links on
+// the way are followed (/bin is one on merged systems), a missing folder is
+// passed over.
+void path_folders(const RestrictedConfig& c, const std::string& bin_dir, std::vector<check::Finding>& out) {
+    std::string path = restricted_path(c, bin_dir);
+    for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+        end = path.find(':', at);
+        std::string dir = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::error_code ec;
+        std::string real = std::filesystem::canonical(dir, ec).string();
+        if (ec) continue;
+        for (const TrustProblem& p : trust_problems(real, Kind::directory))
+            out.push_back(check::Finding{check::Severity::warning, p.path, 0,
+                                         describe(p.fault) + "; der Ordner " + dir +
+                                             " steht im PATH der Befehle, und was dort abgelegt wird, läuft statt "
+                                             "des gemeinten Programms"});
+    }
+}
+
+void settings(const std::string& system_dir, const std::string& bin_dir, std::vector<check::Finding>& out) {
     LoadedConfig c = load_config(system_dir);
     std::string conf = system_dir + "/" + kConfigName;
     if (c.distrust) add_problems({*c.distrust}, out);
     if (!c.error.empty()) out.push_back(check::Finding{check::Severity::error, conf, c.error_line, c.error});
+    if (c.usable()) path_folders(c.config, bin_dir, out);
 }
 
 std::string absolute(const std::string& dir) {
@@ -53,7 +75,7 @@ std::string absolute(const std::string& dir) {
 
 }  // namespace
 
-RestrictedCheck check_restricted(const std::optional<std::string>& dir, Edition edition) {
+RestrictedCheck check_restricted(const std::optional<std::string>& dir, const std::string& bin_dir, Edition edition) {
     RestrictedCheck r;
     if (dir) {
         r.home = absolute(*dir);
@@ -65,7 +87,7 @@ RestrictedCheck check_restricted(const std::optional<std::string>& dir, Edition 
             return r;
         }
         std::string system_dir = system_menu_dir();
-        settings(system_dir, r.findings);
+        settings(system_dir, bin_dir, r.findings);
         MenuFolder folder = choose_menu_folder(system_dir, *account);
         if (folder.path.empty() && folder.problem && folder.problem->fault == Distrust::missing) {
             std::vector<std::string> places = menu_folder_candidates(system_dir, *account);

@@ -2,6 +2,9 @@
 // fields, stripped programs, and the menu run from the extracted tree.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -73,7 +76,7 @@ protected:
     testing_pc::TempDir root;
 };
 
-const char* const kPrograms[] = {"menu", "command", "menuneu", "menures", "halteda", "zeigpfad"};
+const char* const kPrograms[] = {"menu", "rmenu", "command", "menuneu", "menures", "halteda", "zeigpfad"};
 
 TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     std::map<std::string, Listed> want;
@@ -81,6 +84,7 @@ TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     for (const char* p : kPrograms) want[lib + p] = {"-rwxr-xr-x", "root/root", ""};
     want[lib + "MENU.BAT"] = {"-rw-r--r--", "root/root", ""};
     want["./usr/bin/menu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/menu"};
+    want["./usr/bin/rmenu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/rmenu"};
     want["./usr/share/doc/programmmenue/README.md"] = {"-rw-r--r--", "root/root", ""};
     const fs::path demo = fs::path(MENU_SOURCE_DIR) / "demo";
     for (const auto& e : fs::recursive_directory_iterator(demo)) {
@@ -89,6 +93,7 @@ TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     }
     want["./usr/share/man/man1/menu.1"] = {"-rw-r--r--", "root/root", ""};
     want["./usr/share/man/man5/menu.dat.5"] = {"-rw-r--r--", "root/root", ""};
+    want["./usr/share/man/man8/rmenu.8"] = {"-rw-r--r--", "root/root", ""};
     // Every folder on the way, 0755.
     for (const auto& [path, entry] : std::map<std::string, Listed>(want))
         for (size_t cut = path.find_last_of('/', path.size() - 2); cut != std::string::npos && cut > 1;
@@ -121,6 +126,33 @@ TEST_F(DebPackage, ControlFieldsNameItAndTheLibrariesItNeeds) {
     std::string depends = field("Depends");
     for (const char* package : {"libc6 ", "libstdc++6 ", "libvterm0 "})
         EXPECT_NE(depends.find(package), std::string::npos) << package << "in Depends: " << depends;
+}
+
+// The maintainer scripts as dpkg runs them, in a mount namespace whose /etc
+// is an overlay: install adds /usr/bin/rmenu to /etc/shells once, removal
+// and purge take it out.
+TEST_F(DebPackage, InstallRegistersRmenuInEtcShellsAndRemovalTakesItOut) {
+    testing_pc::TempDir control;
+    Output x = run("dpkg-deb -e '" + deb + "' '" + control.path() + "/DEBIAN'");
+    ASSERT_EQ(x.status, 0) << x.text;
+    for (const char* script : {"postinst", "postrm"}) {
+        struct stat st;
+        ASSERT_EQ(stat((control.path() + "/DEBIAN/" + script).c_str(), &st), 0) << script;
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << script;
+    }
+    if (geteuid() != 0 || run("unshare -m --propagation private true").status != 0)
+        GTEST_SKIP() << "running the scripts needs root and a mount namespace";
+    const std::string d = control.path() + "/DEBIAN", layer = control.path() + "/layer";
+    Output r = run("mkdir '" + layer + "' && unshare -m --propagation private sh -ec '"
+                   "mount -t tmpfs pkgtest " + layer + "; mkdir " + layer + "/up " + layer + "/work; "
+                   "mount -t overlay overlay -o lowerdir=/etc,upperdir=" + layer + "/up,workdir=" + layer + "/work /etc; "
+                   "sh " + d + "/postinst configure; sh " + d + "/postinst configure; "
+                   "echo after-install $(grep -cx /usr/bin/rmenu /etc/shells); "
+                   "sh " + d + "/postrm remove; echo after-remove $(grep -cx /usr/bin/rmenu /etc/shells || true); "
+                   "sh " + d + "/postinst configure; sh " + d + "/postrm purge; "
+                   "echo after-purge $(grep -cx /usr/bin/rmenu /etc/shells || true)'");
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.text, "after-install 1\nafter-remove 0\nafter-purge 0\n");
 }
 
 TEST_F(DebPackage, ProgramsCarryNoSymbolsOrDebugInformation) {

@@ -11,7 +11,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
 if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(installed usr/bin/menu usr/lib/programmmenue/menuneu usr/share/programmmenue/demo/MENU.DAT)
+foreach(installed usr/bin/menu usr/bin/rmenu usr/lib/programmmenue/menuneu usr/share/programmmenue/demo/MENU.DAT)
   if(NOT EXISTS ${root}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

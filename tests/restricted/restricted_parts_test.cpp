@@ -2,6 +2,7 @@
 // the environment rebuild, the log's form, the relay of the machine's
 // messages, the names the launcher answers to, the trust rule, and the
 // check's risky command lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include "launcher/log_relay.h"
 #include "launcher/restricted_config.h"
 #include "launcher/session_log.h"
+#include "launcher/trust.h"
+#include "tests/support/pc_test.h"
 
 namespace {
 
@@ -240,3 +243,93 @@ TEST(RiskyCommands, TheCommandWordsOfEveryCommandOnTheLine) {
 }
 
 }  // namespace
+
+namespace trust_rule {
+
+using launcher::Distrust;
+using launcher::Kind;
+
+// A folder owned by root, 0755, with a few things in it; the walk starts at
+// its descriptor, as the system folder's walk goes on from its own.
+class TrustRule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "the rule is about root's files: needs root";
+        chmod(dir.path().c_str(), 0755);
+        fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+    }
+    void TearDown() override {
+        if (fd >= 0) close(fd);
+    }
+    std::optional<Distrust> fault_of(const std::string& name, Kind kind) {
+        launcher::Trusted t = launcher::open_trusted_in(fd, dir.path(), name, kind);
+        EXPECT_EQ(t.fd.valid(), !t.problem) << name;
+        if (t.problem) {
+            EXPECT_EQ(t.problem->path, dir.file(name));
+        }
+        return t.problem ? std::optional<Distrust>(t.problem->fault) : std::nullopt;
+    }
+    testing_pc::TempDir dir;
+    int fd = -1;
+};
+
+TEST_F(TrustRule, EachKindOfFaultAtTheLastName) {
+    dir.write("good", "x");
+    dir.write("shared", "x");
+    chmod(dir.file("shared").c_str(), 0664);
+    dir.write("theirs", "x");
+    ASSERT_EQ(chown(dir.file("theirs").c_str(), 4242, 4242), 0);
+    symlink("good", dir.file("link").c_str());
+    mkfifo(dir.file("pipe").c_str(), 0644);
+    mkdir(dir.file("folder").c_str(), 0755);
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::optional<Distrust> fault;
+    };
+    const Case cases[] = {
+        {"good", Kind::regular_file, std::nullopt},
+        {"folder", Kind::directory, std::nullopt},
+        {"shared", Kind::regular_file, Distrust::writable},
+        {"theirs", Kind::regular_file, Distrust::not_root},
+        {"link", Kind::regular_file, Distrust::symlink},
+        {"pipe", Kind::regular_file, Distrust::not_regular},  // never opened: a pipe would hold the session
+        {"folder", Kind::regular_file, Distrust::not_regular},
+        {"good", Kind::directory, Distrust::not_directory},
+        {"absent", Kind::regular_file, Distrust::missing},
+        {"..", Kind::directory, Distrust::unopenable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fault_of(c.name, c.kind), c.fault) << c.name;
+}
+
+TEST_F(TrustRule, TheWalkStartsAtTheRootAndTheCheckGoesOnPastWritableFolders) {
+    struct stat tmp;
+    ASSERT_EQ(stat("/tmp", &tmp), 0);
+    if (!(tmp.st_mode & S_IWOTH)) GTEST_SKIP() << "/tmp is not writable by others here";
+    mkdir(dir.file("open").c_str(), 0777);
+    chmod(dir.file("open").c_str(), 0777);
+    mkdir(dir.file("open/inner").c_str(), 0755);
+    dir.write("open/inner/MENU.DAT", "x");
+    ASSERT_EQ(chown(dir.file("open/inner/MENU.DAT").c_str(), 4242, 4242), 0);
+    std::string file = dir.file("open/inner/MENU.DAT");
+
+    launcher::Trusted t = launcher::open_trusted(file, Kind::regular_file);
+    ASSERT_TRUE(t.problem);
+    EXPECT_EQ(t.problem->path, "/tmp") << "the first fault from /: the sticky /tmp is writable by others";
+    EXPECT_EQ(t.problem->fault, Distrust::writable);
+
+    std::vector<launcher::TrustProblem> all = launcher::trust_problems(file, Kind::regular_file);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].path, "/tmp");
+    EXPECT_EQ(all[1].path, dir.file("open"));
+    EXPECT_EQ(all[1].fault, Distrust::writable);
+    EXPECT_EQ(all[2].path, file);
+    EXPECT_EQ(all[2].fault, Distrust::not_root);
+
+    for (const std::string& bad : {std::string("relative/MENU.DAT"), dir.path() + "/../x", std::string("")})
+        EXPECT_EQ(launcher::open_trusted(bad, Kind::regular_file).problem->fault, Distrust::unopenable) << bad;
+    EXPECT_FALSE(launcher::open_trusted("/", Kind::directory).problem);
+}
+
+}  // namespace trust_rule

@@ -494,16 +494,19 @@ TEST_F(RestrictedMenu, TheCheckNamesRiskyLinesAndEveryUntrustedFile) {
                      "<SYSTEM>/staging/MENU.DAT: 1 Fehler, 3 Warnungen\r\n",
                      *this));
 
+    system_file("rmenu.conf", {"path = /usr/bin:/tmp"});
     launch.args = {"--check", "--restricted"};
     start(launch);
     EXPECT_EQ(wait_for_end(), 1) << output();
     EXPECT_EQ(output(), filled("<SYSTEM>/users/<NAME>/menu.hlp: error: gehört nicht root; das eingeschränkte Menü "
                                "(rmenu) weist es ab\r\n"
+                               "/tmp: warning: ist für Gruppe oder andere beschreibbar; der Ordner /tmp steht im PATH "
+                               "der Befehle, und was dort abgelegt wird, läuft statt des gemeinten Programms\r\n"
                                "<SYSTEM>/users/<NAME>/MENU.DAT:14: warning: „" + kMenu[13] +
                                    "“ startet sh, das eine Shell geben oder Dateien schreiben kann\r\n"
                                    "<SYSTEM>/users/<NAME>/MENU.DAT:17: warning: „" + kMenu[16] +
                                    "“ startet sh, das eine Shell geben oder Dateien schreiben kann\r\n"
-                                   "<SYSTEM>/users/<NAME>/MENU.DAT: 1 Fehler, 2 Warnungen\r\n",
+                                   "<SYSTEM>/users/<NAME>/MENU.DAT: 1 Fehler, 3 Warnungen\r\n",
                                *this));
 }
 
