@@ -23,6 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # install and take it out on removal (add-shell, remove-shell: debianutils,
 # which every Debian system has).
 set(MENU_RESTRICTED_SHELL ${CPACK_PACKAGING_INSTALL_PREFIX}/bin/rmenu)
+set(MENU_RESTRICTED_SHELL_TARGET ${CPACK_PACKAGING_INSTALL_PREFIX}/${MENU_INSTALL_DIR}/rmenu)
 foreach(script postinst postrm)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${script}.in ${CMAKE_BINARY_DIR}/debian/${script} @ONLY)
   list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/${script})

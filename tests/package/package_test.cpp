@@ -129,8 +129,10 @@ TEST_F(DebPackage, ControlFieldsNameItAndTheLibrariesItNeeds) {
 }
 
 // The maintainer scripts as dpkg runs them, in a mount namespace whose /etc
-// is an overlay: install adds /usr/bin/rmenu to /etc/shells once, removal
-// and purge take it out.
+// and /usr are overlays: postinst after the files are in place (add-shell
+// also writes the name the link resolves to), postrm after they are gone.
+// Install adds rmenu to /etc/shells once, removal and purge take every
+// name of it out.
 TEST_F(DebPackage, InstallRegistersRmenuInEtcShellsAndRemovalTakesItOut) {
     testing_pc::TempDir control;
     Output x = run("dpkg-deb -e '" + deb + "' '" + control.path() + "/DEBIAN'");
@@ -143,16 +145,22 @@ TEST_F(DebPackage, InstallRegistersRmenuInEtcShellsAndRemovalTakesItOut) {
     if (geteuid() != 0 || run("unshare -m --propagation private true").status != 0)
         GTEST_SKIP() << "running the scripts needs root and a mount namespace";
     const std::string d = control.path() + "/DEBIAN", layer = control.path() + "/layer";
-    Output r = run("mkdir '" + layer + "' && unshare -m --propagation private sh -ec '"
-                   "mount -t tmpfs pkgtest " + layer + "; mkdir " + layer + "/up " + layer + "/work; "
-                   "mount -t overlay overlay -o lowerdir=/etc,upperdir=" + layer + "/up,workdir=" + layer + "/work /etc; "
+    const std::string overlays =
+        "mount -t tmpfs pkgtest " + layer + "; for t in etc usr; do mkdir " + layer + "/$t-up " + layer +
+        "/$t-work; mount -t overlay overlay -o lowerdir=/$t,upperdir=" + layer + "/$t-up,workdir=" + layer +
+        "/$t-work /$t; done; ";
+    const std::string files_in = "mkdir -p /usr/lib/programmmenue; touch /usr/lib/programmmenue/rmenu; "
+                                 "ln -s ../lib/programmmenue/rmenu /usr/bin/rmenu; ";
+    const std::string files_out = "rm -r /usr/bin/rmenu /usr/lib/programmmenue; ";
+    const std::string count = "$(grep -c rmenu /etc/shells || true)";
+    Output r = run("mkdir '" + layer + "' && unshare -m --propagation private sh -ec '" + overlays + files_in +
                    "sh " + d + "/postinst configure; sh " + d + "/postinst configure; "
-                   "echo after-install $(grep -cx /usr/bin/rmenu /etc/shells); "
-                   "sh " + d + "/postrm remove; echo after-remove $(grep -cx /usr/bin/rmenu /etc/shells || true); "
-                   "sh " + d + "/postinst configure; sh " + d + "/postrm purge; "
-                   "echo after-purge $(grep -cx /usr/bin/rmenu /etc/shells || true)'");
+                   "echo after-install $(grep -cx /usr/bin/rmenu /etc/shells) " + count + "; " + files_out +
+                   "sh " + d + "/postrm remove; echo after-remove " + count + "; " + files_in +
+                   "sh " + d + "/postinst configure; " + files_out + "sh " + d + "/postrm purge; "
+                   "echo after-purge " + count + "'");
     EXPECT_EQ(r.status, 0) << r.text;
-    EXPECT_EQ(r.text, "after-install 1\nafter-remove 0\nafter-purge 0\n");
+    EXPECT_EQ(r.text, "after-install 1 2\nafter-remove 0\nafter-purge 0\n");
 }
 
 TEST_F(DebPackage, ProgramsCarryNoSymbolsOrDebugInformation) {
