@@ -120,6 +120,8 @@ struct FolderCase {
     std::string logged;  // the folder in session-start
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuFolders : public RestrictedMenu, public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(MenuFolders, TheFirstFolderThereIsTheMenu) {
@@ -238,6 +240,8 @@ const RefusalCase kRefusals[] = {
      "refused reason=untrusted-programs user=<NAME> tty=TTY from=- path=/etc/pmtbin why=not-root"},
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class Refusals : public RestrictedMenu, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusals, TheSessionIsRefusedWithALineAndALogLine) {
@@ -278,6 +282,14 @@ TEST_F(RestrictedMenu, TheEnvironmentIsRebuiltAndNothingPlantedTakesEffect) {
         launch.env.push_back(planted);
     start(launch);
     ASSERT_TRUE(shows("Systemmenü")) << screen();
+    std::vector<pid_t> session = terminal_test::descendants(launcher_pid());
+    session.push_back(launcher_pid());
+    for (pid_t p : session) {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(p) + "/fd", ec))
+            EXPECT_NE(fs::read_symlink(fd.path(), ec).filename(), "SECRET")
+                << terminal_test::process_name(p) << " holds the descriptor the login left open";
+    }
     run_entry(kEnvironmentRow, "fds.txt");
     type("\x1bOP");  // F1
     ASSERT_TRUE(shows("Die Hilfe des Systemmenüs.")) << screen();
@@ -419,6 +431,8 @@ struct NameCase {
     std::string shows;
     std::string mode;  // in session-start; empty: nothing logged
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class Names : public RestrictedMenu, public ::testing::WithParamInterface<NameCase> {};
 
