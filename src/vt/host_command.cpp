@@ -74,7 +74,7 @@ private:
     Clock::time_point next_look_ = Clock::now();  // the process table is read this seldom
     bool waiting_seen_ = false;  // the last look found the command waiting for input
     Clock::time_point waiting_seen_at_{};
-    bool output_closed_ = false;
+    bool output_closed_ = false;  // the last read found no process with the terminal open
     char buffer_[16384];
 };
 
@@ -82,7 +82,7 @@ bool Session::read_output() {
     size_t total = 0;
     while (total < kReadBudget) {
         long n = child_.read_some(buffer_, sizeof buffer_);
-        if (n < 0) output_closed_ = true;
+        output_closed_ = n < 0;
         if (n <= 0) break;
         term_.feed(buffer_, size_t(n));
         total += size_t(n);
@@ -129,14 +129,17 @@ bool Session::ready_for_input(Clock::time_point now) {
 }
 
 // What the command wrote before it ended is read to its end; output of what
-// it left running is read for a moment at most, then the terminal closes.
+// it left running is read for a moment at most, then the terminal closes. The
+// first look after the end comes whatever the clock and the looks before it
+// said. A reader held up on a busy machine must not find the moment passed
+// before it read anything.
 void Session::drain_after_end() {
     auto at_most = Clock::now() + kDrainAtMost;
     auto give_up = Clock::now() + kDrainAfterEnd;
-    while (!output_closed_ && Clock::now() < give_up) {
+    do {
         if (child_.wait(kPollStep, false, messages_)) show_messages();
         if (read_output()) give_up = std::min(Clock::now() + kDrainAfterEnd, at_most);
-    }
+    } while (!output_closed_ && Clock::now() < give_up);
 }
 
 int Session::run() {

@@ -96,6 +96,8 @@ PtyChild::PtyChild(const std::string& line, int rows, int cols, const std::vecto
     if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) return;
     slave_name_ = name;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    slave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave_ < 0) return;
 
     pid_ = fork();
     if (pid_ == 0) run_terminal_keeper(slave_name_, rows, cols, line, environment, in, out);
@@ -118,8 +120,14 @@ PtyChild::~PtyChild() {
             waitpid(pid_, &status, 0);
         }
     }
+    close_own_end();
     if (pidfd_ >= 0) close(pidfd_);
     if (master_ >= 0) close(master_);
+}
+
+void PtyChild::close_own_end() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
 }
 
 long PtyChild::read_some(char* buffer, size_t size) {
@@ -161,16 +169,13 @@ bool PtyChild::ended() {
     }
     reaped_ = true;
     exit_code_ = pc::exit_code_of(status);
+    close_own_end();
     return true;
 }
 
 bool PtyChild::input_unread() const {
-    int fd = open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
     int queued = 0;
-    bool unread = ioctl(fd, FIONREAD, &queued) == 0 && queued > 0;
-    close(fd);
-    return unread;
+    return slave_ >= 0 && ioctl(slave_, FIONREAD, &queued) == 0 && queued > 0;
 }
 
 bool PtyChild::waits_for_input(bool& known) const {

@@ -28,8 +28,9 @@ public:
     bool started() const { return pid_ > 0; }
 
     // Reads the command's output that is there now, without waiting. Returns
-    // the number of bytes, 0 when none waits. Once no process has the terminal
-    // open any more and everything was read, it returns -1.
+    // the number of bytes, 0 when none waits. Once the command has ended, no
+    // process has the terminal open any more and everything was read, it
+    // returns -1.
     long read_some(char* buffer, size_t size);
     // Writes as much of `bytes` as the terminal takes now and removes that part.
     void write_some(std::string& bytes);
@@ -39,7 +40,9 @@ public:
     bool wait(int timeout_ms, bool want_write, int also = -1);
 
     // Whether the command has ended (its keeper, which ends with the shell);
-    // a keeper stopped by a signal is continued.
+    // a keeper stopped by a signal is continued. Once it has, this side's own
+    // descriptor of the terminal is closed, so that read_some reports the end
+    // as soon as no process of the command has the terminal open any more.
     bool ended();
     // Its exit code: the status it gave, or 128 + the signal that ended it.
     int exit_code() const { return exit_code_; }
@@ -53,7 +56,14 @@ public:
     bool waits_for_input(bool& known) const;
 
 private:
+    void close_own_end();
+
     int master_ = -1;
+    // The command's end of the terminal, held open here for input_unread from
+    // the start until the command has ended. A look that opened it anew could,
+    // by its close, make the terminal report its end while the command still
+    // ran, before the last of its output.
+    int slave_ = -1;
     int pidfd_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
