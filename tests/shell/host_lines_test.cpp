@@ -9,41 +9,21 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <iterator>
-#include <set>
+#include <cstdio>
+#include <map>
 #include <thread>
 
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
+#include "tests/support/processes.h"
 
 using namespace shell_test;
 using testing_pc::crlf;
+using testing_pc::processes_running;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The processes whose arguments are exactly `argv`.
-std::vector<pid_t> processes_running(const std::vector<std::string>& argv) {
-    std::string wanted;
-    for (const std::string& a : argv) wanted += a + '\0';
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    while (dirent* e = readdir(proc)) {
-        pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        // Read with read(): a process that ends meanwhile fails the read
-        // (ESRCH), which a stream would throw for.
-        int fd = open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        char buf[512];
-        ssize_t n = read(fd, buf, sizeof buf);
-        close(fd);
-        if (n > 0 && std::string(buf, size_t(n)) == wanted) found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
 
 // Programs a test leaves running on purpose are found by a marker of their
 // own and ended when the test ends, whatever its outcome.
@@ -138,26 +118,34 @@ TEST_F(LeftRunning, CtrlCEndsEveryCommandOfADosPipe) {
     EXPECT_FALSE(running(sleep));
 }
 
-// The names in a directory, each with its kind and size: what a line could
-// have created or changed there.
-std::set<std::string> listing(const std::string& dir) {
-    std::set<std::string> names;
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The entries of a directory whose names `counts` takes, each name with the
+// size of a regular file: what a line could have created or changed there.
+template <typename Counts>
+std::map<std::string, std::string> listing(const std::string& dir, Counts counts) {
+    std::map<std::string, std::string> entries;
     DIR* d = opendir(dir.c_str());
-    if (!d) return names;
+    if (!d) return entries;
     while (dirent* e = readdir(d)) {
         struct stat st;
         std::string path = dir + "/" + e->d_name;
-        if (lstat(path.c_str(), &st) != 0) continue;
-        bool file = S_ISREG(st.st_mode);
-        names.insert(std::string(e->d_name) + (file ? " " + std::to_string(st.st_size) : ""));
+        if (!counts(e->d_name) || lstat(path.c_str(), &st) != 0) continue;
+        entries[e->d_name] = S_ISREG(st.st_mode) ? std::to_string(st.st_size) : "not a file";
     }
     closedir(d);
-    return names;
+    return entries;
 }
 
 // As root, a line used to create "/dev/NULL;" or "&1"; no line may create or
 // change a file it does not name. The drive's root is the host's, as at a
-// user's terminal.
+// user's terminal. Other programs change / and /dev on a busy machine, so
+// there only the names a line could have made count: those that stand in one
+// of the lines, whatever their case. What a failing run made there is
+// removed again.
 TEST(NoFileIsCreated, ThatTheLineDoesNotName) {
     testing_pc::TempDir home;
     home.write("x.txt", "inhalt\r\n");
@@ -175,19 +163,30 @@ TEST(NoFileIsCreated, ThatTheLineDoesNotName) {
         "zeigpfad > nul",
         "echo weg > prn",
     };
+    std::string all_lines;
+    for (const std::string& line : lines) all_lines += lower(line) + "\n";
+    std::replace(all_lines.begin(), all_lines.end(), '\\', '/');
+    auto in_a_line = [&](const std::string& name) { return all_lines.find(lower(name)) != std::string::npos; };
+    auto any = [](const std::string&) { return true; };
+    auto list = [&](const std::string& dir) {
+        return dir == home.path() ? listing(dir, any) : listing(dir, in_a_line);
+    };
     const std::vector<std::string> dirs = {home.path(), "/dev", "/"};
-    std::vector<std::set<std::string>> before;
-    for (const std::string& d : dirs) before.push_back(listing(d));
+    std::vector<std::map<std::string, std::string>> before;
+    for (const std::string& d : dirs) before.push_back(list(d));
     for (const std::string& line : lines) {
         Ran r = launch({"command", {"/C", line}, "", home.path(), {}});
         EXPECT_NE(r.exit_code, 86) << line << "\n" << r.dumps;
         for (size_t i = 0; i < dirs.size(); ++i) {
-            std::set<std::string> now = listing(dirs[i]), added, gone;
-            std::set_difference(now.begin(), now.end(), before[i].begin(), before[i].end(), std::inserter(added, added.end()));
-            std::set_difference(before[i].begin(), before[i].end(), now.begin(), now.end(), std::inserter(gone, gone.end()));
-            EXPECT_TRUE(added.empty() && gone.empty())
-                << line << " changed " << dirs[i] << ": +" << (added.empty() ? "" : *added.begin()) << " -"
-                << (gone.empty() ? "" : *gone.begin());
+            std::map<std::string, std::string> now = list(dirs[i]);
+            for (const auto& [name, what] : now) {
+                auto was = before[i].find(name);
+                if (was != before[i].end() && was->second == what) continue;
+                ADD_FAILURE() << line << (was == before[i].end() ? " made " : " changed ") << dirs[i] << "/" << name;
+                if (i > 0 && was == before[i].end() && what != "not a file") std::remove((dirs[i] + "/" + name).c_str());
+            }
+            for (const auto& [name, what] : before[i])
+                if (!now.count(name)) ADD_FAILURE() << line << " removed " << dirs[i] << "/" << name;
         }
     }
 }

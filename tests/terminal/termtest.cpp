@@ -5,7 +5,9 @@
 // the bottom row. Esc clears the screen and ends it.
 //
 // Arguments: "poll" only polls kbhit until a key comes; "fatal" writes a
-// message and ends with 1 without clearing; "/C LINE" is the child that the
+// message and ends with 1 without clearing; "picture" leaves a picture whose
+// rows end in coloured blanks, the cursor in the middle of its last row, and
+// ends with 0; "/C LINE" is the child that the
 // key c starts through the command interpreter (COMSPEC names this program):
 // it draws a box of its own and ends on Esc. The key r starts the same child
 // with its output redirected, through an interpreter that COMSPEC names.
@@ -171,6 +173,15 @@ int dosmain(int argc, char** argv) {
         dos::clrscr();
         psyx("MENU.DAT fehlt!\n\r");
         return 1;
+    }
+    if (argc > 1 && dos::strcmp(argv[1], "picture") == 0) {
+        dos::clrscr();
+        cps(0, 0, "Titel", kTitle);
+        for (int16_t x = 5; x < 30; ++x) cpcyx(0, x, ' ', kTitle);
+        for (int16_t x = 0; x < 10; ++x) cpcyx(1, x, ' ', 0x40);
+        cps(2, 0, "halbe Zeile", kNormal);
+        cup(2, 11);
+        return 0;
     }
     draw();
     if (!mouinit(25, 80)) {

@@ -115,6 +115,31 @@ TEST_F(AtTheTerminal, AFatalMessageStaysReadableAboveThePrompt) {
     expect_right_below_the_command("rc=1", "MENU.DAT fehlt!");
 }
 
+// A picture left on the screen, its rows ending in coloured blanks and the
+// cursor in the middle of its last row: on the alternate screen its text is
+// printed on the normal screen below the command line, on the normal screen
+// it stays where it is. Either way the blanks keep their colours, the last row
+// stays whole and the shell goes on at the start of the next line.
+TEST_F(AtTheTerminal, APictureLeftBehindKeepsItsColouredBlanksAndThePromptGoesBelowIt) {
+    for (const char* env : {"", "PC_NOALTSCREEN=1"}) {
+        SCOPED_TRACE(*env ? env : "the alternate screen");
+        tmux.run("clear");
+        tmux.run(env + std::string(" ") + bin_program("pc_termtest") + " picture; echo \"rc=$?\"");
+        ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+        std::vector<std::string> rows = tmux.screen();
+        int top = 0;
+        while (top < int(rows.size()) && row(top) != "Titel") ++top;
+        ASSERT_LT(top + 3, int(rows.size())) << tmux.dump();
+        if (*env) EXPECT_EQ(top, 0) << "the picture where it stood on the PC";
+        else expect_right_below_the_command("Titel", "echo \"rc=$?\"");
+        for (int col = 5; col < 30; ++col) ASSERT_EQ(cell(top, col).bg, 4) << "the blue blanks after the title, column " << col;
+        EXPECT_NE(cell(top, 30).bg, 4) << "the title row's blue ends there";
+        for (int col = 0; col < 10; ++col) ASSERT_EQ(cell(top + 1, col).bg, 1) << "a row of red blanks, column " << col;
+        EXPECT_EQ(row(top + 2), "halbe Zeile") << tmux.dump();
+        EXPECT_EQ(row(top + 3), "rc=0") << tmux.dump();
+    }
+}
+
 TEST_F(AtTheTerminal, ASmallerTerminalShowsANoticeUntilItIsLargeEnough) {
     start();
     tmux.resize(60, 20);

@@ -2,9 +2,15 @@
 // started from a shell in tmux at 80 x 25, typed at with tmux's keys.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/pc_test.h"
+#include "tests/support/processes.h"
 #include "tests/terminal/tmux_session.h"
 
 using terminal_test::parse_pane;
@@ -67,6 +73,31 @@ TEST_F(AtTheTerminal, TheRunCycleWithRealCommands) {
     ASSERT_TRUE(row_is(2, "\u2551 Datum")) << tmux.dump();
     tmux.keys({"Escape"});
     ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+}
+
+// A DOS pipe whose last command has ended while the one before it still
+// runs: Ctrl-C at the terminal ends that one at once, as the shell's Ctrl-C
+// ends a whole pipe.
+TEST_F(AtTheTerminal, CtrlCEndsTheEarlierCommandsOfADosPipeThatStillRun) {
+    const std::vector<std::string> sleep = {"sleep", "12." + std::to_string(getpid())};  // no other test's
+    tmux.run(program("command") + " /C \"" + sleep[0] + " " + sleep[1] + " | true\"; echo \"rc=$?\"");
+    // Only the sleep is left: the interpreter's one child.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        int interpreter = tmux.foreground_child();
+        if (interpreter > 0 && !testing_pc::processes_running(sleep).empty() &&
+            testing_pc::children_of(interpreter).size() == 1)
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the pipe never came down to its sleep\n"
+                                                             << tmux.dump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    tmux.keys({"C-c"});
+    bool back = tmux.wait_for_text("rc=", std::chrono::seconds(5));  // the sleep alone takes 12
+    std::vector<pid_t> left = testing_pc::processes_running(sleep);
+    for (pid_t pid : left) kill(pid, SIGKILL);
+    EXPECT_TRUE(back) << tmux.dump();
+    EXPECT_TRUE(left.empty()) << "the sleep still ran";
 }
 
 }  // namespace
