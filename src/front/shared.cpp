@@ -6,4 +6,6 @@ namespace front {
 
 SharedBlock& shared() { return *static_cast<SharedBlock*>(pc::frontend_block(kSharedLayout)); }
 
+HostScreen& host_screen() { return shared().host; }
+
 }  // namespace front

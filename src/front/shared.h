@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "front/host_text.h"
 #include "pc/core/frontend.h"
 #include "pc/core/state.h"
 
@@ -25,6 +26,7 @@ struct TerminalState {
     uint8_t alternate;       // the terminal shows its alternate screen: the last owner leaves it
     uint32_t takeovers;      // programs that have taken the terminal so far
     uint8_t shown[pc::kPageBytes];  // cells as last sent, pointer overlay included
+    HostCell shown_host[kCells];    // the host character each was sent as; ch 0 where its DOS view was
     uint8_t saved_modes[256];       // the terminal's modes as the first owner found them
     uint16_t saved_modes_size;
 };
@@ -40,12 +42,14 @@ struct ReplayState {
 struct SharedBlock {
     TerminalState terminal;
     ReplayState replay;
+    HostScreen host;
 };
 
 // A change to SharedBlock's layout takes a new version.
-constexpr uint16_t kSharedVersion = 1;
+constexpr uint16_t kSharedVersion = 2;
 static_assert(sizeof(SharedBlock) <= pc::kFrontendBlockBytes, "the state has no room for the front-ends' block");
 static_assert(alignof(SharedBlock) <= 8);
+static_assert(pc::kFrontendBlockBytes <= 0xFFFF, "the state counts the block's size in 16 bits");
 constexpr pc::FrontendLayout kSharedLayout{uint16_t(sizeof(SharedBlock)), kSharedVersion};
 
 // The block of the state this program works on.

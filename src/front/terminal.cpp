@@ -359,11 +359,13 @@ private:
             }
         } else {
             notice_shown_ = false;
+            drop_replaced(shared().host, pc::active_page());
             uint8_t cells[pc::kPageBytes];
             pc::compose_screen(cells);
             const pc::VideoState& v = state_->video;
             PcPicture picture;
             picture.cells = cells;
+            picture.host = shared().host.cells;
             picture.mono = pc::mono_adapter();
             picture.cursor_row = v.cursor_row;
             picture.cursor_col = v.cursor_col;

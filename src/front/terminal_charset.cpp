@@ -91,6 +91,7 @@ Charset make_charset(const std::string& codeset, const std::string& acsc, const 
                      const std::string& rmacs, const std::string& enacs) {
     Charset cs;
     if (is_utf8(codeset)) {
+        cs.utf8 = true;
         for (int code = 0; code < 256; ++code) {
             std::string u = pc::cp437_to_utf8(uint8_t(code));
             set(cs.glyphs[code], u.data(), u.size(), false);

@@ -17,6 +17,7 @@ struct Glyph {
 
 struct Charset {
     Glyph glyphs[256];
+    bool utf8 = false;  // the terminal speaks UTF-8: any character can be sent as it is
     // The terminal's alternate character set (terminfo smacs, rmacs, enacs);
     // empty when the frames need none.
     std::string enter_line_drawing, leave_line_drawing, enable_line_drawing;

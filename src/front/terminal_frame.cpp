@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "front/terminal_style.h"
+#include "front/terminal_look.h"
 #include "pc/core/state.h"
 #include "pc/hardware/cp437.h"
 
@@ -14,32 +14,6 @@ namespace {
 
 constexpr uint8_t kModeMono = 7, kModeColour = 3;
 constexpr int kFirstStyleBlock = 1, kFirstStyleUnderline = 3;  // blinking, as a PC's cursor
-
-// A style as this terminal can show it.
-struct Pen {
-    int fg = -1, bg = -1;  // -1: the terminal's default after sgr0
-    bool bold = false, blink = false, underline = false, reverse = false;
-    bool operator==(const Pen&) const = default;
-};
-
-Pen pen_for(uint8_t attr, bool mono, const TermCaps& caps) {
-    Style s = style_of(attr, mono);
-    Pen p;
-    p.blink = s.blink && !caps.blink.empty();
-    p.underline = s.underline && !caps.underline.empty();
-    if (caps.colours >= 16) {
-        p.fg = s.fg;
-        p.bg = s.bg;
-    } else if (caps.colours >= 8) {  // bright foregrounds through bold
-        p.fg = s.fg & 7;
-        p.bg = s.bg;
-        p.bold = s.fg >= 8 && !caps.bold.empty();
-    } else {  // no colours: a coloured background as reverse video
-        p.bold = s.fg >= 8 && !caps.bold.empty();
-        p.reverse = s.bg != 0 && !caps.reverse.empty();
-    }
-    return p;
-}
 
 // Appends what changes the pen from `have` to `want`; true when that began
 // with sgr0 (attributes can only be switched off all together).
@@ -63,8 +37,13 @@ class Writer {
 public:
     Writer(const TermCaps& caps, const PcPicture& pc, TermSize size, TerminalState& t, std::string& out)
         : caps_(caps), pc_(pc), size_(size), t_(t), out_(out) {
+        looks_of(caps, pc.cells, pc.host, pc.mono, looks_);
         if (t.valid) {
-            pen_attr_ = t.pen_valid ? t.pen : -1;
+            if (t.pen_valid) {
+                pen_ = pen_for(t.pen, pc.mono, caps);
+                pen_attr_ = t.pen;
+            }
+            pen_known_ = t.pen_valid;
             if (t.cursor_row != kCursorUnknown) {
                 row_ = t.cursor_row;
                 col_ = t.cursor_col;
@@ -73,11 +52,14 @@ public:
     }
 
     bool changed(int row, int col) const {
-        int i = (row * pc::kCols + col) * 2;
-        return !t_.valid || std::memcmp(t_.shown + i, pc_.cells + i, 2) != 0;
+        int i = row * pc::kCols + col;
+        // A wide character is drawn again when either of its halves changed.
+        if (looks_[i].width == 2 && cell_changed(i + 1)) return true;
+        return cell_changed(i);
     }
 
     void put(int row, int col) {
+        if (look(row, col).width == 0) return;  // drawn with the first half
         // A terminal that wraps at once would scroll on its last cell.
         if (!caps_.eat_newline && size_.cols == pc::kCols && size_.rows == pc::kRows && row == pc::kRows - 1 &&
             col == pc::kCols - 1)
@@ -125,7 +107,9 @@ public:
         line_drawing(false);
         t_.valid = 1;
         t_.shown_mode = pc_.mono ? kModeMono : kModeColour;
-        t_.pen_valid = pen_attr_ >= 0;
+        // The pen is recorded as the attribute it was set for; one a host
+        // cell set has no attribute and counts as unknown.
+        t_.pen_valid = pen_known_ && pen_attr_ >= 0;
         t_.pen = uint8_t(pen_attr_ < 0 ? 0 : pen_attr_);
         t_.cursor_row = row_ < 0 ? kCursorUnknown : uint8_t(row_);
         t_.cursor_col = row_ < 0 ? kCursorUnknown : uint8_t(col_);
@@ -133,17 +117,30 @@ public:
 
 private:
     uint8_t attr_at(int row, int col) const { return pc_.cells[(row * pc::kCols + col) * 2 + 1]; }
+    const Look& look(int row, int col) const { return looks_[row * pc::kCols + col]; }
+
+    bool cell_changed(int i) const {
+        return !t_.valid || std::memcmp(t_.shown + i * 2, pc_.cells + i * 2, 2) != 0 || !(t_.shown_host[i] == looks_[i].host);
+    }
+
+    void record(int i) {
+        t_.shown[i * 2] = pc_.cells[i * 2];
+        t_.shown[i * 2 + 1] = pc_.cells[i * 2 + 1];
+        t_.shown_host[i] = looks_[i].host;
+    }
 
     void write_cell(int row, int col) {
-        int i = (row * pc::kCols + col) * 2;
-        set_pen(attr_at(row, col));
-        const Glyph& g = caps_.charset.of(pc_.cells[i]);
-        line_drawing(g.line_drawing);
-        out_.append(g.bytes, g.size);
-        t_.shown[i] = pc_.cells[i];
-        t_.shown[i + 1] = pc_.cells[i + 1];
-        ++col_;
-        if (col_ >= size_.cols) row_ = -1;  // at the right margin the position is the terminal's guess
+        int i = row * pc::kCols + col;
+        const Look& l = looks_[i];
+        set_pen(l, attr_at(row, col));
+        line_drawing(l.line_drawing);
+        out_.append(l.bytes, l.size);
+        record(i);
+        if (l.width == 2) record(i + 1);
+        col_ += l.width;
+        // At the right margin the position is the terminal's guess; so it is
+        // after a character whose width terminals count differently.
+        if (col_ >= size_.cols || l.moves_unsure) row_ = -1;
     }
 
     // Moves the cursor; on the same row a few unchanged cells in the current
@@ -155,10 +152,10 @@ private:
             size_t bytes = 0;
             bool cheap = true;
             for (int c = col_; c < col && cheap; ++c) {
-                const Glyph& g = caps_.charset.of(pc_.cells[(row * pc::kCols + c) * 2]);
-                cheap = !changed(row, c) && pen_attr_ >= 0 && g.line_drawing == line_drawing_ &&
-                        pen_for(attr_at(row, c), pc_.mono, caps_) == pen_for(uint8_t(pen_attr_), pc_.mono, caps_);
-                bytes += g.size;
+                const Look& l = look(row, c);
+                cheap = !changed(row, c) && pen_known_ && l.width == 1 && !l.moves_unsure &&
+                        l.line_drawing == line_drawing_ && l.pen == pen_;
+                bytes += l.size;
                 cheap = cheap && bytes <= jump.size();
             }
             if (cheap) {
@@ -171,18 +168,20 @@ private:
         col_ = col;
     }
 
-    void set_pen(uint8_t attr) {
-        if (pen_attr_ == attr) return;
-        bool known = pen_attr_ >= 0;
-        Pen want = pen_for(attr, pc_.mono, caps_);
-        Pen have = known ? pen_for(uint8_t(pen_attr_), pc_.mono, caps_) : Pen{};
-        pen_attr_ = attr;
-        if (known && want == have) return;
-        if (append_pen_change(caps_, have, want, !known, out_)) after_sgr0();
+    // The pen for a cell; `attr` is what the pen is recorded as when the
+    // cell shows its DOS view.
+    void set_pen(const Look& l, uint8_t attr) {
+        pen_attr_ = l.host.ch ? -1 : attr;
+        if (pen_known_ && l.pen == pen_) return;
+        if (append_pen_change(caps_, pen_, l.pen, !pen_known_, out_)) after_sgr0();
+        pen_ = l.pen;
+        pen_known_ = true;
     }
 
     void reset_pen() {
         out_ += caps_.sgr0;
+        pen_ = Pen{};
+        pen_known_ = true;
         pen_attr_ = -1;
         after_sgr0();
     }
@@ -205,8 +204,11 @@ private:
     TerminalState& t_;
     std::string& out_;
     int row_ = -1, col_ = -1;  // the terminal's cursor; row -1 when unknown
-    int pen_attr_ = -1;        // the attribute the pen was set for; -1 unknown
+    Pen pen_;                  // the terminal's pen, when pen_known_
+    bool pen_known_ = false;
+    int pen_attr_ = -1;        // the attribute the pen was set for; -1 none (unknown, or a host cell's)
     bool line_drawing_ = false;
+    Look looks_[kCells];
 };
 
 // Takes the next row of a text off its front: broken at the last blank that

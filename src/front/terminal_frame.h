@@ -11,9 +11,12 @@
 namespace front {
 
 // What the PC shows: the cells with the pointer's masks applied, the video
-// mode the attributes mean something in, and the hardware cursor.
+// mode the attributes mean something in, and the hardware cursor; and what
+// host programs printed (a cell shows its host character and renditions while
+// it still holds the DOS view that stood for them).
 struct PcPicture {
     const uint8_t* cells = nullptr;  // kPageBytes
+    const HostCell* host = nullptr;  // kCells, or none
     bool mono = false;
     int cursor_row = 0, cursor_col = 0;
     bool cursor_visible = false;

@@ -82,6 +82,11 @@ uint8_t attribute_for(const Pen& pen, const VTermState* state, bool mono) {
     return mono ? mono_attribute(colour, pen.underline) : colour;
 }
 
+uint8_t colour_pair(const Pen& pen, const VTermState* state) {
+    Colours c = colours_of(pen, state);
+    return uint8_t(c.fg | c.bg << 4);
+}
+
 uint8_t erase_attribute_for(const Pen& pen, const VTermState* state, bool mono) {
     Colours c = colours_of(pen, state);
     uint8_t colour = pack(c.fg, c.bg, false);

@@ -13,6 +13,7 @@ struct Pen {
     bool underline = false;
     bool blink = false;
     bool reverse = false;
+    bool conceal = false;  // SGR 8: the attribute byte knows nothing of it
 };
 
 Pen default_pen();
@@ -30,5 +31,8 @@ int cga_colour(const VTermColor& c, const VTermState* state);
 uint8_t attribute_for(const Pen& pen, const VTermState* state, bool mono);
 // The attribute of erased cells: the pen's colours without its renditions.
 uint8_t erase_attribute_for(const Pen& pen, const VTermState* state, bool mono);
+// The pen's two CGA colours as they are, before bold and reverse: foreground
+// | background << 4, both 0-15 (default colours 7 and 0).
+uint8_t colour_pair(const Pen& pen, const VTermState* state);
 
 }  // namespace vt

@@ -108,11 +108,20 @@ uint8_t cp437_for(char32_t c) {
     return code < 0 ? kSubstitute : uint8_t(code);
 }
 
-uint8_t cp437_for_glyph(const uint32_t* chars, size_t count) {
+char32_t composed_glyph(const uint32_t* chars, size_t count) {
     if (count == 0) return ' ';
     char32_t c = chars[0];
     if (count > 1 && chars[1] != 0) c = compose(c, chars[1]);
-    return cp437_for(c);
+    return c;
+}
+
+uint8_t cp437_for_glyph(const uint32_t* chars, size_t count) { return cp437_for(composed_glyph(chars, count)); }
+
+uint8_t cp437_view(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return uint8_t(c);
+    if (c == 0) return ' ';
+    int code = pc::unicode_to_cp437(c);
+    return code < 0 ? kLacking : uint8_t(code);
 }
 
 }  // namespace vt

@@ -15,4 +15,15 @@ constexpr uint8_t kSubstitute = '?';
 uint8_t cp437_for_glyph(const uint32_t* chars, size_t count);
 uint8_t cp437_for(char32_t c);
 
+// What video memory holds for a character code page 437 lacks: the DOS view
+// of a host program's output is exact or this.
+constexpr uint8_t kLacking = 0xFE;  // the small square
+
+// The character a glyph stands for: its base with a combining accent composed
+// where that gives a precomposed letter.
+char32_t composed_glyph(const uint32_t* chars, size_t count);
+// The DOS view of a character: the code page 437 character, kLacking when code
+// page 437 has none.
+uint8_t cp437_view(char32_t c);
+
 }  // namespace vt

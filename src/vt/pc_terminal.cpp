@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pc/core/state.h"
+#include "pc/hardware/cp437.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/video.h"
 #include "vt/bios_keys.h"
@@ -18,6 +19,27 @@ constexpr uint8_t kCursorHidden = 0x20;  // bit 5 of the start line
 pc::CursorShape block_cursor(bool mono) { return mono ? pc::CursorShape{0, 13} : pc::CursorShape{0, 7}; }
 
 PcTerminal& of(void* self) { return *static_cast<PcTerminal*>(self); }
+
+// libvterm draws the line-drawing set's "less or equal" and "greater or equal"
+// with their slanted forms; a VT100 shows the plain ones, which code page 437 has.
+char32_t as_vt100_shows(char32_t c) {
+    if (c == 0x2A7D) return 0x2264;
+    if (c == 0x2A7E) return 0x2265;
+    return c;
+}
+
+// The look of a cell of video memory as a host cell: for a screen reversed
+// as a whole, which reverses what DOS programs left on it too.
+front::HostCell host_cell_of(const uint8_t* dos) {
+    front::HostCell h{};
+    h.ch = dos[0] == 0 ? U' ' : pc::cp437_to_unicode(dos[0]);
+    h.dos_char = dos[0];
+    h.dos_attr = dos[1];
+    h.nearest = dos[0];
+    h.colours = uint8_t((dos[1] & 0x0F) | (dos[1] & 0x70));
+    h.rendition = dos[1] & 0x80 ? front::kHostBlink : 0;
+    return h;
+}
 
 }  // namespace
 
@@ -35,7 +57,7 @@ const VTermStateCallbacks PcTerminal::kCallbacks = {
     .setlineinfo = nullptr,
 };
 
-PcTerminal::PcTerminal() : page_(pc::active_page()), mono_(pc::mono_adapter()) {
+PcTerminal::PcTerminal() : page_(pc::active_page()), host_(&front::host_screen()), mono_(pc::mono_adapter()) {
     vt_ = vterm_new(pc::kRows, pc::kCols);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, on_output, this);
@@ -62,7 +84,36 @@ PcTerminal::~PcTerminal() {
     vterm_free(vt_);
 }
 
-void PcTerminal::feed(const char* bytes, size_t n) { vterm_input_write(vt_, bytes, n); }
+// A sequence whose effect libvterm does not carry out splits the output: the
+// terminal acts on it as soon as libvterm has read it, before what follows.
+void PcTerminal::feed(const char* bytes, size_t n) {
+    size_t from = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned actions = watch_.step(uint8_t(bytes[i]));
+        if (actions == ControlWatch::kNothing) continue;
+        vterm_input_write(vt_, bytes + from, i + 1 - from);
+        from = i + 1;
+        after_sequence(actions);
+    }
+    if (from < n) vterm_input_write(vt_, bytes + from, n - from);
+}
+
+void PcTerminal::after_sequence(unsigned actions) {
+    if (actions & ControlWatch::kConcealChanged) {
+        pen_.conceal = watch_.concealed();
+        pen_changed();
+    }
+    if (actions & ControlWatch::kCharsetsRestored) {
+        std::string sets = watch_.charset_sequence();
+        vterm_input_write(vt_, sets.data(), sets.size());
+    }
+    if (actions & ControlWatch::kColumnMode) {
+        // As a VT100 does: the margins reset, the screen cleared, the cursor
+        // home. The screen stays 80 columns wide.
+        static constexpr char kClear[] = "\033[r\033[H\033[2J";
+        vterm_input_write(vt_, kClear, sizeof kClear - 1);
+    }
+}
 
 void PcTerminal::key(pc::KeyCode k) { send_bios_key(vt_, k, to_command_); }
 
@@ -95,15 +146,32 @@ int PcTerminal::on_putglyph(VTermGlyphInfo* info, VTermPos pos, void* self) {
     PcTerminal& t = of(self);
     size_t count = 0;
     while (count < VTERM_MAX_CHARS_PER_CELL && info->chars[count]) ++count;
-    uint8_t* c = t.cell(pos.row, pos.col);
-    c[0] = cp437_for_glyph(info->chars, count);
-    c[1] = t.attr_;
-    // A wide character covers two cells; the second stays blank.
-    if (info->width == 2 && pos.col + 1 < pc::kCols) {
-        c[2] = ' ';
-        c[3] = t.attr_;
+    char32_t base = count ? info->chars[0] : U' ';
+    char32_t ch = composed_glyph(info->chars, count);
+    char32_t mark = count > 1 && ch == base ? info->chars[1] : 0;
+    ch = as_vt100_shows(ch);
+    // A wide character covers two cells: FEh and a blank in the DOS view.
+    if (info->width == 2) {
+        t.put(pos.row, pos.col, ch, mark, kLacking, front::kHostWide);
+        if (pos.col + 1 < pc::kCols) t.put(pos.row, pos.col + 1, U' ', 0, ' ', front::kHostWideRight);
+        return 1;
     }
+    t.put(pos.row, pos.col, ch, mark, cp437_view(ch), 0);
     return 1;
+}
+
+void PcTerminal::put(int row, int col, char32_t ch, char32_t mark, uint8_t dos, uint16_t wide) {
+    uint8_t* c = cell(row, col);
+    c[0] = dos;
+    c[1] = attr_;
+    front::HostCell& h = host(row, col);
+    h.ch = ch;
+    h.mark = mark;
+    h.rendition = uint16_t(rendition_ | wide | (screen_reversed_ ? front::kHostScreenReverse : 0));
+    h.dos_char = dos;
+    h.dos_attr = attr_;
+    h.nearest = wide == front::kHostWideRight ? ' ' : cp437_for(ch);
+    h.colours = colours_;
 }
 
 int PcTerminal::on_movecursor(VTermPos pos, VTermPos, int, void*) {
@@ -115,8 +183,10 @@ int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     PcTerminal& t = of(self);
     int rows = dest.end_row - dest.start_row;
     size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
+    size_t cells = size_t(dest.end_col - dest.start_col);
     if (dest.start_col == 0 && dest.end_col == pc::kCols) {  // whole rows lie one after the other
         std::memmove(t.cell(dest.start_row, 0), t.cell(src.start_row, 0), size_t(rows) * bytes);
+        std::memmove(&t.host(dest.start_row, 0), &t.host(src.start_row, 0), size_t(rows) * cells * sizeof(front::HostCell));
         return 1;
     }
     // Rows are copied in the order that reads each source row before it is overwritten.
@@ -124,6 +194,8 @@ int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     for (int i = 0; i < rows; ++i) {
         int r = downward ? rows - 1 - i : i;
         std::memmove(t.cell(dest.start_row + r, dest.start_col), t.cell(src.start_row + r, src.start_col), bytes);
+        std::memmove(&t.host(dest.start_row + r, dest.start_col), &t.host(src.start_row + r, src.start_col),
+                     cells * sizeof(front::HostCell));
     }
     return 1;
 }
@@ -135,6 +207,14 @@ int PcTerminal::on_erase(VTermRect rect, int, void* self) {
             uint8_t* cell = t.cell(r, c);
             cell[0] = ' ';
             cell[1] = t.erase_attr_;
+            front::HostCell& h = t.host(r, c);
+            h = front::HostCell{};
+            h.ch = U' ';
+            h.rendition = t.screen_reversed_ ? front::kHostScreenReverse : 0;
+            h.dos_char = ' ';
+            h.dos_attr = t.erase_attr_;
+            h.nearest = ' ';
+            h.colours = t.colours_;
         }
     }
     return 1;
@@ -170,12 +250,13 @@ int PcTerminal::on_settermprop(VTermProp prop, VTermValue* val, void* self) {
             break;
         case VTERM_PROP_CURSORSHAPE: t.shape_cursor(val->number); break;
         case VTERM_PROP_ALTSCREEN: t.switch_screen(val->boolean); break;
+        case VTERM_PROP_REVERSE: t.reverse_screen(val->boolean); break;
         case VTERM_PROP_MOUSE:
             t.mouse_mode_ = val->number;
             // The command takes the mouse over, as a program resetting the driver would.
             if (t.wants_mouse()) pc::mouse_taken_by_child();
             break;
-        default: break;  // titles, blinking cursor, reverse screen
+        default: break;  // titles, blinking cursor
     }
     return 1;
 }
@@ -183,6 +264,24 @@ int PcTerminal::on_settermprop(VTermProp prop, VTermValue* val, void* self) {
 void PcTerminal::pen_changed() {
     attr_ = attribute_for(pen_, state_, mono_);
     erase_attr_ = erase_attribute_for(pen_, state_, mono_);
+    colours_ = colour_pair(pen_, state_);
+    rendition_ = uint16_t((pen_.bold ? front::kHostBold : 0) | (pen_.underline ? front::kHostUnderline : 0) |
+                          (pen_.blink ? front::kHostBlink : 0) | (pen_.reverse ? front::kHostReverse : 0) |
+                          (pen_.conceal ? front::kHostConceal : 0));
+}
+
+// The reverse screen (DECSCNM) turns every cell round, what DOS programs
+// left on it too; the attribute bytes stay as they are.
+void PcTerminal::reverse_screen(bool on) {
+    if (on == screen_reversed_) return;
+    screen_reversed_ = on;
+    for (int r = 0; r < pc::kRows; ++r) {
+        for (int c = 0; c < pc::kCols; ++c) {
+            front::HostCell& h = host(r, c);
+            if (!front::stands_for(h, cell(r, c))) h = host_cell_of(cell(r, c));
+            h.rendition = uint16_t(on ? h.rendition | front::kHostScreenReverse : h.rendition & ~front::kHostScreenReverse);
+        }
+    }
 }
 
 void PcTerminal::switch_screen(bool alternate) {
@@ -190,12 +289,15 @@ void PcTerminal::switch_screen(bool alternate) {
     alternate_ = alternate;
     if (alternate) {
         std::memcpy(saved_page_, page_, pc::kPageBytes);
+        saved_host_ = *host_;
         for (int i = 0; i < pc::kPageBytes; i += 2) {
             page_[i] = ' ';
             page_[i + 1] = 0x07;
         }
+        *host_ = front::HostScreen{};
     } else {
         std::memcpy(page_, saved_page_, pc::kPageBytes);
+        *host_ = saved_host_;
     }
 }
 

@@ -2,15 +2,19 @@
 // command writes is interpreted by libvterm's terminal state and drawn
 // straight into video memory. The terminal's cursor is the BIOS cursor. The terminal
 // starts on the screen as it is, at the BIOS cursor, as DOS output continues
-// below what a previous program left.
+// below what a previous program left. Video memory gets the DOS view of what
+// the command prints; its own characters and renditions go to the front-end's
+// record of the screen (front/host_text.h), which the terminal shows.
 #pragma once
 #include <vterm.h>
 
 #include <cstdint>
 #include <string>
 
+#include "front/host_text.h"
 #include "pc/core/state.h"
 #include "vt/cga_attr.h"
+#include "vt/control_watch.h"
 
 namespace vt {
 
@@ -46,7 +50,11 @@ private:
     static void on_output(const char* s, size_t len, void* self);
 
     uint8_t* cell(int row, int col) { return page_ + (row * pc::kCols + col) * 2; }
+    front::HostCell& host(int row, int col) { return host_->cells[row * pc::kCols + col]; }
+    void put(int row, int col, char32_t ch, char32_t mark, uint8_t dos, uint16_t wide);
     void pen_changed();
+    void after_sequence(unsigned actions);
+    void reverse_screen(bool on);
     void switch_screen(bool alternate);
     void show_cursor(bool visible);
     void shape_cursor(int shape);
@@ -54,13 +62,19 @@ private:
     VTerm* vt_;
     VTermState* state_;
     uint8_t* page_;
+    front::HostScreen* host_;
     bool mono_;
     Pen pen_;
     uint8_t attr_ = 0x07, erase_attr_ = 0x07;
+    uint8_t colours_ = 0x07;       // the pen's colours, for the host record
+    uint16_t rendition_ = 0;       // the pen's renditions (front::HostRendition)
+    bool screen_reversed_ = false; // DECSCNM
+    ControlWatch watch_;
     int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
     int mouse_row_ = -1, mouse_col_ = -1;
     uint8_t mouse_buttons_ = 0;
     uint8_t saved_page_[pc::kPageBytes];  // the main screen while the alternate one is shown
+    front::HostScreen saved_host_;
     bool alternate_ = false;
     bool starting_ = false;
     std::string to_command_;

@@ -115,10 +115,10 @@ TEST_F(HostCommand, MoreThan25LinesScrollThePcScreen) {
     EXPECT_EQ(trimmed(24), "");
 }
 
-TEST_F(HostCommand, Utf8OutputIsShownInCodePage437) {
+TEST_F(HostCommand, Utf8OutputsDosViewIsCodePage437WithASquareForWhatItLacks) {
     EXPECT_EQ(run("printf 'gr\\303\\274n \\342\\224\\200\\342\\225\\220 \\342\\224\\201 \\342\\202\\254'"), 0);
     // grün ─═ ━ €
-    const uint8_t expected[] = {'g', 'r', 0x81, 'n', ' ', 0xC4, 0xCD, ' ', 0xC4, ' ', '?'};
+    const uint8_t expected[] = {'g', 'r', 0x81, 'n', ' ', 0xC4, 0xCD, ' ', 0xFE, ' ', 0xFE};
     for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(ch(0, int(i)), expected[i]) << i;
 }
 

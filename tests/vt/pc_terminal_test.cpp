@@ -87,7 +87,7 @@ TEST_F(PcTerminalTest, TheAlternateScreenGivesBackTheMainScreenWhenLeft) {
 TEST_F(PcTerminalTest, WideCharactersTakeTwoCells) {
     vt::PcTerminal term;
     feed(term, "\xe6\x97\xa5x");  // 日 then x
-    EXPECT_EQ(ch(0, 0), '?');
+    EXPECT_EQ(ch(0, 0), 0xFE);
     EXPECT_EQ(ch(0, 1), ' ');
     EXPECT_EQ(ch(0, 2), 'x');
 }

@@ -86,9 +86,10 @@ struct StateHeader {
 };
 
 // Room for the part of the state the front-ends keep (the terminal's modes
-// and shown cells, the replay's position). The machine maps it with the rest
-// and hands it to them; it never reads it.
-constexpr int kFrontendBlockBytes = 8192;
+// and shown cells, what host programs printed, the replay's position). The
+// machine maps it with the rest and hands it to them; it never reads it. Its
+// size is counted in 16 bits (StateHeader::frontend_size).
+constexpr int kFrontendBlockBytes = 56 * 1024;
 
 struct State {
     StateHeader header;
@@ -103,7 +104,7 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 7;
+constexpr uint32_t kStateVersion = 8;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass
