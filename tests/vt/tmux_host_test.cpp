@@ -59,6 +59,33 @@ TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
     EXPECT_EQ(row(0), "rot hallo");
 }
 
+// A host program's characters of every script show as it printed them,
+// renditions as a terminal shows them; a DOS program reading video memory
+// sees code page 437 with FEh where it lacks a character, and what a DOS
+// program writes replaces what the host program put there.
+TEST_F(AtTheTerminal, AHostProgramsOwnCharactersShowWhileDosSeesCodePage437) {
+    // ßü αβ Ж 日 😀 € – on row 0, renditions on row 4, then the cursor onto 日.
+    dir.write("T.BAT",
+              "@echo off\r\n"
+              "printf '\\033[H\\033[2J\\303\\237\\303\\274 \\316\\261\\316\\262 \\320\\226 "
+              "\\346\\227\\245 \\360\\237\\230\\200 \\342\\202\\254 \\342\\200\\223\\n\\n\\n\\n"
+              "\\033[4munter\\033[0m \\033[1;7mfett\\033[0m \\033[8mgeheim\\033[0m da\\033[1;9H'\r\n"
+              "pc_probe write x\r\n"
+              "pc_probe seen\r\n"
+              "pause\r\n");
+    tmux.run("cd " + dir.path() + " && " + program("command") + " /C t");
+    ASSERT_TRUE(row_is(1, "seen:")) << tmux.dump();
+    EXPECT_EQ(row(0), "\u00df\u00fc \u03b1\u03b2 \u0416 x  \U0001F600 \u20ac \u2013") << "x replaced \u65e5";
+    EXPECT_EQ(row(1), "seen:\u00df\u00fc \u03b1\u25a0 \u25a0 x  \u25a0  \u25a0 \u25a0");
+    EXPECT_EQ(row(4), "unter fett        da");
+    std::vector<terminal_test::PaneCell> cells = parse_pane(tmux.screen_escapes()).at(4);
+    ASSERT_GE(cells.size(), 20u);
+    EXPECT_TRUE(cells[0].underline && !cells[0].bold && !cells[0].reverse) << "unter";
+    EXPECT_TRUE(cells[6].bold && cells[6].reverse && !cells[6].underline) << "fett";
+    EXPECT_TRUE(!cells[18].bold && !cells[18].reverse && !cells[18].underline) << "da";
+    tmux.keys({"Space"});
+}
+
 TEST_F(AtTheTerminal, TheRunCycleWithRealCommands) {
     dir.write("MENU.DAT",
               "hauptmenu:\r\nListe\r\nDatum\r\n\r\n"
