@@ -2,6 +2,7 @@
 // cursor, the alternate screen, and the bytes keys and the mouse send.
 #include <cstring>
 
+#include "front/host_text.h"
 #include "pc/core/state.h"
 #include "pc/hardware/scan_codes.h"
 #include "pc/hardware/video.h"
@@ -84,12 +85,134 @@ TEST_F(PcTerminalTest, TheAlternateScreenGivesBackTheMainScreenWhenLeft) {
     EXPECT_EQ(trimmed(0), "vorher");
 }
 
-TEST_F(PcTerminalTest, WideCharactersTakeTwoCells) {
+const front::HostCell& host(int row, int col) { return front::host_screen().cells[row * 80 + col]; }
+
+// Video memory gets the DOS view of each character, the front-end's record
+// the character itself.
+struct ViewCase {
+    const char* name;
+    const char* printed;
+    std::vector<uint8_t> dos;    // the cells' characters in video memory
+    std::vector<char32_t> host;  // the characters recorded for them
+};
+
+const ViewCase kViews[] = {
+    {"German", "Gr\u00fc\u00dfe", {'G', 'r', 0x81, 0xE1, 'e'}, {U'G', U'r', U'\u00fc', U'\u00df', U'e'}},
+    {"a letter and its combining accent", "a\u0308", {0x84}, {U'\u00e4'}},
+    {"Greek: alpha is in code page 437, beta is not", "\u03b1\u03b2", {0xE0, 0xFE}, {U'\u03b1', U'\u03b2'}},
+    {"Cyrillic", "\u0416\u0438", {0xFE, 0xFE}, {U'\u0416', U'\u0438'}},
+    {"euro and dash, once shown as ? and -", "\u20ac\u2013", {0xFE, 0xFE}, {U'\u20ac', U'\u2013'}},
+    {"wide ones: a square and a blank", "\u65e5\U0001F600x", {0xFE, ' ', 0xFE, ' ', 'x'},
+     {U'\u65e5', U' ', U'\U0001F600', U' ', U'x'}},
+    {"the line-drawing set, less and greater or equal as a VT100 draws them", "\033(0qxyz`\033(B",
+     {0xC4, 0xB3, 0xF3, 0xF2, 0xFE}, {U'\u2500', U'\u2502', U'\u2264', U'\u2265', U'\u25c6'}},
+};
+
+TEST_F(PcTerminalTest, TheDosViewIsCodePage437WithASquareForWhatItLacks) {
+    for (const ViewCase& c : kViews) {
+        SCOPED_TRACE(c.name);
+        pc::set_cursor(0, 0);
+        vt::PcTerminal term;
+        feed(term, c.printed);
+        for (size_t i = 0; i < c.dos.size(); ++i) {
+            EXPECT_EQ(ch(0, int(i)), c.dos[i]) << i;
+            EXPECT_EQ(host(0, int(i)).ch, c.host[i]) << i;
+            EXPECT_EQ(host(0, int(i)).dos_char, c.dos[i]) << i;
+            EXPECT_EQ(host(0, int(i)).dos_attr, 0x07) << i;
+        }
+    }
+}
+
+TEST_F(PcTerminalTest, AWideCharactersHalvesAreMarkedAndTakeTheirAttribute) {
     vt::PcTerminal term;
-    feed(term, "\xe6\x97\xa5x");  // 日 then x
-    EXPECT_EQ(ch(0, 0), 0xFE);
-    EXPECT_EQ(ch(0, 1), ' ');
-    EXPECT_EQ(ch(0, 2), 'x');
+    feed(term, "\033[31m\u65e5");
+    EXPECT_EQ(attr(0, 0), 0x04);
+    EXPECT_EQ(attr(0, 1), 0x04);
+    EXPECT_EQ(host(0, 0).rendition & (front::kHostWide | front::kHostWideRight), front::kHostWide);
+    EXPECT_EQ(host(0, 1).rendition & (front::kHostWide | front::kHostWideRight), front::kHostWideRight);
+}
+
+uint16_t rendition(int row, int col) { return uint16_t(host(row, col).rendition); }
+
+TEST_F(PcTerminalTest, RenditionsGoToTheRecordWhileTheAttributeStaysAsBefore) {
+    vt::PcTerminal term;
+    feed(term, "\033[4mu\033[0;1;7mb\033[0;8mc\033[28md\033[38;5;8me\033[0m");
+    EXPECT_EQ(rendition(0, 0), front::kHostUnderline);
+    EXPECT_EQ(attr(0, 0), 0x07) << "the colour adapter's attribute has no underline";
+    EXPECT_EQ(rendition(0, 1), front::kHostBold | front::kHostReverse);
+    EXPECT_EQ(attr(0, 1), 0x70);
+    EXPECT_EQ(host(0, 1).colours, 0x07) << "the colours before bold and reverse";
+    EXPECT_EQ(rendition(0, 2), front::kHostConceal);
+    EXPECT_EQ(ch(0, 2), 'c') << "the DOS view shows concealed text";
+    EXPECT_EQ(rendition(0, 3), 0);
+    EXPECT_EQ(rendition(0, 4), 0) << "38;5;8 is a colour, not SGR 8";
+    EXPECT_EQ(attr(0, 4), 0x08);
+}
+
+// DECSC saves the character sets and the shift with the cursor; libvterm
+// restores only the cursor and the pen.
+TEST_F(PcTerminalTest, RestoringTheCursorBringsBackItsCharacterSetsAndConcealment) {
+    struct Case {
+        const char* name;
+        const char* sequence;
+    } cases[] = {
+        {"G0 designated", "\033(0\0337\033(B\033[1;5Hq\0338q"},
+        {"G1 shifted in", "\033)0\x0e\0337\x0f\033[1;5Hq\0338q"},
+        {"the ANSI save", "\033(0\033[s\033(B\033[1;5Hq\033[uq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::set_cursor(0, 0);
+        vt::PcTerminal term;
+        feed(term, c.sequence);
+        EXPECT_EQ(ch(0, 4), 'q');
+        EXPECT_EQ(ch(0, 0), 0xC4) << "a horizontal line";
+    }
+    pc::set_cursor(1, 0);
+    vt::PcTerminal term;
+    feed(term, "\033[8m\0337\033[28m\0338x");
+    EXPECT_EQ(rendition(1, 0), front::kHostConceal);
+}
+
+TEST_F(PcTerminalTest, TheColumnModeSwitchClearsTheScreenHomesTheCursorAndResetsTheMargins) {
+    for (const char* sequence : {"\033[?3h", "\033[?3l", "\033[?7;3h"}) {
+        SCOPED_TRACE(sequence);
+        for (int r = 0; r < 25; ++r) write_row(r, "Zeile " + std::to_string(r));
+        vt::PcTerminal term;
+        feed(term, std::string("\033[5;10r\033[12;7H") + sequence);
+        for (int r = 0; r < 25; ++r) EXPECT_EQ(trimmed(r), "") << r;
+        EXPECT_EQ(pc::cursor_row(), 0);
+        EXPECT_EQ(pc::cursor_col(), 0);
+        feed(term, "oben\033[25;1H\n");  // the whole screen scrolls, not rows 5-10
+        EXPECT_EQ(trimmed(0), "");
+    }
+}
+
+TEST_F(PcTerminalTest, TheReverseScreenTurnsEveryCellRoundAndLeavesTheAttributes) {
+    write_row(0, "dos");
+    vt::PcTerminal term;
+    feed(term, "\033[2;1Hhost\033[?5h");
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) ASSERT_TRUE(rendition(r, c) & front::kHostScreenReverse) << r << "," << c;
+    EXPECT_EQ(host(0, 0).ch, U'd') << "what a DOS program left";
+    EXPECT_EQ(attr(0, 0), 0x07);
+    feed(term, "x");
+    EXPECT_EQ(rendition(1, 4), front::kHostScreenReverse) << "printed while the screen is reversed";
+    feed(term, "\033[?5l");
+    EXPECT_EQ(rendition(1, 4), 0);
+    EXPECT_EQ(rendition(0, 0), 0);
+}
+
+TEST_F(PcTerminalTest, TheRecordMovesWithTheScreenAndComesBackWithTheMainScreen) {
+    vt::PcTerminal term;
+    feed(term, "\033[25;1H\u20ac\r\n");
+    EXPECT_EQ(host(23, 0).ch, U'\u20ac');
+    EXPECT_EQ(host(24, 0).ch, U' ');
+    feed(term, "\033[?1049h");
+    EXPECT_EQ(host(23, 0).ch, U' ');
+    feed(term, "\033[?1049l");
+    EXPECT_EQ(host(23, 0).ch, U'\u20ac');
+    EXPECT_EQ(ch(23, 0), 0xFE);
 }
 
 TEST_F(PcTerminalTest, CursorVisibilityAndShapeGoToTheBiosCursor) {
