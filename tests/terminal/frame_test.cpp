@@ -374,3 +374,82 @@ TEST_F(Frames, WithoutUtf8FramesUseLineDrawingAndNoUtf8ByteIsSent) {
         EXPECT_NE(line_drawing_shows(caps.charset.of(0xC9).bytes[0]), "l") << "the frame corner is line drawing";
     }
 }
+
+namespace {
+
+// A host program's character over the DOS view `dos` at the cell's attribute.
+front::HostCell host_cell(char32_t ch, uint8_t dos, uint8_t attr, uint16_t rendition = 0, uint8_t nearest = '?') {
+    front::HostCell h{};
+    h.ch = ch;
+    h.rendition = rendition;
+    h.dos_char = dos;
+    h.dos_attr = attr;
+    h.nearest = nearest;
+    h.colours = uint8_t(attr & 0x0F) | uint8_t(attr & 0x70);
+    return h;
+}
+
+struct HostPc : Pc {
+    front::HostCell host[front::kCells] = {};
+    HostPc() { picture.host = host; }
+    void print(int row, int col, char32_t ch, uint8_t dos, uint16_t rendition = 0, uint8_t nearest = '?') {
+        put(row, col, dos, 0x07);
+        host[row * pc::kCols + col] = host_cell(ch, dos, 0x07, rendition, nearest);
+    }
+};
+
+}  // namespace
+
+// A cell shows what the host program printed there, as long as it holds the
+// DOS view that stood for it; a DOS program's write brings the DOS view back.
+TEST_F(Frames, HostCellsShowTheirOwnCharacterAndRenditionsUntilTheirCellChanges) {
+    TermCaps caps = caps_for("xterm-256color");
+    VtermModel vt(25, 80);
+    HostPc p;
+    p.print(3, 5, U'\u65e5', 0xFE, front::kHostWide);
+    p.print(3, 6, U' ', ' ', front::kHostWideRight);
+    p.print(3, 7, U'\u20ac', 0xFE);
+    p.print(3, 8, U'u', 'u', front::kHostUnderline);
+    p.print(3, 9, U'b', 'b', front::kHostBold | front::kHostReverse);
+    p.print(3, 10, U'c', 'c', front::kHostConceal);
+    p.print(3, 11, U'r', 'r', front::kHostScreenReverse);
+    p.print(3, 12, U'\u0416', 0xFE);
+    p.put(3, 12, 'D', 0x07);  // a DOS program wrote here since
+    vt.write(frame(caps, p));
+    const char* shown[] = {"\u65e5", nullptr, "\u20ac", "u", "b", " ", "r", "D"};
+    for (int c = 5; c <= 12; ++c)
+        if (shown[c - 5]) EXPECT_EQ(vt.cell_text(3, c), shown[c - 5]) << c;
+    EXPECT_EQ(vt.cell_text(3, 4), " ");
+    EXPECT_TRUE(vt.look(3, 8).underline);
+    EXPECT_FALSE(vt.look(3, 7).underline);
+    EXPECT_TRUE(vt.look(3, 9).bold && vt.look(3, 9).reverse);
+    EXPECT_EQ(vt.cell_text(3, 10), " ") << "concealed";
+    EXPECT_TRUE(vt.look(3, 11).reverse) << "the reversed screen";
+    EXPECT_EQ(frame(caps, p), "") << "nothing changed, nothing is sent";
+
+    p.put(3, 6, 'x', 0x07);  // the wide character's second half overwritten
+    vt.write(frame(caps, p));
+    EXPECT_EQ(vt.cell_text(3, 5), "\u25a0");
+    EXPECT_EQ(vt.cell_text(3, 6), "x");
+    EXPECT_EQ(vt.cell_text(3, 7), "\u20ac");
+    p.put(3, 8, 'u', 0x07);
+    p.put(3, 9, 'b', 0x17);  // same character, another attribute
+    vt.write(frame(caps, p));
+    EXPECT_TRUE(vt.look(3, 8).underline) << "the cell holds the DOS view still";
+    EXPECT_FALSE(vt.look(3, 9).reverse);
+    EXPECT_EQ(vt.look(3, 9).bg, 4) << "blue, as the attribute says";
+}
+
+TEST_F(Frames, WithoutUtf8AHostCellShowsTheNearestCharacterAsBefore) {
+    TermCaps caps = caps_for("xterm-256color", "ANSI_X3.4-1968");
+    VtermModel vt(25, 80);
+    HostPc p;
+    p.print(0, 0, U'\u20ac', 0xFE, 0, '?');
+    p.print(0, 1, U'\u2013', 0xFE, 0, '-');
+    p.print(0, 2, U'\u00e4', 0x84, front::kHostUnderline, 0x84);
+    std::string out = frame(caps, p);
+    for (unsigned char c : out) ASSERT_LT(c, 0x80) << "a UTF-8 byte was sent";
+    vt.write(out);
+    EXPECT_EQ(vt.row_text(0).substr(0, 4), "?-a ");
+    EXPECT_TRUE(vt.look(0, 2).underline);
+}
