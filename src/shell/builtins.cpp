@@ -120,6 +120,7 @@ void more(Interpreter&, const std::string& args, Io& io) {
     } else {
         put_text(text, out);
     }
+    if (on_screen) pages.finish();
     if (!pages.wants_more()) io.interrupted = true;
 }
 

@@ -88,6 +88,33 @@ void FileOutput::bytes(std::string_view s) { write_all(fd_, s); }
 
 std::string MessageOutput::utf8(std::string_view cp437) { return pc::cp437_line_to_utf8(cp437); }
 
+std::string Cp437View::take(std::string_view bytes) {
+    pending_.append(bytes);
+    std::string out;
+    size_t i = 0;
+    while (i < pending_.size()) {
+        unsigned char c = static_cast<unsigned char>(pending_[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        char32_t u;
+        size_t used = pc::decode_utf8(pending_, i, u);
+        if (used == 0) break;  // the rest of the character is still to come
+        bool valid = u != 0xFFFD && used > 1 && !(u < 0x80 || (used == 3 && u < 0x800) || (used == 4 && u < 0x10000));
+        if (!valid) {  // not UTF-8: a code page 437 byte
+            out += char(c);
+            ++i;
+            continue;
+        }
+        out += char(vt::cp437_view(u));
+        i += used;
+    }
+    pending_.erase(0, i);
+    return out;
+}
+
 std::string HostText::take(std::string_view bytes) {
     pending_.append(bytes);
     std::string out;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/core/state.h"
@@ -38,11 +39,29 @@ protected:
     unsigned char previous_ = 0;
 };
 
+// Text that may be UTF-8 (a Linux user's file, a host command's output) as
+// the PC screen shows it: each UTF-8 character as its code page 437 view (FEh
+// where code page 437 lacks it), any other byte as the code page 437
+// character it is. A character cut at the end of one piece waits for the next.
+class Cp437View {
+public:
+    std::string take(std::string_view bytes);
+    // What is left of a cut character at the end, as it is.
+    std::string rest() { return std::exchange(pending_, std::string()); }
+
+private:
+    std::string pending_;
+};
+
 // The screen a page at a time: after a screenful it asks for a key before it
-// goes on ("more"). Ctrl-C or q there ends the output.
+// goes on ("more"). Ctrl-C or q there ends the output. UTF-8 in the text
+// shows as its code page 437 view.
 class PagedScreen : public ScreenOutput {
 public:
     explicit PagedScreen(int rows_per_page) : rows_per_page_(rows_per_page) {}
+    void bytes(std::string_view s) override { ScreenOutput::bytes(view_.take(s)); }
+    // The end of the text: a character cut short is shown as its bytes.
+    void finish() { ScreenOutput::bytes(view_.rest()); }
     // False once Ctrl-C or q ended it.
     bool wants_more() const override { return !interrupted_; }
 
@@ -53,6 +72,7 @@ private:
     int rows_per_page_;
     int rows_ = 0, col_ = 0;
     bool interrupted_ = false;
+    Cp437View view_;
 };
 
 // A host file descriptor (not owned). The interpreter's line breaks are

@@ -243,6 +243,15 @@ const Case kRedirection[] = {
      .args = slash_c("echo klein | tr a-z A-Z > gross.txt"),
      .after = {{"GROSS.TXT", "KLEIN\r\n"}}},
     {.title = "HostOutputIntoMore", .args = slash_c("printf \"a\\nb\\n\" |more"), .rows = {"a", "b", ""}},
+    // UTF-8 as its code page 437 view, a lacking character as FEh; a byte that
+    // is no UTF-8 is the code page 437 character it always was (81h: ü).
+    {.title = "MoreShowsAUtf8FileInCodePage437",
+     .files = {{"u.txt", "Gr\u00fc\u00dfe \u20ac \u65e5 \x81x\r\n"}},
+     .args = slash_c("more u.txt"),
+     .rows = {"Gr\u00fc\u00dfe \u25a0 \u25a0 \u00fcx", ""}},
+    {.title = "MoreShowsUtf8FromAPipeInCodePage437",
+     .args = slash_c("printf \"Gr\\303\\274\\303\\237e \\342\\202\\254\\n\" | more"),
+     .rows = {"Gr\u00fc\u00dfe \u25a0", ""}},
     {.title = "HostCommandsRunInTheCurrentDirectory",
      .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub", "pwd > where.txt"})}},
      .args = slash_c("t"),
