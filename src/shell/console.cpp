@@ -88,52 +88,48 @@ void FileOutput::bytes(std::string_view s) { write_all(fd_, s); }
 
 std::string MessageOutput::utf8(std::string_view cp437) { return pc::cp437_line_to_utf8(cp437); }
 
-std::string Cp437View::take(std::string_view bytes) {
-    pending_.append(bytes);
+namespace {
+
+// The complete characters at the front of `pending` (UTF-8 that came so far),
+// each as `convert` gives it, and taken off it; a character cut at the end
+// stays. A byte that starts no character of UTF-8 is kept as it is, or,
+// unless `keep_others`, converted as U+FFFD.
+std::string take_characters(std::string& pending, uint8_t (*convert)(char32_t), bool keep_others) {
     std::string out;
     size_t i = 0;
-    while (i < pending_.size()) {
-        unsigned char c = static_cast<unsigned char>(pending_[i]);
+    while (i < pending.size()) {
+        unsigned char c = static_cast<unsigned char>(pending[i]);
         if (c < 0x80) {
             out += char(c);
             ++i;
             continue;
         }
         char32_t u;
-        size_t used = pc::decode_utf8(pending_, i, u);
+        size_t used = pc::decode_utf8(pending, i, u);
         if (used == 0) break;  // the rest of the character is still to come
-        bool valid = u != 0xFFFD && used > 1 && !(u < 0x80 || (used == 3 && u < 0x800) || (used == 4 && u < 0x10000));
-        if (!valid) {  // not UTF-8: a code page 437 byte
+        bool overlong = u < 0x80 || (used == 3 && u < 0x800) || (used == 4 && u < 0x10000);
+        if (keep_others && (u == 0xFFFD || used < 2 || overlong)) {
             out += char(c);
             ++i;
             continue;
         }
-        out += char(vt::cp437_view(u));
+        out += char(convert(u));
         i += used;
     }
-    pending_.erase(0, i);
+    pending.erase(0, i);
     return out;
+}
+
+}  // namespace
+
+std::string Cp437View::take(std::string_view bytes) {
+    pending_.append(bytes);
+    return take_characters(pending_, vt::cp437_view, true);
 }
 
 std::string HostText::take(std::string_view bytes) {
     pending_.append(bytes);
-    std::string out;
-    size_t i = 0;
-    while (i < pending_.size()) {
-        unsigned char c = static_cast<unsigned char>(pending_[i]);
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        char32_t u;
-        size_t used = pc::decode_utf8(pending_, i, u);
-        if (used == 0) break;  // the rest of the character is still to come
-        out += char(vt::cp437_for(u));
-        i += used;
-    }
-    pending_.erase(0, i);
-    return out;
+    return take_characters(pending_, vt::cp437_for, false);
 }
 
 long show_host_text(int fd, HostText& text, Output& out) {
