@@ -3,6 +3,7 @@
 // for a PC without own hand-over copies and once for one that keeps them
 // (every listing and every MENU2.BAT lookup then asks for them too).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,14 +25,19 @@ struct OwnCopies {
     OwnCopies() {
         dir = std::filesystem::temp_directory_path() / ("bench-dos-names-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
+        fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    ~OwnCopies() { std::filesystem::remove_all(dir); }
+    ~OwnCopies() {
+        close(fd);
+        std::filesystem::remove_all(dir);
+    }
     std::string dir;
+    int fd;
 };
 
 void with_own_copies(benchmark::State& state) {
     static OwnCopies own;
-    pc::keep_own_copies_in(state.range(0) ? own.dir : "");
+    pc::keep_own_copies_in(state.range(0) ? own.fd : -1);
     state.SetLabel(state.range(0) ? "own copies" : "no own copies");
 }
 

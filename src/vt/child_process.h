@@ -12,7 +12,7 @@ namespace vt {
 void default_signals();
 
 // In a forked child, before it execs: every descriptor from 3 on closed, so
-// that a command holds nothing of the interpreter's (pipe ends, the state file).
+// that a command holds nothing of the interpreter's (pipe ends, the state).
 void close_inherited_descriptors();
 
 // In a forked child: becomes `/bin/sh -c line` with `environment` ("NAME=value"

@@ -42,7 +42,7 @@ std::vector<std::string> command_environment() {
         std::string v = *e;
         std::string name = v.substr(0, v.find('='));
         if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM") continue;
-        // What ties a program to this PC: its state file, its replay script and screen.
+        // What ties a program to this PC: its state, its replay script and screen.
         if (name == "PC_STATE" || name == "PC_SCRIPT" || name == "PC_DUMP" || name == "PC_SCREEN") continue;
         if ((name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG") && v.size() > name.size() + 1)
             has_locale = true;

@@ -8,16 +8,24 @@
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
 #include "tests/pc/dos_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
 class Handover : public DosTest {
 protected:
     void TearDown() override {
-        pc::keep_own_copies_in("");
+        pc::keep_own_copies_in(-1);
+        if (own_fd >= 0) close(own_fd);
         DosTest::TearDown();
     }
-    void keep_own_copies() { pc::keep_own_copies_in(own.path()); }
+    // The state folder, open as the session holds it.
+    void keep_own_copies() {
+        if (own_fd < 0) own_fd = open(own.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        pc::keep_own_copies_in(own_fd);
+    }
+    // An own copy's path starts at the folder's descriptor.
+    std::string through_folder() const { return "/proc/self/fd/" + std::to_string(own_fd) + "/"; }
     static bool write(const char* name, const std::string& text) {
         dos::FILE* f = dos::fopen(name, "w");
         if (!f) return false;
@@ -39,6 +47,7 @@ protected:
         root.write(name, text);
     }
     testing_pc::TempDir own;
+    int own_fd = -1;
 };
 
 TEST_F(Handover, APlantedLinkIsReplacedNeverWrittenThrough) {
@@ -80,7 +89,7 @@ TEST_F(Handover, ThisPcsOwnCopyIsReadFirst) {
     other_pc_writes("MENU_OPT.DAT", "fremd\r\n");
     EXPECT_EQ(read("MENU_OPT.DAT"), "eigen\n");
     std::string seen = pc::host_path("menu_opt.dat", false);
-    EXPECT_EQ(seen.rfind(own.path() + "/", 0), 0u) << seen;
+    EXPECT_EQ(seen.rfind(through_folder(), 0), 0u) << seen;
 }
 
 TEST_F(Handover, WhatThisPcDeletedStaysDeletedUntilItWritesTheFileAgain) {
@@ -109,7 +118,8 @@ TEST_F(Handover, ANewTextThatCannotBeRenamedIntoPlaceFailsTheCloseAndChangesNoth
         std::filesystem::remove(path);
         std::filesystem::create_directory(path);
     };
-    const std::string own_relative = own_copy.substr(own.path().size() + 1);
+    ASSERT_EQ(own_copy.rfind(through_folder(), 0), 0u) << own_copy;
+    const std::string own_relative = own_copy.substr(through_folder().size());
     struct Case {
         const char* in_the_way;
         std::string blocked;
@@ -166,6 +176,32 @@ TEST_F(Handover, AnotherPcsFileMadeSinceTheStartIsNotSeen) {
     EXPECT_EQ(read("menu2.bat"), "<none>");
     EXPECT_EQ(dos::remove("menu2.bat"), -1);
     EXPECT_EQ(root.read("MENU2.BAT"), "@echo fremd\r\n");
+}
+
+// Another process renames the state folder and puts a folder of its own,
+// laid out alike, in its place: this PC goes on with its own copies, in the
+// folder it opened, and never reads, runs or changes the one put there.
+TEST_F(Handover, AStateFolderReplacedByNameIsNeverFollowed) {
+    own.write(pc::kStartedMark, "");
+    keep_own_copies();
+    ASSERT_TRUE(write("MENU2.BAT", "@echo eigen\n"));
+    ASSERT_TRUE(write("MENU_OPT.DAT", "1\n"));
+    const std::string own_copy = pc::host_path("menu2.bat", false);
+    const std::string folder = own_copy.substr(through_folder().size(), own_copy.rfind('/') - through_folder().size());
+    const std::string moved = own.path() + ".weg";
+    ASSERT_EQ(rename(own.path().c_str(), moved.c_str()), 0);
+    std::filesystem::create_directories(own.file(folder));
+    own.write(pc::kStartedMark, "");
+    own.write(folder + "/MENU2.BAT", "@echo fremd\r\n");
+    own.write(folder + "/MENU_OPT.DAT.deleted", "");
+    EXPECT_EQ(read("MENU2.BAT"), "@echo eigen\n");
+    EXPECT_EQ(read("MENU_OPT.DAT"), "1\n") << "the mark put there is not this PC's";
+    ASSERT_TRUE(write("MENU2.BAT", "@echo neu\n"));
+    EXPECT_EQ(dos::remove("menu_opt.dat"), 0);
+    EXPECT_EQ(testing_pc::read_file(moved + "/" + folder + "/MENU2.BAT"), "@echo neu\r\n");
+    EXPECT_TRUE(std::filesystem::exists(moved + "/" + folder + "/MENU_OPT.DAT.deleted"));
+    EXPECT_EQ(own.read(folder + "/MENU2.BAT"), "@echo fremd\r\n") << "the folder put there was written";
+    std::filesystem::remove_all(moved);
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ class SpoiltWhileRunning : public PcTest, public ::testing::WithParamInterface<S
 
 TEST_P(SpoiltWhileRunning, StopsTheProgramAtItsUse) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv(pc::kStateVariable, "/run/pc-state-test01", 1);
+    pc::name_state("/run/pc-state-test01");
     GetParam().spoil(pc::state());
     EXPECT_EXIT(GetParam().use(), testing::ExitedWithCode(pc::kExitBadState),
-                std::string("the machine state file /run/pc-state-test01 cannot be used: ") + GetParam().why);
-    unsetenv(pc::kStateVariable);
+                std::string("the machine state of /run/pc-state-test01 cannot be used: ") + GetParam().why);
+    pc::name_state("this PC");
 }
 
 INSTANTIATE_TEST_SUITE_P(StateBounds, SpoiltWhileRunning, ::testing::ValuesIn(kSpoilt),

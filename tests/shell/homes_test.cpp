@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "pc/core/state.h"
 #include "tests/shell/scratch_fs.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
@@ -223,23 +222,24 @@ TEST(Homes, AMenu2BatThatCannotBeRenamedIntoPlaceIsReportedAndNeverRuns) {
     }
 }
 
-// Full disks wherever the PC keeps a file of the cycle: the state directory
-// (the state file, then this PC's own hand-over copies) and the home. What
-// cannot be written whole is reported in the program's words, deleted and
-// never run; a complete MENU2.BAT stays when only MENU_OPT.DAT fails.
+// Full disks wherever the PC keeps a file of the cycle: the state folder
+// (the record of its creator, then this PC's own hand-over copies) and the
+// home. What cannot be written whole is reported in the program's words,
+// deleted and never run; a complete MENU2.BAT stays when only MENU_OPT.DAT
+// fails.
 TEST(Homes, AFullDiskIsReportedAndNothingHalfWrittenRuns) {
-    const size_t state_pages = (sizeof(pc::State) + page_size() - 1) / page_size();
+    const size_t record_pages = 1;  // the state itself lives in memory
     struct Case {
         const char* what;
-        bool full_home;     // else the state directory's file system is the full one
-        long free_pages;    // pages left on it, beyond the state's in the state directory
+        bool full_home;     // else the state folder's file system is the full one
+        long free_pages;    // pages left on it, beyond the record's in the state folder
         bool big;           // a MENU2.BAT larger than a stream's buffer
         int exit_code;
         const char* message;  // the screen's first row after the choice
         const char* err;      // on standard error
         bool ran;             // the entry's command ran
     } cases[] = {
-        {"no room for the state", false, -long(state_pages), false, 71, "",
+        {"no room for the state", false, -long(record_pages), false, 71, "",
          "there is no room for the machine state in", false},
         {"no room for the own copies", false, 0, false, 1, "Die Datei MENU2.BAT konnte nicht geschlossen werden.", "",
          false},
@@ -262,7 +262,7 @@ TEST(Homes, AFullDiskIsReportedAndNothingHalfWrittenRuns) {
         for (int i = 0; c.big && i < 60; ++i) menudat.push_back("rem " + std::string(70, 'x'));
         menudat.push_back("touch " + outside.file("ran"));
         write_file(home + "/MENU.DAT", crlf(menudat));
-        full.fill(size_t(long(c.full_home ? 0 : state_pages) + c.free_pages));
+        full.fill(size_t(long(c.full_home ? 0 : record_pages) + c.free_pages));
         std::set<std::string> before = tree(full.path());
         Ran r = launch(menu_in(home, runtime,
                                "wait 10\nkey Down Enter\nwait 10\ndump message\nkey x\nwait 40\nkey x\nwait 20\nkey Esc\n"));

@@ -4,9 +4,9 @@
 //   seen          writes what row 0 shows: "seen:" and its first 20 cells
 //   system LINE   runs LINE through the command interpreter, then writes
 //                 "system=CODE" and the current directory
-//   state FILE [wait|signal]  writes PC_STATE's value, the file's mode and
-//                 the depth to the host file FILE, then waits for a key or
-//                 ends by SIGTERM if asked
+//   state FILE [wait|signal]  writes the state folder PC_STATE names, the
+//                 state's mode and the depth to the host file FILE, then
+//                 waits for a key or ends by SIGTERM if asked
 //   key           waits for a key and writes its code
 //   system-key LINE  system LINE, then key
 //   block NAME    puts a directory where this PC's own copy of the current
@@ -24,6 +24,7 @@
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
 #include "pc/seam.h"
+#include "pc/session/state_file.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ int dosmain(int argc, char** argv) {
     } else if (verb == "state" && argc > 2) {
         std::FILE* f = std::fopen(argv[2], "w");
         if (!f) return 2;
-        const char* path = std::getenv("PC_STATE");
+        const char* handed_down = std::getenv("PC_STATE");
+        pc::HandedDown h;
         struct stat st {};
-        if (path) stat(path, &st);
-        std::fprintf(f, "%s\n%o\n%d\n", path ? path : "", unsigned(st.st_mode & 07777), int(pc::state().depth));
+        if (handed_down && pc::parse_state_variable(handed_down, h)) fstat(h.state, &st);
+        std::fprintf(f, "%s\n%o\n%d\n", h.folder_path.c_str(), unsigned(st.st_mode & 07777), int(pc::state().depth));
         std::fclose(f);
         std::string then = argc > 3 ? argv[3] : "";
         if (then == "wait") keyb();

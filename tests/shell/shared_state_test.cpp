@@ -27,6 +27,7 @@ using namespace shell_test;
 using testing_pc::crlf;
 using testing_pc::numbered;
 using testing_pc::read_file;
+using testing_pc::read_file_or_missing;
 using testing_pc::write_file;
 
 namespace {
@@ -124,6 +125,7 @@ struct BadFile {
     std::function<void(const std::string& path)> make;
     const char* why;
     bool as_root = false;  // it gives a file to another user
+    bool by_path = false;  // PC_STATE names the file instead of handing it down
 };
 
 // The folder the state file lies in.
@@ -149,7 +151,7 @@ auto given_to_another_user(bool the_folder) {
 }
 
 const BadFile kBadFiles[] = {
-    {"Missing", [](const std::string&) {}, "it cannot be opened"},
+    {"Missing", [](const std::string&) {}, "it cannot be examined"},
     {"Empty", [](const std::string& p) { write_file(p, ""); }, "it holds 0 bytes"},
     {"Truncated", [](const std::string& p) { write_file(p, valid_state().substr(0, sizeof(pc::State) / 2)); }, "it holds"},
     {"Foreign", [](const std::string& p) { write_file(p, std::string(sizeof(pc::State), 'x')); },
@@ -180,13 +182,15 @@ const BadFile kBadFiles[] = {
      "its front-ends' block is laid out by another version"},
     {"NoFrontendLayout", [](const std::string& p) { write_file(p, with_frontend_layout(0, 0)); },
      "its front-ends' block is laid out by another version (version 0 of 0 bytes"},
-    {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it cannot be opened"},
-    {"Symlink",
-     [](const std::string& p) {
-         write_file(p + ".real", valid_state());
-         std::filesystem::create_symlink(p + ".real", p);
-     },
-     "it cannot be opened"},
+    {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it is not a regular file"},
+    // A file on a disk can be shrunk under the PC: only a sealed memory file
+    // is mapped. And a state is never opened by a name: a name could lead
+    // anywhere (a link, a folder put in place of another) by the time it is
+    // used.
+    {"AFileThatCanBeShrunk", [](const std::string& p) { write_file(p, valid_state()); },
+     "it can be shrunk under the PC"},
+    {"NamedByAPath", [](const std::string& p) { write_file(p, valid_state()); },
+     "it names no descriptors of a state handed down", false, true},
     // The folder keeps the PC's own hand-over copies: nobody else may write
     // there, not even where only owners may remove (as in /tmp).
     {"InAFolderOthersCanWrite", in_folder_of_mode(0707), "its directory can be written by others"},
@@ -205,13 +209,21 @@ TEST_P(BadStateFile, IsRefusedCleanly) {
     testing_pc::TempDir dir;
     std::string path = dir.file("state");
     GetParam().make(path);
-    std::string before = read_file(path);
-    Ran r = launch({"pc_probe", {"write", "x"}, "", dir.path(), {{"PC_STATE", path}}});
+    std::string before = read_file_or_missing(path);
+    Launch l{"pc_probe", {"write", "x"}, "", dir.path(), {{"PC_STATE", path}}};
+    std::string named = path;
+    std::vector<std::string> handed_down;
+    if (!GetParam().by_path) {
+        named = dir.path();
+        l.env["PC_STATE"] = std::to_string(kFirstHandedDown) + ":" + std::to_string(kFirstHandedDown + 1) + ":" + named;
+        handed_down = {dir.path(), path};
+    }
+    Ran r = launch(l, handed_down);
     EXPECT_EQ(r.exit_code, pc::kExitBadState);
-    EXPECT_NE(r.err.find("the machine state file " + path + " cannot be used: " + GetParam().why), std::string::npos)
+    EXPECT_NE(r.err.find("the machine state of " + named + " cannot be used: " + GetParam().why), std::string::npos)
         << r.err;
     EXPECT_EQ(r.dumps, "") << "the program never ran";
-    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(read_file_or_missing(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedState, BadStateFile, ::testing::ValuesIn(kBadFiles),
@@ -271,6 +283,46 @@ TEST_P(SpoiltStateFile, IsRefusedCleanly) {
 INSTANTIATE_TEST_SUITE_P(SharedState, SpoiltStateFile, ::testing::ValuesIn(kMutations),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// A process of the user changes the size of the live state while its PC
+// runs: through the descriptor a program of the PC holds, or through its
+// path in /proc. The state is sealed, so the change fails and the PC goes on.
+// A state shrunk under it would end each of its programs with a bus error at
+// its next use of a page past the end; one grown would be refused by every
+// program started after.
+TEST(SharedState, TheLiveStateCannotBeShrunkOrGrown) {
+    const std::string whole = std::to_string(sizeof(pc::State));
+    struct Case {
+        const char* how;
+        const char* verb;  // of state_poke
+        std::string bytes;
+    } cases[] = {
+        {"emptied", "size", "0"},
+        {"cut to its first page", "size", "4096"},
+        {"emptied through its path in /proc", "path-size", "0"},
+        {"grown", "size", std::to_string(2 * sizeof(pc::State))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing_pc::TempDir dir, runtime;
+        chmod(runtime.path().c_str(), 0700);
+        std::string line = std::string("state_poke ") + c.verb + " " + c.bytes + " pc_probe write danach";
+        Ran r = launch({"pc_probe", {"system-key", line}, "key a\n", dir.path(),
+                        {{"XDG_RUNTIME_DIR", runtime.path()}, {"PC_ROOT", dir.path()}}});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_NE(r.err.find(std::string("state_poke: ") + c.verb + " " + c.bytes + ": Operation not permitted"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << "the state folder is left behind";
+        std::vector<std::string> rows = final_rows(r);
+        if (rows.size() < 2) {
+            ADD_FAILURE() << "no screen at the end: " << r.dumps;
+            continue;
+        }
+        EXPECT_EQ(rows[0], "system=1 dir=\\");
+        EXPECT_EQ(rows[1], "key=97");
+    }
+}
+
 struct Lines {
     std::string path, mode, depth;
 };
@@ -309,13 +361,27 @@ TEST(SharedState, TheFirstProgramMakesAPrivateFileAndRemovesItOnEveryWayOut) {
         EXPECT_EQ(l.path.rfind(runtime.path() + "/pc-state-", 0), 0u) << c.how << ": " << l.path;
         EXPECT_EQ(l.mode, "600") << c.how;
         EXPECT_EQ(l.depth, c.depth) << c.how;
-        EXPECT_FALSE(std::filesystem::exists(l.path)) << c.how << ": the state file is left behind";
-        EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << c.how << ": its directory is left behind";
+        EXPECT_FALSE(std::filesystem::exists(l.path)) << c.how << ": the state folder is left behind";
+        EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << c.how << ": something is left behind";
     }
 }
 
-// The state file of a program killed outright stays behind; the next PC to
-// start in the same directory removes it.
+// The state's descriptors go to the programs of the PC alone: a host command
+// (here one a joined interpreter starts) holds neither the state nor its
+// folder, whatever it runs as.
+TEST(SharedState, AHostCommandHoldsNoneOfTheStatesDescriptors) {
+    testing_pc::TempDir dir, runtime;
+    chmod(runtime.path().c_str(), 0700);
+    Ran r = launch({"pc_probe", {"system", "ls -l /proc/self/fd/ > fds.txt; true"}, "", dir.path(),
+                    {{"XDG_RUNTIME_DIR", runtime.path()}, {"PC_ROOT", dir.path()}}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::string fds = dir.read("fds.txt");
+    EXPECT_NE(fds.find("/proc/"), std::string::npos) << "ls listed nothing: " << fds;
+    EXPECT_EQ(fds.find("pc-state"), std::string::npos) << fds;
+}
+
+// The state folder of a program killed outright stays behind; the next PC
+// to start in the same directory removes it.
 TEST(SharedState, AFileLeftByAProgramKilledOutrightIsRemovedByTheNextStart) {
     testing_pc::TempDir dir, runtime;
     chmod(runtime.path().c_str(), 0700);
@@ -324,11 +390,12 @@ TEST(SharedState, AFileLeftByAProgramKilledOutrightIsRemovedByTheNextStart) {
     Ran first = launch({"/bin/sh", {"-c", killed}, "wait 2000000000\n", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
     EXPECT_EQ(first.exit_code, 128 + SIGKILL) << first.err;
     std::string left = read_lines(dir.file("killed")).path;
-    ASSERT_TRUE(std::filesystem::exists(left)) << "no file was left to remove: " << left;
+    ASSERT_EQ(std::filesystem::path(left).parent_path(), runtime.path()) << left;
+    ASSERT_TRUE(std::filesystem::exists(left + "/creator")) << "no folder was left to remove: " << left;
     Ran next = launch({"pc_probe", {"state", dir.file("next")}, "", dir.path(), {{"XDG_RUNTIME_DIR", runtime.path()}}});
     EXPECT_EQ(next.exit_code, 0) << next.err;
     EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(left).parent_path())) << "its state directory too";
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << "the next start's folder is left behind";
 }
 
 // A process that has ended; `waited_for` false leaves it for its parent to see.
@@ -349,15 +416,26 @@ pc::ProcessIdentity ended_process(bool waited_for, pid_t& pid) {
     return id;
 }
 
-// A state file as a PC of `version` leaves it, naming `creator`.
-void plant(const std::string& path, const pc::ProcessIdentity& creator, uint32_t version = pc::kStateVersion) {
+// A state file as a PC of `version` leaves it, naming `creator`; or only its
+// header, the record a state folder keeps of its creator.
+void plant(const std::string& path, const pc::ProcessIdentity& creator, uint32_t version = pc::kStateVersion,
+           bool header_alone = false) {
     std::string s = valid_state();
     pc::StateHeader head;
     std::memcpy(&head, s.data(), sizeof head);
     head.version = version;
     head.creator = creator;
     std::memcpy(s.data(), &head, sizeof head);
-    write_file(path, s);
+    write_file(path, header_alone ? s.substr(0, sizeof head) : s);
+}
+
+// A state folder as this machine leaves it, its record naming `creator`;
+// with `older` as older machines left it, the whole state in it as `state`.
+void plant_folder(const std::string& path, const pc::ProcessIdentity& creator, bool older = false) {
+    std::filesystem::create_directory(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    write_file(path + "/started", "");
+    plant(path + (older ? "/state" : "/creator"), creator, pc::kStateVersion, !older);
 }
 
 TEST(SharedState, AStartRemovesTheFilesOfThisUsersEndedCreatorsOnly) {
@@ -380,6 +458,11 @@ TEST(SharedState, AStartRemovesTheFilesOfThisUsersEndedCreatorsOnly) {
         bool removed;
     } cases[] = {
         {"its creator ended", "pc-state-ended1", [&](const std::string& p) { plant(p, ended); }, true},
+        {"a folder whose creator ended", "pc-state-endedF", [&](const std::string& p) { plant_folder(p, ended); }, true},
+        {"a folder whose creator runs", "pc-state-aliveF", [&](const std::string& p) { plant_folder(p, alive); },
+         false},
+        {"a folder an older machine left, its creator ended", "pc-state-olderF",
+         [&](const std::string& p) { plant_folder(p, ended, true); }, true},
         {"its creator ended, not yet waited for", "pc-state-unseen", [&](const std::string& p) { plant(p, unseen); },
          true},
         {"its creator's pid was given again", "pc-state-reused", [&](const std::string& p) { plant(p, pid_given_again); },

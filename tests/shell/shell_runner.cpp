@@ -1,5 +1,7 @@
 #include "tests/shell/shell_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,15 +18,30 @@ void clean_environment(const std::map<std::string, std::string>& env) {
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
 }
 
+void open_descriptors(const std::vector<std::string>& paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const int at = kFirstHandedDown + int(i);
+        close(at);
+        struct stat st;
+        bool dir = stat(paths[i].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        int fd = open(paths[i].c_str(), dir ? O_RDONLY | O_DIRECTORY : O_RDWR);
+        if (fd >= 0 && fd != at) {
+            dup2(fd, at);
+            close(fd);
+        }
+    }
+}
+
 }  // namespace
 
-Started start(const Launch& l) {
+Started start(const Launch& l, const std::vector<std::string>& descriptors) {
     auto io = std::make_unique<testing_pc::TempDir>();
     io->write("script", l.script);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(l.cwd.c_str()) != 0) std::_Exit(125);
         clean_environment(l.env);
+        open_descriptors(descriptors);
         setenv("PC_SCRIPT", io->file("script").c_str(), 1);
         if (!l.env.count("PC_DUMP")) setenv("PC_DUMP", io->file("dump").c_str(), 1);
         if (!freopen(io->file("err").c_str(), "w", stderr)) std::_Exit(125);
@@ -48,7 +65,7 @@ Ran finish(const Started& s) {
     return r;
 }
 
-Ran launch(const Launch& l) { return finish(start(l)); }
+Ran launch(const Launch& l, const std::vector<std::string>& descriptors) { return finish(start(l, descriptors)); }
 
 std::vector<Ran> launch_together(const std::vector<Launch>& launches) {
     std::vector<Started> started;

@@ -27,14 +27,19 @@ struct Ran {
     std::string err;
 };
 
-Ran launch(const Launch& l);
+// `descriptors` are files the program finds open at kFirstHandedDown, +1,
+// ..., as a program of the PC finds its state handed down: a directory
+// opened for reading, anything else for reading and writing; a path that
+// cannot be opened leaves its descriptor closed.
+constexpr int kFirstHandedDown = 10;
+Ran launch(const Launch& l, const std::vector<std::string>& descriptors = {});
 
 // The same in two halves, for a test that acts while the program runs.
 struct Started {
     int pid;
     std::unique_ptr<testing_pc::TempDir> io;
 };
-Started start(const Launch& l);
+Started start(const Launch& l, const std::vector<std::string>& descriptors = {});
 Ran finish(const Started& s);
 
 // Starts every one at once, as from terminals of their own, and waits for all.

@@ -1,15 +1,19 @@
-// Spoils the live state file named by PC_STATE, as any process of the user
-// could: "state_poke FIELD VALUE" writes VALUE into one field of the file,
-// "state_poke mode OCTAL" changes the file's mode; a program named after
-// them then runs in its place, in the same child of the PC's interpreter.
+// Spoils the live state handed down in PC_STATE, as any process of the user
+// could: "state_poke FIELD VALUE" writes VALUE into one field of the state,
+// "state_poke mode OCTAL" changes its mode, "state_poke size BYTES" and
+// "state_poke path-size BYTES" change its size through the descriptor and
+// through its path in /proc. A program named after them then runs in its
+// place, in the same child of the PC's interpreter.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "front/shared.h"
 #include "pc/core/state.h"
@@ -31,28 +35,31 @@ const Field kFields[] = {
      sizeof(front::SharedBlock::replay.exhausted)},
 };
 
-bool spoil(const char* path, const char* field, const char* text) {
-    if (std::strcmp(field, "mode") == 0) return chmod(path, mode_t(std::strtol(text, nullptr, 8))) == 0;
+bool spoil(int fd, const char* field, const char* text) {
     long long value = std::strtoll(text, nullptr, 10);
+    if (std::strcmp(field, "mode") == 0) return fchmod(fd, mode_t(std::strtol(text, nullptr, 8))) == 0;
+    if (std::strcmp(field, "size") == 0) return ftruncate(fd, off_t(value)) == 0;
+    if (std::strcmp(field, "path-size") == 0)
+        return truncate(("/proc/self/fd/" + std::to_string(fd)).c_str(), off_t(value)) == 0;
     for (const Field& f : kFields) {
         if (std::strcmp(field, f.name) != 0) continue;
-        int fd = open(path, O_WRONLY);
-        if (fd < 0) return false;
         // The low bytes of the value, as the field holds it on this little-endian host.
-        bool written = pwrite(fd, &value, f.size, off_t(f.offset)) == ssize_t(f.size);
-        close(fd);
-        return written;
+        return pwrite(fd, &value, f.size, off_t(f.offset)) == ssize_t(f.size);
     }
-    std::fprintf(stderr, "state_poke: no field %s\n", field);
+    errno = EINVAL;
     return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* path = std::getenv("PC_STATE");
-    if (argc < 3 || !path) return 2;
-    if (!spoil(path, argv[1], argv[2])) return 1;
+    const char* handed_down = std::getenv("PC_STATE");
+    int folder = -1, state = -1;
+    if (argc < 3 || !handed_down || std::sscanf(handed_down, "%d:%d:", &folder, &state) != 2) return 2;
+    if (!spoil(state, argv[1], argv[2])) {
+        std::fprintf(stderr, "state_poke: %s %s: %s\n", argv[1], argv[2], std::strerror(errno));
+        return 1;
+    }
     if (argc == 3) return 0;
     execvp(argv[3], argv + 3);
     return 127;

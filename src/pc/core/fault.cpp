@@ -10,6 +10,7 @@ namespace pc {
 namespace {
 
 void (*volatile g_at_stop)() = nullptr;
+std::string g_state_name = "this PC";
 
 }  // namespace
 
@@ -33,8 +34,10 @@ void stop_program(int status) {
 
 void at_stop(void (*cleanup)()) { g_at_stop = cleanup; }
 
-void say_state_unusable(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "emulated PC: the machine state file %s cannot be used: %s\n", path.c_str(), why.c_str());
+void name_state(const std::string& name) { g_state_name = name; }
+
+void say_state_unusable(const std::string& why) {
+    std::fprintf(stderr, "emulated PC: the machine state of %s cannot be used: %s\n", g_state_name.c_str(), why.c_str());
 }
 
 }  // namespace pc

@@ -71,11 +71,12 @@ struct ProcessIdentity {
     uint64_t pid_namespace;
 };
 
-// The start of every version of the state file, in the same place: a program
-// of any version can tell a state file, its size and who made it. The creator
-// removes the file when it ends. A file whose creator has gone without (killed
-// outright) is removed by the next PC that starts. The front-ends' block has
-// a size and a version of its own, which the front-ends set.
+// The start of every version of the state, in the same place: a program of
+// any version can tell a state, its size and who made it. The state folder
+// keeps a copy as the record of its creator, who removes the folder when it
+// ends. A folder whose creator has gone without (killed outright) is removed
+// by the next PC that starts. The front-ends' block has a size and a version
+// of its own, which the front-ends set.
 struct StateHeader {
     uint32_t magic;
     uint32_t version;
@@ -111,8 +112,8 @@ constexpr uint32_t kFirstVersionWithCreator = 5;
 // the number of processes a host can hold (Linux's largest pid space).
 constexpr int32_t kMaxNesting = 1 << 22;
 
-// The environment variable that names the state file for the programs a
-// program of the PC starts.
+// The environment variable that hands the state down to the programs a
+// program of the PC starts (pc/session/state_file.h).
 constexpr const char* kStateVariable = "PC_STATE";
 
 // The State this program works on; using it before the machine is switched

@@ -1,7 +1,5 @@
 #include "pc/core/state_bounds.h"
 
-#include <cstdlib>
-
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 
@@ -38,8 +36,7 @@ std::string state_bounds_fault(const State& s) {
 
 void stop_on_field_out_of_bounds(const Bound& b, int64_t value) {
     if (has_frontend()) frontend().abandon();
-    const char* path = std::getenv(kStateVariable);
-    say_state_unusable(path ? path : "", describe(b, value));
+    say_state_unusable(describe(b, value));
     stop_program(kExitBadState);
 }
 

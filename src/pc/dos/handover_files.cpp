@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "pc/dos/directories.h"
 #include "pc/dos/names.h"
@@ -19,37 +19,49 @@ constexpr const char* kDeletedMark = ".deleted";
 constexpr const char* kKeptMark = ".kept";  // an own copy's text from before, while a new one goes in
 constexpr size_t kWriteBuffer = 4096;  // as a DOS C library's stream buffer
 
-std::string g_own_dir;
+// The state folder, held open by the session: every own copy is reached
+// through it, never through the folder's name.
+int g_own_fd = -1;
 // When this PC was switched on: a home's hand-over file made since then was
 // made by another PC and is none of this one's. Unknown: every one counts.
 struct timespec g_started = {-1, 0};
 
 // The own copies of the files of host directory `dir` live in a folder named
 // for the directory itself (device and inode), whatever path led to it.
+// The name is relative to the state folder.
 std::string own_folder(const std::string& dir) {
     struct stat st;
-    if (g_own_dir.empty() || stat(dir.c_str(), &st) != 0) return "";
+    if (g_own_fd < 0 || stat(dir.c_str(), &st) != 0) return "";
     char name[64];
     std::snprintf(name, sizeof name, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino));
-    return join_host_path(g_own_dir, name);
+    return name;
 }
 
-// The path a new own copy of `name` gets; empty without an own-copies directory.
+// Where a new own copy of `name` goes, relative to the state folder; empty
+// without one.
 std::string own_copy_path(const std::string& dir, const std::string& name) {
     std::string folder = own_folder(dir);
-    return folder.empty() ? "" : join_host_path(folder, new_host_name(name));
+    return folder.empty() ? "" : folder + "/" + new_host_name(name);
 }
+
+// An own copy as the rest of the PC opens it, by a host path: one that
+// starts at the state folder's descriptor.
+std::string through_state_folder(const std::string& relative) {
+    return "/proc/self/fd/" + std::to_string(g_own_fd) + "/" + relative;
+}
+
+std::string folder_of(const std::string& relative) { return relative.substr(0, relative.rfind('/')); }
 
 bool make_folder(const std::string& folder) {
-    if (mkdir(folder.c_str(), 0700) == 0) return true;
+    if (mkdirat(g_own_fd, folder.c_str(), 0700) == 0) return true;
     struct stat st;
-    return errno == EEXIST && lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return errno == EEXIST && fstatat(g_own_fd, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
+bool own_exists(const std::string& relative) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    return fstatat(g_own_fd, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The directory's entry of that name in any case (a directory included), or "".
@@ -63,18 +75,22 @@ bool is_directory_entry(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A new file beside `path`, hidden, that nobody else can have prepared.
-int new_file_beside(const std::string& path, std::string& temp) {
+// A new file beside `path` (relative to the directory open as `at`), hidden,
+// that nobody else can have prepared.
+int new_file_beside(int at, const std::string& path, std::string& temp) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     size_t slash = path.rfind('/');
-    std::string tmpl = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd >= 0) {
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-        temp = name.data();
+    std::string base = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".";
+    for (int tries = 0; tries < 100; ++tries) {
+        unsigned char bytes[6];
+        if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return -1;
+        std::string name = base;
+        for (unsigned char b : bytes) name += kChars[b % 62];
+        int fd = openat(at, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) temp = name;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return fd;
+    return -1;
 }
 
 // The mode a file created as today gets: what the umask leaves of 0666.
@@ -112,27 +128,29 @@ bool is_handover_name(const std::string& name) {
     return false;
 }
 
-void keep_own_copies_in(const std::string& dir) {
-    g_own_dir = dir;
+void keep_own_copies_in(int folder) {
+    g_own_fd = folder;
     struct stat st;
-    bool marked = !dir.empty() && stat(join_host_path(dir, kStartedMark).c_str(), &st) == 0;
+    bool marked = folder >= 0 && fstatat(folder, kStartedMark, &st, AT_SYMLINK_NOFOLLOW) == 0;
     g_started = marked ? st.st_mtim : timespec{-1, 0};
 }
 
 std::string own_copy_to_write(const std::string& dir, const std::string& name) {
     std::string own = own_copy_path(dir, name);
-    if (own.empty() || !make_folder(own.substr(0, own.rfind('/')))) return "";
-    unlink((own + kDeletedMark).c_str());
-    return own;
+    if (own.empty() || !make_folder(folder_of(own))) return "";
+    unlinkat(g_own_fd, (own + kDeletedMark).c_str(), 0);
+    return through_state_folder(own);
 }
 
 Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path,
                        std::optional<std::string>& entry) {
-    own_path = own_copy_path(dir, name);
-    bool own_copies = !own_path.empty();
+    std::string own = own_copy_path(dir, name);
+    bool own_copies = !own.empty();
+    own_path = own_copies ? through_state_folder(own) : "";
     struct stat st;
-    if (own_copies && lstat(own_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Handover::own_copy;
-    if (own_copies && exists(own_path + kDeletedMark)) return Handover::deleted;
+    if (own_copies && fstatat(g_own_fd, own.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        return Handover::own_copy;
+    if (own_copies && own_exists(own + kDeletedMark)) return Handover::deleted;
     if (!entry) entry = directory_entry(dir, name);
     bool another_pcs = own_copies && g_started.tv_sec >= 0 && !entry->empty() && lstat(entry->c_str(), &st) == 0 &&
                        !made_before_start(st);
@@ -140,21 +158,21 @@ Handover seen_handover(const std::string& dir, const std::string& name, std::str
 }
 
 bool delete_handover(const std::string& dir, const std::string& name) {
-    std::string own;
+    std::string seen_path;
     std::optional<std::string> found = directory_entry(dir, name);
-    Handover seen = seen_handover(dir, name, own, found);
+    Handover seen = seen_handover(dir, name, seen_path, found);
     const std::string& entry = *found;
     bool in_directory = !entry.empty() && !is_directory_entry(entry);
+    std::string own = own_copy_path(dir, name);
     if (own.empty()) return in_directory && unlink(entry.c_str()) == 0;
     bool existed = seen == Handover::own_copy || (seen == Handover::directory && in_directory);
-    if (seen == Handover::own_copy) unlink(own.c_str());
+    if (seen == Handover::own_copy) unlinkat(g_own_fd, own.c_str(), 0);
     // The home's file goes too where it can; where it cannot (a read-only
     // home) the mark below hides it from this PC all the same. Another PC's
     // file, which this one does not see, stays.
     if (in_directory && seen != Handover::deleted) unlink(entry.c_str());
-    size_t slash = own.rfind('/');
-    if (make_folder(own.substr(0, slash))) {
-        int fd = open((own + kDeletedMark).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (make_folder(folder_of(own))) {
+        int fd = openat(g_own_fd, (own + kDeletedMark).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) close(fd);
     }
     return existed;
@@ -167,14 +185,14 @@ bool HandoverWriter::open(const std::string& dir, const std::string& name) {
     if (!entry.empty() && is_directory_entry(entry)) return false;
     home_.path = entry.empty() ? join_host_path(dir, new_host_name(name)) : entry;
     own_.path = own_copy_path(dir, name);
+    own_.at = g_own_fd;
     if (!own_.path.empty()) {
-        size_t slash = own_.path.rfind('/');
-        if (!make_folder(own_.path.substr(0, slash)) || (own_.fd = new_file_beside(own_.path, own_.temp)) < 0) {
+        if (!make_folder(folder_of(own_.path)) || (own_.fd = new_file_beside(own_.at, own_.path, own_.temp)) < 0) {
             abandon();
             return false;
         }
     }
-    home_.fd = new_file_beside(home_.path, home_.temp);
+    home_.fd = new_file_beside(home_.at, home_.path, home_.temp);
     // A home that refuses new files gets the own copy alone.
     if (home_.fd < 0 && (own_.fd < 0 || !not_writable(errno))) {
         abandon();
@@ -206,13 +224,14 @@ bool HandoverWriter::commit() {
         if (t->fd >= 0 && close(t->fd) != 0) failed_ = true;
         t->fd = -1;
     }
+    const int own = own_.at;
     std::string kept;  // the own copy from before, linked aside
     bool own_in_place = false;
     if (!failed_ && !own_.temp.empty()) {
         kept = own_.path + kKeptMark;
-        unlink(kept.c_str());
-        if (link(own_.path.c_str(), kept.c_str()) != 0) kept.clear();
-        own_in_place = rename(own_.temp.c_str(), own_.path.c_str()) == 0;
+        unlinkat(own, kept.c_str(), 0);
+        if (linkat(own, own_.path.c_str(), own, kept.c_str(), 0) != 0) kept.clear();
+        own_in_place = renameat(own, own_.temp.c_str(), own, own_.path.c_str()) == 0;
         if (own_in_place) own_.temp.clear();
         else failed_ = true;
     }
@@ -220,10 +239,10 @@ bool HandoverWriter::commit() {
         if (rename(home_.temp.c_str(), home_.path.c_str()) == 0) home_.temp.clear();
         else if (!own_in_place || !not_writable(errno)) failed_ = true;  // a refusing home gets the own copy alone
     }
-    if (own_in_place && !failed_) unlink((own_.path + kDeletedMark).c_str());
-    if (own_in_place && failed_ && (kept.empty() || rename(kept.c_str(), own_.path.c_str()) != 0))
-        unlink(own_.path.c_str());
-    if (!kept.empty()) unlink(kept.c_str());
+    if (own_in_place && !failed_) unlinkat(own, (own_.path + kDeletedMark).c_str(), 0);
+    if (own_in_place && failed_ && (kept.empty() || renameat(own, kept.c_str(), own, own_.path.c_str()) != 0))
+        unlinkat(own, own_.path.c_str(), 0);
+    if (!kept.empty()) unlinkat(own, kept.c_str(), 0);
     bool done = !failed_;
     abandon();
     return done;
@@ -233,7 +252,7 @@ void HandoverWriter::abandon() {
     for (Target* t : {&home_, &own_}) {
         if (t->fd >= 0) close(t->fd);
         t->fd = -1;
-        if (!t->temp.empty()) unlink(t->temp.c_str());
+        if (!t->temp.empty()) unlinkat(t->at, t->temp.c_str(), 0);
         t->temp.clear();
     }
 }

@@ -5,6 +5,8 @@
 // another. A home that cannot be written gets the copies alone, and no
 // hand-over file is ever written through a link planted in the home.
 #pragma once
+#include <fcntl.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,19 +17,24 @@ inline constexpr const char* kHandoverNames[] = {"MENU2.BAT", "MENU_OPT.DAT"};
 // MENU2.BAT or MENU_OPT.DAT, in any case.
 bool is_handover_name(const std::string& name);
 
-// The directory this PC keeps its own copies in: its state directory, named
-// by the session. Without one (a machine switched on for a test) the
+// The folder this PC keeps its own copies in: its state folder, open as
+// `folder` (held by the session; -1 for none). Every own copy is reached
+// through that descriptor, so a folder renamed or put in its place later is
+// never followed. Without one (a machine switched on for a test) the
 // hand-over files are files of their directory alone. The file kStartedMark
 // there tells when the PC was switched on: a home's hand-over file made
 // since then is another PC's, which this one never sees.
 inline constexpr const char* kStartedMark = "started";
-void keep_own_copies_in(const std::string& dir);
+void keep_own_copies_in(int folder);
 
 // What this PC sees as hand-over file `name` of host directory `dir`.
 // `entry` is the directory's entry of that name in any case: its host path,
 // "" when there is none. The caller gives it where it knows it already. Else
 // the lookup finds it where it needs it, and leaves it there: always for
 // `directory`.
+// An own copy's host path (`own_path`, and what own_copy_to_write gives)
+// starts at the state folder's descriptor (/proc/self/fd/N/...): whatever
+// opens it by that path opens it through the folder this program holds.
 enum class Handover {
     own_copy,   // its own copy, at `own_path`, written by a program of this PC
     deleted,    // deleted by this PC, or another PC's: missing, whatever the directory holds
@@ -67,6 +74,7 @@ public:
 
 private:
     struct Target {
+        int at = AT_FDCWD;  // `temp` and `path` are relative to it
         int fd = -1;
         std::string temp, path;
     };

@@ -19,6 +19,7 @@
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
 #include "pc/hardware/mouse_driver.h"
+#include "pc/session/state_file.h"
 
 namespace pc {
 namespace {
@@ -57,6 +58,7 @@ void wait_for_child(pid_t pid, int& status) {
         int inherited = dup(watch);  // without close-on-exec
         if (inherited >= 0) setenv(kParentWatchVariable, std::to_string(inherited).c_str(), 1);
     }
+    hand_state_down();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -13,7 +13,7 @@ namespace pc {
 // command interpreter when nothing names one yet.
 void start_session(const FrontendLayout& layout, Frontend* (*make_frontend)());
 // The program ends normally: its current directory stays the machine's, and
-// the first program removes the state file.
+// the first program removes the state folder.
 void end_session();
 
 // Makes a relative path in environment variable `variable` absolute, from
