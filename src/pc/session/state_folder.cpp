@@ -213,6 +213,11 @@ int make_state_folder(int parent, std::string& name) {
     // /tmp), so what is opened now is the folder just made.
     int fd = above_standard(openat(parent, made, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd < 0) return -1;
+    if (!state_folder_fault(fd).empty()) {
+        close(fd);
+        errno = EPERM;
+        return -1;
+    }
     g_created_parent = fcntl(parent, F_DUPFD_CLOEXEC, 3);
     std::memcpy(g_created_name, made, sizeof made);
     g_created_folder = fd;
