@@ -253,7 +253,7 @@ TEST(Homes, AFullDiskIsReportedAndNothingHalfWrittenRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchFs full((state_pages + 16) * page_size());  // room for the state and then some, to be filled
+        ScratchFs full(64 * 1024);  // room for the folder's own files and the home's, to be filled
         if (!full.mounted()) GTEST_SKIP() << "no file system of its own to fill: " << full.why();
         testing_pc::TempDir other, outside;
         std::string home = c.full_home ? full.path() : other.path();
