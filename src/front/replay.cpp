@@ -40,10 +40,10 @@ void add_text(const std::string& text, std::vector<Step>& steps) {
         size_t used = pc::decode_utf8(text, i, c);
         if (used == 0) break;
         i += used;
-        int code = pc::unicode_to_cp437(c);
-        if (code < 0) code = '?';
         Step s = make_step(Step::key);
-        s.code = key_for_char(uint8_t(code));
+        // As from a terminal: a character code page 437 lacks is the key FEh
+        // that keeps it.
+        s.code = c < 0x80 ? key_for_char(uint8_t(c)) : pc::key_of_character(c);
         steps.push_back(s);
     }
 }
@@ -155,7 +155,7 @@ bool Replay::take_step() {
         const Step& s = steps_[at];
         switch (s.kind) {
             case Step::dump: write_dump(s.label); continue;
-            case Step::key: pc::key_push(s.code.ch, s.code.scan); return true;
+            case Step::key: pc::key_push(s.code); return true;
             case Step::move: pc::mouse_move_to_cell(s.row, s.col); return true;
             case Step::press: pc::mouse_button(s.button, true); return true;
             case Step::release: pc::mouse_button(s.button, false); return true;
@@ -193,7 +193,7 @@ void Replay::take_typed_keys() {
     uint32_t at = __atomic_load_n(&r.position, __ATOMIC_RELAXED);
     if (at >= steps_.size() || steps_[at].kind != Step::key || !pc::is_break_key(steps_[at].code)) return;
     r.position = at + 1;
-    pc::key_push(steps_[at].code.ch, steps_[at].code.scan);
+    pc::key_push(steps_[at].code);
 }
 
 void Replay::finish(int code) {

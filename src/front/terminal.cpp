@@ -435,7 +435,7 @@ private:
     // Keys go into the BIOS buffer as it has room; the rest wait here, so
     // that pasted text is not lost.
     void push_keys() {
-        while (!keys_.empty() && pc::key_push(keys_.front().ch, keys_.front().scan)) keys_.pop_front();
+        while (!keys_.empty() && pc::key_push(keys_.front())) keys_.pop_front();
     }
 
     void act_on_continue_and_resize() {

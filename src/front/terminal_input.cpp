@@ -5,7 +5,7 @@
 
 #include "front/keys.h"
 #include "pc/core/state.h"
-#include "pc/hardware/cp437.h"
+#include "pc/hardware/keyboard.h"
 #include "pc/hardware/mouse_driver.h"
 
 namespace front {
@@ -111,10 +111,8 @@ bool coded_key(long code, Modifiers m, InputEvent& out) {
         }
         return true;
     }
-    if (code >= 0x80 && code < 0x110000) {
-        int cp = pc::unicode_to_cp437(char32_t(code));
-        if (cp < 0) return false;
-        out = InputEvent::make_key(uint8_t(cp), 0);
+    if (code >= 0x80 && code < 0x110000 && !(code >= 0xD800 && code <= 0xDFFF)) {
+        out = InputEvent::of_key(pc::key_of_character(char32_t(code)));
         return true;
     }
     return false;
@@ -174,9 +172,11 @@ bool add_param_byte(CsiParams& c, char b) {
 
 }  // namespace
 
-InputEvent InputEvent::make_key(uint8_t ch, uint8_t scan) {
+InputEvent InputEvent::make_key(uint8_t ch, uint8_t scan) { return of_key(pc::KeyCode{ch, scan}); }
+
+InputEvent InputEvent::of_key(pc::KeyCode k) {
     InputEvent e;
-    e.code = pc::KeyCode{ch, scan};
+    e.code = k;
     return e;
 }
 
@@ -205,7 +205,7 @@ InputEvent InputEvent::release(pc::Button b) {
 bool InputEvent::operator==(const InputEvent& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
-        case key: return code.ch == o.code.ch && code.scan == o.code.scan;
+        case key: return code.ch == o.code.ch && code.scan == o.code.scan && code.original == o.code.original;
         case mouse_move: return row == o.row && col == o.col;
         default: return button == o.button;
     }
@@ -215,7 +215,10 @@ std::string describe(const InputEvent& e) {
     static const char* kButtons[] = {"left", "right", "middle"};
     char text[48];
     switch (e.kind) {
-        case InputEvent::key: std::snprintf(text, sizeof text, "key %02X/%02X", e.code.ch, e.code.scan); break;
+        case InputEvent::key:
+            if (e.code.original) std::snprintf(text, sizeof text, "key %02X/%02X U+%04X", e.code.ch, e.code.scan, unsigned(e.code.original));
+            else std::snprintf(text, sizeof text, "key %02X/%02X", e.code.ch, e.code.scan);
+            break;
         case InputEvent::mouse_move: std::snprintf(text, sizeof text, "move %d %d", e.row, e.col); break;
         case InputEvent::mouse_press: std::snprintf(text, sizeof text, "press %s", kButtons[int(e.button)]); break;
         case InputEvent::mouse_release: std::snprintf(text, sizeof text, "release %s", kButtons[int(e.button)]); break;
@@ -266,8 +269,8 @@ InputDecoder::Parse InputDecoder::parse_one(std::string_view s, std::vector<Inpu
         }
         c = (c << 6) | (cont & 0x3F);
     }
-    int code = pc::unicode_to_cp437(c);
-    if (code >= 0) out.push_back(InputEvent::make_key(uint8_t(code), 0));
+    // An overlong form or a surrogate is no character a terminal sends: dropped.
+    if (c >= 0x80 && !(c >= 0xD800 && c <= 0xDFFF)) out.push_back(InputEvent::of_key(pc::key_of_character(c)));
     used = len;
     return Parse::done;
 }

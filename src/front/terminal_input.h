@@ -20,6 +20,7 @@ struct InputEvent {
     pc::Button button = pc::Button::left;  // press and release
 
     static InputEvent make_key(uint8_t ch, uint8_t scan);
+    static InputEvent of_key(pc::KeyCode k);
     static InputEvent move(int row, int col);
     static InputEvent press(pc::Button b);
     static InputEvent release(pc::Button b);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 #include "shell/dos_files.h"
 
@@ -42,7 +43,7 @@ bool current_text(const std::string& path, BatchText& kept) {
     if (!stamp_of(path, stamp, regular)) return false;
     if (kept.settled && stamp == kept.stamp) return true;
     kept.settled = false;
-    if (!pc::read_dos_text(path, kept.text)) return false;
+    if (!pc::read_dos_text(path, kept.text, &kept.lacking)) return false;
     kept.stamp = stamp;
     // Any later write gives the file a modification time after `now`, which
     // differs from one this much older.
@@ -63,6 +64,7 @@ BatchRead read_batch_line(const std::string& path, uint64_t& offset, std::string
     const std::string& text = kept.text;
     if (offset == kTextEnded || offset >= text.size()) return BatchRead::end;
     bool any = false;
+    uint64_t start = offset;
     while (offset < text.size()) {
         char c = text[offset++];
         any = true;
@@ -75,6 +77,7 @@ BatchRead read_batch_line(const std::string& path, uint64_t& offset, std::string
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!any || (offset == kTextEnded && line.empty())) return BatchRead::end;
+    if (!kept.lacking.empty()) pc::keep_read_line(pc::line_of_text(text, start, start + line.size(), kept.lacking));
     return BatchRead::line;
 }
 

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
+
+#include "pc/dos/text.h"
 
 namespace shell {
 
@@ -28,13 +31,15 @@ struct FileStamp {
 // does not read the whole file again while the file stays as it was.
 struct BatchText {
     std::string text;     // code page 437 (a UTF-8 file converted), offsets into it
+    std::vector<pc::LackingAt> lacking;  // what FEh of a UTF-8 file's text stand for
     FileStamp stamp;      // the file's when `text` was read
     bool settled = false; // the stamp will tell a later change: `text` may stand for the file
 };
 
 // Reads the line that starts at `offset` into `line` (without its line break)
 // and moves `offset` behind it. Ctrl-Z ends the text. `kept` is the text read
-// for the same file before, brought up to date here.
+// for the same file before, brought up to date here. A line of a UTF-8 file
+// keeps what its FEh stand for (pc::keep_read_line).
 BatchRead read_batch_line(const std::string& path, uint64_t& offset, std::string& line, BatchText& kept);
 
 }  // namespace shell

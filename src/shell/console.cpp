@@ -175,8 +175,8 @@ std::vector<pc::KeyCode> take_waiting_keys() {
 void put_back_first(const std::vector<pc::KeyCode>& keys) {
     if (keys.empty()) return;
     std::vector<pc::KeyCode> later = take_waiting_keys();
-    for (const pc::KeyCode& k : keys) pc::key_push(k.ch, k.scan);
-    for (const pc::KeyCode& k : later) pc::key_push(k.ch, k.scan);
+    for (const pc::KeyCode& k : keys) pc::key_push(k);
+    for (const pc::KeyCode& k : later) pc::key_push(k);
 }
 
 }  // namespace shell

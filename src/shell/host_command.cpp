@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "pc/dos/text.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/session/children.h"
 #include "pc/session/session.h"
 #include "shell/command_line.h"
@@ -56,19 +56,20 @@ bool names_pc_program(const std::string& line) {
 }  // namespace
 
 std::optional<HostPlace> pc_program_place(const std::string& dos_line) {
-    if (!names_pc_program(pc::cp437_line_to_utf8(dos_line))) return std::nullopt;
+    if (!names_pc_program(pc::host_text(dos_line))) return std::nullopt;
     return has_shell_syntax(dos_line) ? HostPlace::screen : HostPlace::pc;
 }
 
 int run_host_line(const std::string& dos_line, HostPlace where, int in, int out, int messages) {
-    // The line is the PC's code page 437 text; the host reads what it stands for.
-    std::string line = pc::cp437_line_to_utf8(dos_line);
+    // The line is the PC's code page 437 text; the host reads what it stands
+    // for, every character as it was written or typed.
+    std::string line = pc::host_text(dos_line);
     if (where == HostPlace::pc) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
     return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
 }
 
 pid_t start_host_line(const std::string& dos_line, int in, int out, int err) {
-    return vt::start_off_screen(pc::cp437_line_to_utf8(dos_line), vt::StdIo{in, out}, err);
+    return vt::start_off_screen(pc::host_text(dos_line), vt::StdIo{in, out}, err);
 }
 
 int wait_for_process(pid_t pid) {

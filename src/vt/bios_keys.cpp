@@ -81,6 +81,11 @@ void send_extended(VTerm* vt, uint8_t scan) {
 }  // namespace
 
 void send_bios_key(VTerm* vt, pc::KeyCode key, std::string& raw) {
+    // A character code page 437 lacks goes as the terminal sent it.
+    if (key.original) {
+        vterm_keyboard_unichar(vt, uint32_t(key.original), kNone);
+        return;
+    }
     bool extended = key.ch == 0 || (key.ch == 0xE0 && key.scan != 0);
     if (extended) {
         send_extended(vt, key.scan);

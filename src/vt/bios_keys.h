@@ -11,7 +11,8 @@ namespace vt {
 // Hands a BIOS key (character, scan code) to the terminal emulation, which
 // encodes it as an xterm does in its current modes (cursor keys in application
 // mode, for instance). Control characters that have no key of their own go to
-// `raw`. Keys no terminal sends anything for are dropped.
+// `raw`. Keys no terminal sends anything for are dropped. A key that keeps the
+// character the terminal sent (KeyCode::original) sends that character.
 void send_bios_key(VTerm* vt, pc::KeyCode key, std::string& raw);
 
 }  // namespace vt

@@ -12,6 +12,8 @@ using front::InputEvent;
 namespace {
 
 InputEvent key(uint8_t ch, uint8_t scan) { return InputEvent::make_key(ch, scan); }
+// The key FEh keeping a character code page 437 lacks.
+InputEvent kept(char32_t c) { return InputEvent::of_key(pc::KeyCode{0xFE, 0, c}); }
 InputEvent move(int row, int col) { return InputEvent::move(row, col); }
 InputEvent press(pc::Button b) { return InputEvent::press(b); }
 InputEvent release(pc::Button b) { return InputEvent::release(b); }
@@ -111,7 +113,17 @@ const std::vector<Case>& cases() {
         {"sharp s", "\xc3\x9f", {key(0xE1, 0)}},
         {"capital A umlaut", "\xc3\x84", {key(0x8E, 0)}},
         {"box drawing, three bytes", "\xe2\x95\x94", {key(0xC9, 0)}},
-        {"character without a code page 437 code", "\xe2\x82\xac", {}},
+        {"character without a code page 437 code", "\xe2\x82\xac", {kept(U'\u20AC')}},
+        {"en dash", "\xe2\x80\x93", {kept(U'\u2013')}},
+        {"CJK, then a letter", "\xe6\x97\xa5" "a", {kept(U'\u65E5'), key('a', 0x1E)}},
+        {"emoji, four bytes", "\xf0\x9f\x98\x80", {kept(U'\U0001F600')}},
+        {"a combining accent alone", "\xcc\x81", {kept(U'\u0301')}},
+        {"a character code page 437 holds on Enter's code", "\xe2\x99\xaa", {kept(U'\u266A')}},
+        {"a character code page 437 holds on Ctrl+U's code", "\xc2\xa7", {kept(U'\u00A7')}},
+        {"the small square itself", "\xe2\x96\xa0", {key(0xFE, 0)}},
+        {"euro sign, CSI-u", "\x1b[8364u", {kept(U'\u20AC')}},
+        {"overlong form of a letter", "\xe0\x81\x81", {}},
+        {"a surrogate", "\xed\xa0\x80", {}},
         {"broken UTF-8 then a letter", "\xc3" "a", {key('a', 0x1E)}},
         {"focus report", "\x1b[I", {}},
         {"reply to a query", "\x1b[?1;2c", {}},

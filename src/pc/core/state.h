@@ -10,9 +10,13 @@ constexpr int kCols = 80;
 constexpr int kPageBytes = kRows * kCols * 2;  // page 0 of a text segment
 constexpr int kKeyBufferSize = 64;
 
+// A BIOS key. A character the terminal sent that code page 437 lacks (or
+// holds only on a control code, which a key would make a control key) is the
+// key FEh, and `original` keeps what was sent; otherwise `original` is 0.
 struct KeyCode {
     uint8_t ch;
     uint8_t scan;
+    char32_t original = 0;
 };
 
 struct VideoState {
@@ -61,6 +65,26 @@ struct KeptMouseState {
     KeptMouseEvent events[kKeptMouseEvents];
 };
 
+// Lines the PC's programs handed on (wrote to a file, gave to system()) whose
+// FEh bytes stand for characters code page 437 lacks: for each FEh of the
+// text, in order, a length byte and that many bytes of the character as the
+// line was read or typed (length 0: the FEh is a real small square, or no one
+// knows). A slot whose serial is 0 is free; the lowest serial goes first.
+constexpr int kKeptLines = 32;
+constexpr int kKeptLineText = 128;        // the menu's lines and typed options are at most 80
+constexpr int kKeptOriginalBytes = 640;   // 128 FEh of 4 bytes and their length bytes
+struct KeptLineState {
+    uint64_t serial;
+    uint16_t length;          // of text
+    uint16_t original_bytes;  // used in originals
+    char text[kKeptLineText];
+    uint8_t originals[kKeptOriginalBytes];
+};
+struct KeptCharactersState {
+    uint64_t last_serial;  // the serial given last, to kept lines here and in any program
+    KeptLineState lines[kKeptLines];
+};
+
 // A process told apart from any later one that gets its pid. It is the pid,
 // when it started (clock ticks after boot) and its pid namespace. What the
 // host does not tell is 0.
@@ -99,6 +123,7 @@ struct State {
     PointerState pointer;
     DosState dos;
     KeptMouseState kept_mouse;
+    KeptCharactersState kept;
     int32_t depth;  // programs running, one inside the other
     int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
     alignas(8) uint8_t frontend[kFrontendBlockBytes];

@@ -1,10 +1,19 @@
 #include "pc/core/state_bounds.h"
 
+#include <algorithm>
+
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 
 namespace pc {
 namespace {
+
+// The largest value a field of the kept lines holds.
+int64_t widest(const State& s, uint16_t KeptLineState::*field) {
+    int64_t most = 0;
+    for (const KeptLineState& l : s.kept.lines) most = std::max<int64_t>(most, l.*field);
+    return most;
+}
 
 struct FieldCheck {
     const Bound& bound;
@@ -17,6 +26,8 @@ const FieldCheck kFieldChecks[] = {
     {kKeptMouseCountBound, [](const State& s) -> int64_t { return s.kept_mouse.count; }},
     {kDepthBound, [](const State& s) -> int64_t { return s.depth; }},
     {kBatchDepthBound, [](const State& s) -> int64_t { return s.batch_depth; }},
+    {kKeptLineLengthBound, [](const State& s) { return widest(s, &KeptLineState::length); }},
+    {kKeptOriginalBytesBound, [](const State& s) { return widest(s, &KeptLineState::original_bytes); }},
 };
 
 std::string describe(const Bound& b, int64_t value) {

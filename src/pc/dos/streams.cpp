@@ -17,6 +17,7 @@
 #include "pc/core/fault.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 
 namespace dos {
@@ -25,6 +26,7 @@ struct FILE {
     std::FILE* host = nullptr;  // a file read byte for byte, or written in place
     bool in_memory = false;     // `text` is what the program reads
     std::string text;
+    std::vector<pc::LackingAt> lacking;  // what the FEh of `text` stand for
     size_t at = 0;
     std::unique_ptr<pc::HandoverWriter> handover;
 };
@@ -105,7 +107,7 @@ dos::FILE* open_for_reading(const std::string& path) {
     // host stream from the disk as it is now: a file cut short while open
     // ends where the disk ends it. The bytes read for the test are dropped.
     std::string bytes;
-    if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text)) {
+    if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text, &f->lacking)) {
         std::fclose(host);
         f->host = nullptr;
         f->in_memory = true;
@@ -143,6 +145,7 @@ FILE* fopen(const char* name, const char* mode) {
 char* fgets(char* buf, int n, FILE* f) {
     if (n <= 0) return nullptr;
     int len = 0;
+    size_t from = f->at;
     while (len < n - 1) {
         int c = pc::get(f);
         if (c == EOF) break;
@@ -159,10 +162,16 @@ char* fgets(char* buf, int n, FILE* f) {
         if (c == '\n') break;
     }
     buf[len] = 0;
+    // A line of a UTF-8 text keeps what its FEh stand for.
+    if (f->in_memory && !f->lacking.empty()) {
+        size_t chars = size_t(len) - (len > 0 && buf[len - 1] == '\n' ? 1 : 0);
+        pc::keep_read_line(pc::line_of_text(f->text, from, from + chars, f->lacking));
+    }
     return len > 0 || n == 1 ? buf : nullptr;
 }
 
 int fputs(const char* text, FILE* f) {
+    pc::hand_on(text);
     if (f->handover) {
         std::string dos;
         for (const char* p = text; *p; ++p) dos += *p == '\n' ? std::string("\r\n") : std::string(1, *p);

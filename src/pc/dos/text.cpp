@@ -81,19 +81,43 @@ bool is_utf8_text(std::string_view bytes) {
     return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark || valid_with_multibyte(bytes);
 }
 
-bool utf8_as_cp437(std::string_view bytes, std::string& out) {
+bool Original::operator==(const Original& o) const {
+    return length == o.length && std::string_view(bytes, length) == std::string_view(o.bytes, o.length);
+}
+
+bool utf8_as_cp437(std::string_view bytes, std::string& out, std::vector<LackingAt>* lacking) {
     if (!is_utf8_text(bytes)) return false;
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
     std::string text;
     text.reserve(bytes.size());
+    std::vector<LackingAt> found;
     for (size_t at = 0; at < bytes.size();) {
-        char32_t c;
+        char32_t c = 0;
         size_t len = sequence(bytes, at, c);
-        text += len == 0 ? kNoCp437 : cp437_text_code(c);
-        at += len == 0 ? 1 : len;
+        char code = len == 0 ? kNoCp437 : cp437_text_code(c);
+        size_t used = len == 0 ? 1 : len;
+        // A real small square in the text stands for itself.
+        if (code == kNoCp437 && (len == 0 || c != cp437_to_unicode(uint8_t(kNoCp437)))) {
+            Original o;
+            o.length = uint8_t(used);
+            bytes.copy(o.bytes, used, at);
+            found.push_back(LackingAt{text.size(), o});
+        }
+        text += code;
+        at += used;
     }
     out = std::move(text);
+    if (lacking) *lacking = std::move(found);
     return true;
+}
+
+bool can_stand_for(const Original& o) {
+    if (o.length == 1) return static_cast<unsigned char>(o.bytes[0]) >= 0x80;
+    if (o.length < 2 || o.length > 4) return false;
+    char32_t c = 0;
+    if (sequence(std::string_view(o.bytes, o.length), 0, c) != o.length) return false;
+    int code = unicode_to_cp437(c);
+    return code < 0 || code < 0x20 || code == 0x7F;
 }
 
 bool read_as_is(const std::string& path) { return options().no_utf8 || is_handover_name(host_base_name(path)); }
@@ -104,14 +128,15 @@ bool read_to_end(std::FILE* f, std::string& bytes) {
     return !std::ferror(f);
 }
 
-bool read_dos_text(const std::string& path, std::string& text) {
+bool read_dos_text(const std::string& path, std::string& text, std::vector<LackingAt>* lacking) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
     bool read = read_to_end(f, bytes);
     std::fclose(f);
     if (!read) return false;
-    if (read_as_is(path) || !utf8_as_cp437(bytes, text)) text = std::move(bytes);
+    if (lacking) lacking->clear();
+    if (read_as_is(path) || !utf8_as_cp437(bytes, text, lacking)) text = std::move(bytes);
     return true;
 }
 

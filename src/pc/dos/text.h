@@ -2,9 +2,11 @@
 // equivalent. A command line the PC hands to the host goes there as the
 // Unicode text its code page 437 characters stand for.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -14,12 +16,33 @@ namespace pc {
 // square, never '?', which is a DOS wildcard.
 constexpr char kNoCp437 = char(0xFE);
 
+// What a kNoCp437 stands for: the bytes of the character as a text held it
+// (a malformed byte alone); length 0 for none, the small square itself.
+struct Original {
+    uint8_t length = 0;
+    char bytes[4] = {};
+    bool operator==(const Original& o) const;
+};
+// A kNoCp437 of a code page 437 text, at `at`, and what it stands for.
+struct LackingAt {
+    size_t at;
+    Original original;
+};
+
 // True when `bytes` are UTF-8 text: they start with a byte order mark, or
 // they are valid UTF-8 holding at least one multi-byte sequence. Then `out`
 // gets their code page 437 text: each character as its code page 437 code
 // (ASCII as it is). A character code page 437 lacks becomes kNoCp437, and so
-// does a malformed byte after a byte order mark; the mark is left out. Any other bytes are code page 437 already: false, `out` untouched.
-bool utf8_as_cp437(std::string_view bytes, std::string& out);
+// does a malformed byte after a byte order mark; the mark is left out. Where
+// that happened, and what stood there, goes into `lacking` (when given), in
+// the order of the text. Any other bytes are code page 437 already: false,
+// `out` and `lacking` untouched.
+bool utf8_as_cp437(std::string_view bytes, std::string& out, std::vector<LackingAt>* lacking = nullptr);
+// True when `o` is something a kNoCp437 can stand for: a character of two
+// to four bytes that code page 437 lacks or holds only on a control code, or
+// one byte from 80h on. Never ASCII, so no text put back can hold a
+// character the PC did not see as something else.
+bool can_stand_for(const Original& o);
 // The test utf8_as_cp437 makes, alone.
 bool is_utf8_text(std::string_view bytes);
 // The code page 437 byte a UTF-8 text's character becomes (kNoCp437 when
@@ -35,9 +58,10 @@ bool read_as_is(const std::string& path);
 bool read_to_end(std::FILE* f, std::string& bytes);
 
 // The text of host file `path` as a PC program reads it: its bytes, or their
-// code page 437 equivalent for a UTF-8 file (unless read_as_is). False when
+// code page 437 equivalent for a UTF-8 file (unless read_as_is), with its
+// lacking characters in `lacking` when given (else it is emptied). False when
 // the file cannot be read.
-bool read_dos_text(const std::string& path, std::string& text);
+bool read_dos_text(const std::string& path, std::string& text, std::vector<LackingAt>* lacking = nullptr);
 
 // A line of code page 437 text as a host program takes it, in UTF-8. ASCII
 // and the controls text handling acts on stay as they are. Every other byte

@@ -4,6 +4,7 @@
 #include "pc/hardware/keyboard.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/pump.h"
+#include "pc/hardware/typed_text.h"
 #include "pc/hardware/video.h"
 #include "pc/seam.h"
 
@@ -54,6 +55,7 @@ int getch(void) {
     }
     while (!pc::key_waiting()) pc::pump(true);
     pc::KeyCode k = pc::key_pop();
+    pc::note_key_read(k);
     // E0h with a scan code is the prefix of a grey key; without one it is the
     // character E0h itself (typed as Alt plus digits).
     if (k.ch == 0 || (k.ch == 0xE0 && k.scan != 0)) {

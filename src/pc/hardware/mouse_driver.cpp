@@ -13,6 +13,7 @@
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
 #include "pc/hardware/mouse_pixels.h"
+#include "pc/hardware/typed_text.h"
 
 namespace pc {
 namespace {
@@ -26,6 +27,7 @@ enum Condition : uint16_t {
     middle_down = 0x20,
     middle_up = 0x40,
 };
+constexpr uint16_t kPresses = left_down | right_down | middle_down;
 
 struct HostEvent {
     bool is_move;
@@ -169,6 +171,7 @@ void mouse_after_child() {
     const int count = within(kept.count, kKeptMouseCountBound);
     for (int i = 0; i < count; ++i) {
         const KeptMouseEvent& e = kept.events[i];
+        if (e.conditions & kPresses) note_mouse_press();
         run_routine(e.conditions, e.buttons, e.x, e.y);
     }
 }
@@ -194,6 +197,7 @@ bool mouse_deliver_one() {
         g_driver.queue.pop_front();
         uint16_t conditions = apply(e);
         if (!conditions) continue;  // nothing changed: no event, try the next
+        if (!e.is_move && e.down) note_mouse_press();
         call_routine(conditions);
         return true;
     }

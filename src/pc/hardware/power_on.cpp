@@ -10,6 +10,7 @@
 #include "pc/hardware/cp437.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/mouse_pixels.h"
+#include "pc/hardware/typed_text.h"
 #include "pc/hardware/video.h"
 
 namespace pc {
@@ -60,7 +61,7 @@ void preload_screen(State& s, const std::string& path) {
 }  // namespace
 
 void power_on(State& s, const Options& opts) {
-    std::memset(&s, 0, sizeof s);
+    std::memset(static_cast<void*>(&s), 0, sizeof s);  // a plain structure: every field zero
     s.header.magic = kStateMagic;
     s.header.version = kStateVersion;
     s.header.size = sizeof(State);
@@ -80,6 +81,7 @@ void attach_state(State* s, const Options& opts) {
     use_state(s);
     use_options(opts);
     mouse_reset_process();
+    forget_typed_text();
 }
 
 void reset_machine(const Options& opts) {

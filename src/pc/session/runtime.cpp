@@ -12,6 +12,7 @@
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/dos/streams.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/video.h"
@@ -63,6 +64,7 @@ uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine) {
 int system(const char* line) {
     const char* comspec = std::getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
+    pc::hand_on(line);
     return pc::run_child({comspec, "/C", line});
 }
 
