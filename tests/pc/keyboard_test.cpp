@@ -38,3 +38,27 @@ TEST_F(Keyboard, GetchWaitsAtPumpPointsForTheNextStep) {
     EXPECT_EQ(dos::getch(), 'q');
     EXPECT_GE(input.pumps, 4);
 }
+
+// A key keeps the character the terminal sent through the buffer, which any
+// program of the user can write: only a character a key FEh with scan code 0
+// can stand for comes out.
+TEST_F(Keyboard, AKeyKeepsOnlyACharacterItsSmallSquareCanStandFor) {
+    struct Case {
+        const char* what;
+        pc::KeyCode pushed;
+        char32_t original;
+    } cases[] = {
+        {"a euro sign", {0xFE, 0, U'\u20AC'}, U'\u20AC'},
+        {"a note, which code page 437 holds on Enter's code", {0xFE, 0, U'\u266A'}, U'\u266A'},
+        {"a semicolon", {0xFE, 0, U';'}, 0},
+        {"a letter code page 437 has", {0xFE, 0, U'\u00E4'}, 0},
+        {"beside another character", {'a', 0x1E, U'\u20AC'}, 0},
+        {"beside a scan code", {0xFE, 0x1E, U'\u20AC'}, 0},
+        {"a surrogate", {0xFE, 0, char32_t(0xD800)}, 0},
+        {"beyond Unicode", {0xFE, 0, char32_t(0x110000)}, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pc::key_push(c.pushed));
+        EXPECT_EQ(pc::key_pop().original, c.original) << c.what;
+    }
+}

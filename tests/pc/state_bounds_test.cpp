@@ -8,6 +8,7 @@
 #include "pc/core/fault.h"
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/hardware/keyboard.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/seam.h"
@@ -71,6 +72,12 @@ const Spoilt kSpoilt[] = {
     {"ABatchFileCountedOutBelowZero", [](pc::State& s) { s.batch_depth = 0; },
      [] { pc::count_out(pc::state().batch_depth, pc::kBatchDepthBound); },
      "the nesting of batch files is -1, outside 0 to 4194304"},
+    {"AKeptLineLookedAtWithALengthOutside",
+     [](pc::State& s) {
+         s.kept.lines[3].serial = 1;
+         s.kept.lines[3].length = 60000;
+     },
+     [] { pc::host_text("ls \xFE"); }, "the length of a kept line is 60000, outside 0 to 128"},
 };
 
 void PrintTo(const Spoilt& s, std::ostream* os) { *os << s.title; }

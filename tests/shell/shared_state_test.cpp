@@ -250,6 +250,8 @@ const Mutation kMutations[] = {
     {"DepthBelowZero", "depth", "-1", "the nesting of programs is -1, outside 0 to 4194304", false},
     {"BatchDepthAtItsLargest", "batch_depth", "2147483647",
      "the nesting of batch files is 2147483647, outside 0 to 4194304", false},
+    {"KeptLineCharacters", "kept.lines.last.original_bytes", "60000",
+     "the byte count of a kept line's characters is 60000, outside 0 to 640", false},
     {"WritableByAll", "mode", "666", "others can write it", false},
     {"WritableByTheGroup", "mode", "620", "others can write it", false},
 };

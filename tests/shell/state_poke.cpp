@@ -31,6 +31,8 @@ const Field kFields[] = {
     {"kept_mouse.count", offsetof(pc::State, kept_mouse.count), sizeof(pc::State::kept_mouse.count)},
     {"depth", offsetof(pc::State, depth), sizeof(pc::State::depth)},
     {"batch_depth", offsetof(pc::State, batch_depth), sizeof(pc::State::batch_depth)},
+    {"kept.lines.last.original_bytes", offsetof(pc::State, kept.lines[pc::kKeptLines - 1].original_bytes),
+     sizeof(pc::KeptLineState::original_bytes)},
     {"replay.exhausted", offsetof(pc::State, frontend) + offsetof(front::SharedBlock, replay.exhausted),
      sizeof(front::SharedBlock::replay.exhausted)},
 };

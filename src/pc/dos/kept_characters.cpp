@@ -264,6 +264,8 @@ void hand_on(std::string_view text) {
     }
 }
 
+void forget_read_lines() { read_lines().clear(); }
+
 std::vector<Original> originals_of(std::string_view line) {
     bool known;
     return find_originals(line, known);

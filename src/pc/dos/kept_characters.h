@@ -45,6 +45,9 @@ void hand_on(std::string_view text);
 // the end of `line`, after a blank or from its start.
 std::vector<Original> originals_of(std::string_view line);
 
+// Forgets the lines this program read, as a program started afresh has none.
+void forget_read_lines();
+
 // The UTF-8 text a line of the PC stands for, as the host takes it: each
 // kNoCp437 as what it stands for, every other byte as cp437_line_to_utf8
 // gives it.

@@ -1,0 +1,151 @@
+// Every character of a command line reaches the host as it was written or
+// typed, while the PC's programs see code page 437 with the small square for
+// what it lacks: lines of a UTF-8 MENU.DAT in several scripts, in both
+// editions, through a batch section and from a batch file of the user's own;
+// keys typed into a host program and into the options dialog.
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "tests/shell/shell_runner.h"
+#include "tests/support/dos_text.h"
+#include "tests/support/files.h"
+
+using namespace shell_test;
+using testing_pc::crlf;
+using testing_pc::read_file_or_missing;
+using testing_pc::write_file;
+
+namespace {
+
+struct Text {
+    const char* script;
+    std::string text;
+};
+
+const Text kTexts[] = {
+    {"German", "Grüße aus Köln – „Straße“"},
+    {"Greek", "Καλημέρα κόσμε"},
+    {"Cyrillic", "Съешь же ещё"},
+    {"CJK", "日本語 中文"},
+    {"emoji", "😀 👍🏽"},
+    {"euro, dash and a real small square", "5 € – ■ 7"},
+};
+
+// The words of `text`, each followed by '|', as `printf "%s|"` prints them.
+std::string each_followed_by_bar(const std::string& text) {
+    std::istringstream in(text);
+    std::string out, word;
+    while (in >> word) out += word + "|";
+    return out;
+}
+
+// For each text, a shell line (the shell's quotes) and a DOS pipe of two host
+// commands (the first runs beside the screen, the second on it).
+std::vector<std::string> lines_writing_the_texts() {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < std::size(kTexts); ++i) {
+        lines.push_back("printf '%s\\n' '" + kTexts[i].text + "' > s" + std::to_string(i) + ".txt");
+        lines.push_back("printf \"%s|\" " + kTexts[i].text + " | cat > p" + std::to_string(i) + ".txt");
+    }
+    return lines;
+}
+
+enum class Edition { restarting, resident };
+const char* name_of(Edition e) { return e == Edition::restarting ? "menuneu" : "menures"; }
+
+// `menu` in `home` as a terminal starts it, the start procedure naming the
+// edition (the build's names the restarting one).
+Ran run_menu(Edition edition, const std::string& home, const std::string& script) {
+    testing_pc::TempDir runtime, bin;
+    std::string bat = read_file_or_missing(std::string(MENU_BIN_DIR) + "/MENU.BAT");
+    size_t at = bat.find("\r\nmenuneu ");
+    if (edition == Edition::resident && at != std::string::npos) bat.replace(at + 2, 7, "menures");
+    write_file(bin.file("MENU.BAT"), bat);
+    std::string path = bin.path() + ":" + std::string(MENU_BIN_DIR) + ":/usr/bin:/bin";
+    return launch(Launch{"menu", {}, script, home, {{"PATH", path}, {"XDG_RUNTIME_DIR", runtime.path()}}});
+}
+
+const std::string kRunFirstEntry = "wait 10\nkey Space Enter\nwait 40\nkey x\nwait 20\nkey Esc\n";
+
+TEST(Characters, EveryLineReachesTheHostAsWritten) {
+    std::vector<std::string> lines = lines_writing_the_texts();
+    struct Way {
+        const char* name;
+        std::string header;
+        bool own_batch;
+    } ways[] = {{"a section", "Zeichen:", false}, {"a batch section", "Zeichen-b:", false},
+                {"the user's own batch file", "Zeichen:", true}};
+    for (Edition edition : {Edition::restarting, Edition::resident}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(name_of(edition)) + ", " + way.name);
+            testing_pc::TempDir home;
+            std::vector<std::string> menu{"hauptmenu:", "Zeichen", "", way.header};
+            if (way.own_batch) {
+                home.write("MEINE.BAT", crlf(lines));
+                menu.push_back("meine");
+            } else {
+                menu.insert(menu.end(), lines.begin(), lines.end());
+            }
+            home.write("MENU.DAT", crlf(menu));
+            Ran r = run_menu(edition, home.path(), kRunFirstEntry);
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            for (size_t i = 0; i < std::size(kTexts); ++i) {
+                SCOPED_TRACE(kTexts[i].script);
+                EXPECT_EQ(home.read("s" + std::to_string(i) + ".txt"), kTexts[i].text + "\n") << "the shell line";
+                EXPECT_EQ(home.read("P" + std::to_string(i) + ".TXT"), each_followed_by_bar(kTexts[i].text))
+                    << "the DOS pipe";
+            }
+        }
+    }
+}
+
+// The options dialog shows what code page 437 lacks as the small square; the
+// command gets what was typed. Typed in the order it stands, or corrected at
+// its end, it is known; after a move within the text the order of its
+// characters is not, and they stay the small square.
+TEST(Characters, OptionsTypedInTheDialogReachTheCommand) {
+    const std::string square = "\u25a0";
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string shown, got;
+    } cases[] = {
+        {"typed", "text Grüße – € 日本 😀 § ♪\n", "Grüße ■ ■ ■■ ■ ■ ■", "[Grüße][–][€][日本][😀][§][♪]"},
+        {"corrected at its end", "text – €x\nkey Backspace\n", "■ ■", "[–][€]"},
+        {"a move within the text", "text €\nkey Home\ntext –\n", "■■", "[" + square + square + "]"},
+    };
+    for (Edition edition : {Edition::restarting, Edition::resident}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name_of(edition)) + ", " + c.name);
+            testing_pc::TempDir home;
+            home.write("MENU.DAT", crlf({"hauptmenu:", "Optionen", "", "Optionen:", "printf '[%s]' > o.txt"}));
+            Ran r = run_menu(edition, home.path(),
+                             "wait 10\nkey Space CtrlEnter\n" + c.keys + "dump typed\nkey Enter\nwait 40\nkey x\nwait 20\nkey Esc\n");
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            std::string typed = screen_labelled(r.dumps, "typed");
+            std::vector<std::string> rows = rows_of(typed);
+            ASSERT_GT(rows.size(), 12u) << r.dumps;
+            EXPECT_NE(rows[12].find("\u2551 " + c.shown), std::string::npos) << rows[12];
+            EXPECT_EQ(home.read("o.txt"), c.got);
+        }
+    }
+}
+
+// Keys reach a host program as the terminal sent them: also those code page
+// 437 lacks, and those it holds on a control code ("§" would be Ctrl+U,
+// which erases the line typed so far; "♪" would be Enter).
+TEST(Characters, KeysReachAHostProgramAsTyped) {
+    const std::string typed = "Grüße – € 日本 😀 § ♪ ■";
+    for (Edition edition : {Edition::restarting, Edition::resident}) {
+        SCOPED_TRACE(name_of(edition));
+        testing_pc::TempDir home;
+        home.write("MENU.DAT", crlf({"hauptmenu:", "Tippen", "", "Tippen:", "cat > k.txt"}));
+        Ran r = run_menu(edition, home.path(),
+                         "wait 10\nkey Space Enter\ntext " + typed + "\nkey Enter Ctrl+D\nwait 40\nkey x\nwait 20\nkey Esc\n");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(home.read("K.TXT"), typed + "\n");
+    }
+}
+
+}  // namespace
