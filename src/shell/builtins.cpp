@@ -174,7 +174,7 @@ void call(Interpreter& sh, const std::string& args, Io& io) {
     std::string text = trim(args);
     std::string batch = find_batch(first_word(text));
     if (batch.empty()) sh.run_command(text, io);
-    else sh.start_batch(batch, split_words(text), true);
+    else sh.start_batch(batch, text, true);
 }
 
 struct Entry {

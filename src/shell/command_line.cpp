@@ -83,33 +83,70 @@ bool split_pipeline(const std::string& line, std::vector<Stage>& stages) {
     return true;
 }
 
-std::string substitute_parameters(const std::string& line, const std::vector<std::string>& params) {
-    std::string out;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char next = i + 1 < line.size() ? line[i + 1] : 0;
-        if (line[i] != '%' || !(next == '%' || (next >= '0' && next <= '9'))) {
-            out += line[i];
+namespace {
+
+// Appends character `at` of `from` to `to`, with what it stands for when it
+// is a kNoCp437 (the `k`th of `from`'s, counted on).
+void append_kept(pc::KeptLine& to, const pc::KeptLine& from, size_t at, size_t& k) {
+    to.text += from.text[at];
+    if (from.text[at] != pc::kNoCp437) return;
+    to.originals.push_back(k < from.originals.size() ? from.originals[k] : pc::Original{});
+    ++k;
+}
+
+std::vector<pc::KeptLine> plain(const std::vector<std::string>& texts) {
+    std::vector<pc::KeptLine> kept;
+    for (const std::string& t : texts) kept.push_back(pc::KeptLine{t, {}});
+    return kept;
+}
+
+}  // namespace
+
+pc::KeptLine substitute_parameters(const pc::KeptLine& line, const std::vector<pc::KeptLine>& params) {
+    pc::KeptLine out;
+    const std::string& text = line.text;
+    size_t k = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (text[i] != '%' || !(next == '%' || (next >= '0' && next <= '9'))) {
+            append_kept(out, line, i, k);
             continue;
         }
         ++i;
-        if (next == '%') out += '%';
-        else if (size_t(next - '0') < params.size()) out += params[size_t(next - '0')];
+        if (next == '%') {
+            out.text += '%';
+        } else if (size_t(next - '0') < params.size()) {
+            const pc::KeptLine& param = params[size_t(next - '0')];
+            size_t pk = 0;
+            for (size_t j = 0; j < param.text.size(); ++j) append_kept(out, param, j, pk);
+        }
     }
     return out;
 }
 
-std::vector<std::string> split_words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (!is_separator(c)) {
-            word += c;
+std::string substitute_parameters(const std::string& line, const std::vector<std::string>& params) {
+    return substitute_parameters(pc::KeptLine{line, {}}, plain(params)).text;
+}
+
+std::vector<pc::KeptLine> split_words(const pc::KeptLine& text) {
+    std::vector<pc::KeptLine> words;
+    pc::KeptLine word;
+    size_t k = 0;
+    for (size_t i = 0; i < text.text.size(); ++i) {
+        if (!is_separator(text.text[i])) {
+            append_kept(word, text, i, k);
             continue;
         }
-        if (!word.empty()) words.push_back(word);
-        word.clear();
+        if (!word.text.empty()) words.push_back(word);
+        word = pc::KeptLine{};
     }
-    if (!word.empty()) words.push_back(word);
+    if (!word.text.empty()) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+    std::vector<std::string> words;
+    for (const pc::KeptLine& w : split_words(pc::KeptLine{text, {}})) words.push_back(w.text);
     return words;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos/kept_characters.h"
+
 namespace shell {
 
 struct Redirection {
@@ -26,10 +28,14 @@ bool split_pipeline(const std::string& line, std::vector<Stage>& stages);
 // Replaces %0-%9 by the batch parameters (missing ones by nothing) and %% by
 // one %; any other % stays.
 std::string substitute_parameters(const std::string& line, const std::vector<std::string>& params);
+// The same, keeping what the FEh of the line and of the parameters stand for.
+pc::KeptLine substitute_parameters(const pc::KeptLine& line, const std::vector<pc::KeptLine>& params);
 
 // The words of a command: separated by blanks, tabs, ',', ';' and '=', as
 // DOS separates a batch file's parameters.
 std::vector<std::string> split_words(const std::string& text);
+// The same, each word keeping what its FEh stand for.
+std::vector<pc::KeptLine> split_words(const pc::KeptLine& text);
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // A character a shell variable's name may start with.

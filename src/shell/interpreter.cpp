@@ -107,7 +107,7 @@ void Interpreter::run_command(const std::string& text, Io& io) {
     }
     std::string batch = find_batch(first_word(text));
     if (!batch.empty()) {
-        start_batch(batch, split_words(text), false);
+        start_batch(batch, text, false);
         return;
     }
     run_host(text, io);
@@ -127,8 +127,8 @@ void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPl
     io.interrupted = status == 128 + SIGINT;
 }
 
-void Interpreter::start_batch(const std::string& path, const std::vector<std::string>& params, bool call) {
-    Frame frame{path, params, 0};
+void Interpreter::start_batch(const std::string& path, const std::string& command, bool call) {
+    Frame frame{path, split_words(pc::KeptLine{command, pc::originals_of(command)}), 0};
     if (!call && in_batch_line_ && !frames_.empty()) {
         note_chain();
         frames_.back() = frame;  // chained: the running batch file is left for good
@@ -164,9 +164,12 @@ void Interpreter::run_batches() {
             continue;
         }
         note_menu2_start(top, line_start);
-        std::string expanded = substitute_parameters(line, top.params);
+        // What the FEh of the line and of its parameters stand for stays
+        // known in the line they make.
+        pc::KeptLine expanded = substitute_parameters(pc::KeptLine{line, pc::originals_of(line)}, top.params);
+        if (expanded.text != line) pc::keep_read_line(expanded);
         in_batch_line_ = true;
-        execute(expanded, true);
+        execute(expanded.text, true);
         in_batch_line_ = false;
     }
 }

@@ -45,7 +45,8 @@ public:
     void run_command(const std::string& text, Io& io);
     // A batch file named by a command: it replaces the running batch file,
     // unless started with "call", which returns to the caller's next line.
-    void start_batch(const std::string& path, const std::vector<std::string>& params, bool call);
+    // The command's words are its parameters.
+    void start_batch(const std::string& path, const std::string& command, bool call);
     void request_exit(int code);
     bool echo() const { return echo_; }
     void set_echo(bool on) { echo_ = on; }
@@ -57,7 +58,7 @@ public:
 private:
     struct Frame {
         std::string path;
-        std::vector<std::string> params;  // %0 .. %9
+        std::vector<pc::KeptLine> params;  // %0 .. %9, with what their FEh stand for
         uint64_t offset;                  // where the next line starts
         BatchText text = {};              // the file's text as read last
     };
@@ -89,7 +90,7 @@ private:
     struct WayBack {
         size_t depth;  // its frame's index
         std::string path;
-        std::vector<std::string> params;
+        std::vector<pc::KeptLine> params;
         bool chained_away = false;  // an entry line chained to another batch file in its place
     };
 

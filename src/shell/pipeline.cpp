@@ -148,7 +148,7 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
     if (find_builtin(text, args)) return fork_internal(text, in, out, messages, child_closes);
     std::string batch = find_batch(first_word(text));
     if (!batch.empty()) {  // it runs after the line, as a batch file named in a line always does
-        start_batch(batch, split_words(text), false);
+        start_batch(batch, text, false);
         return -1;
     }
     // A PC program writes to the screen, not into the pipe: it runs now.

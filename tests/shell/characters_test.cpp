@@ -82,8 +82,10 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
             testing_pc::TempDir home;
             std::vector<std::string> menu{"hauptmenu:", "Zeichen", "", way.header};
             if (way.own_batch) {
-                home.write("MEINE.BAT", crlf(lines));
-                menu.push_back("meine");
+                std::vector<std::string> batch = lines;
+                batch.push_back("printf '%%s|' \"%1 – %2\" > q.txt");
+                home.write("MEINE.BAT", crlf(batch));
+                menu.push_back("call meine 日本€ Ωμέγα");
             } else {
                 menu.insert(menu.end(), lines.begin(), lines.end());
             }
@@ -96,6 +98,7 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
                 EXPECT_EQ(home.read("P" + std::to_string(i) + ".TXT"), each_followed_by_bar(kTexts[i].text))
                     << "the DOS pipe";
             }
+            if (way.own_batch) EXPECT_EQ(home.read("q.txt"), "日本€ – Ωμέγα|") << "its parameters in a line";
         }
     }
 }
