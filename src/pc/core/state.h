@@ -130,7 +130,7 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 8;
+constexpr uint32_t kStateVersion = 9;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass
