@@ -151,4 +151,14 @@ TEST(Characters, KeysReachAHostProgramAsTyped) {
     }
 }
 
+// A line typed at the interpreter's prompt runs as typed.
+TEST(Characters, ALineTypedAtThePromptRunsAsTyped) {
+    testing_pc::TempDir home;
+    const std::string line = "printf '%s|' Grüße – € 日本 😀 > t.txt";
+    Ran r = launch(Launch{"command", {}, "text " + line + "\nkey Enter\ntext exit\nkey Enter\n", home.path(),
+                          {{"PC_ROOT", home.path()}}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(home.read("t.txt"), "Grüße|–|€|日本|😀|");
+}
+
 }  // namespace
