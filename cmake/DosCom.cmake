@@ -24,7 +24,7 @@ set(DOS_ASM_FLAGS -m16 -march=i386 -c)
 set(DOS_RUNTIME_SOURCES
   ${DOS_RUNTIME_DIR}/crt0.S ${DOS_RUNTIME_DIR}/process.cpp ${DOS_RUNTIME_DIR}/interrupts.cpp
   ${DOS_RUNTIME_DIR}/console.cpp ${DOS_RUNTIME_DIR}/stream.cpp ${DOS_RUNTIME_DIR}/heap.cpp
-  ${DOS_RUNTIME_DIR}/cstring.cpp)
+  ${DOS_RUNTIME_DIR}/cstring.cpp ${DOS_RUNTIME_DIR}/texts.cpp)
 # The mouse driver's entry routine, for programs that use the mouse library.
 set(DOS_ASSHAND_SOURCES ${DOS_RUNTIME_DIR}/asshand.S ${DOS_RUNTIME_DIR}/asshand_dispatch.cpp)
 

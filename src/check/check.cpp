@@ -9,6 +9,7 @@
 #include "check/risky_commands.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
+#include "language/texts.h"
 #include "menu/datfile.h"
 #include "menu/state.h"
 #include "pc/core/fault.h"
@@ -23,7 +24,7 @@ namespace check {
 namespace {
 
 constexpr char kMenuDat[] = "MENU.DAT";
-constexpr char kUnreadable[] = "die Datei lässt sich nicht lesen";
+std::string unreadable() { return language::tr("die Datei lässt sich nicht lesen"); }
 
 // The checker's PC has no keyboard: the reading code it calls never waits.
 class NoInput : public pc::Frontend {
@@ -66,14 +67,14 @@ void file_error(std::vector<Finding>& out, const std::string& file, const std::s
 std::string refusal(const MenuFile& f, const std::string& consequence) {
     switch (f.kind) {
         case MenuFile::regular: return "";
-        case MenuFile::missing: return "die Datei gibt es hier nicht";
-        case MenuFile::unreadable: return kUnreadable;
+        case MenuFile::missing: return language::tr("die Datei gibt es hier nicht");
+        case MenuFile::unreadable: return unreadable();
         case MenuFile::not_regular:
-            return (f.target.empty() ? "ist " : "verweist auf " + f.target + ", ") + f.what +
-                   ", keine gewöhnliche Datei; " + consequence;
+            if (f.target.empty()) return language::tr("ist {1}, keine gewöhnliche Datei; {2}", {f.what, consequence});
+            return language::tr("verweist auf {1}, {2}, keine gewöhnliche Datei; {3}", {f.target, f.what, consequence});
         case MenuFile::too_large:
-            return "ist " + std::to_string(f.size) + " Bytes groß, mehr als die " + std::to_string(kMaxMenuFileBytes) +
-                   ", die das Menü fasst";
+            return language::tr("ist {1} Bytes groß, mehr als die {2}, die das Menü fasst",
+                                {std::to_string(f.size), std::to_string(kMaxMenuFileBytes)});
     }
     return "";
 }
@@ -83,8 +84,8 @@ void lines_too_long(const MenuDatLines& file, const std::string& name, std::vect
         const Line& l = file.lines()[i];
         if (!l.cut) continue;
         out.push_back(Finding{Severity::warning, name, int(i) + 1,
-                              "länger als 80 Zeichen: das Menü liest nur bis " + quoted(l.text.substr(l.text.size() - 12)) +
-                                  ", der Rest fällt weg"});
+                              language::tr("länger als 80 Zeichen: das Menü liest nur bis „{1}“, der Rest fällt weg",
+                                           {utf8_of(l.text.substr(l.text.size() - 12))})});
     }
 }
 
@@ -93,15 +94,15 @@ void characters_lacking(const std::string& name, std::vector<Finding>& out) {
     read_menu_file(name, bytes);
     for (const Lacking& l : lacking_characters(bytes))
         out.push_back(Finding{Severity::warning, name, l.line,
-                              describe(l.c) + (pc::unicode_to_cp437(l.c) < 0
-                                                   ? " gibt es in Codepage 437 nicht"
-                                                   : " steht in Codepage 437 auf einem Steuerzeichen") +
-                                  "; das Menü zeigt ■"});
+                              pc::unicode_to_cp437(l.c) < 0
+                                  ? language::tr("{1} gibt es in Codepage 437 nicht; das Menü zeigt ■", {describe(l.c)})
+                                  : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■",
+                                                 {describe(l.c)})});
 }
 
 void check_menudat(const std::string& name, Edition edition, bool restricted, std::vector<Finding>& out) {
     if (datlaenge == 0) {
-        file_error(out, name, "die Datei ist leer; das Menü findet darin kein „hauptmenu:“");
+        file_error(out, name, language::tr("die Datei ist leer; das Menü findet darin kein „hauptmenu:“"));
         return;
     }
     MenuDatLines file;
@@ -115,14 +116,14 @@ void check_menudat(const std::string& name, Edition edition, bool restricted, st
 
 // Found in any letter case, as the PC finds it.
 void help_text(std::vector<Finding>& out) {
-    constexpr char kNoHelp[] = "F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters";
+    std::string no_help = language::tr("F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters");
     std::string path = pc::host_path("menu.hlp", false);
     MenuFile help = path.empty() ? MenuFile{} : look_at(path);
     if (help.kind == MenuFile::regular) return;
     if (help.kind == MenuFile::missing)
-        out.push_back(Finding{Severity::warning, "menu.hlp", 0, std::string("fehlt: ") + kNoHelp});
+        out.push_back(Finding{Severity::warning, "menu.hlp", 0, language::tr("fehlt: {1}", {no_help})});
     else
-        file_error(out, "menu.hlp", refusal(help, kNoHelp));
+        file_error(out, "menu.hlp", refusal(help, no_help));
 }
 
 // Why DOS cannot make the current directory its own, naming the directory
@@ -130,12 +131,14 @@ void help_text(std::vector<Finding>& out) {
 std::string unreachable_home() {
     char buf[PATH_MAX];
     std::string dir = getcwd(buf, sizeof buf) ? buf : ".";
-    std::string root = "PC_ROOT (" + pc::options().root + ")", dos;
-    std::string text = pc::dos_form_of(dir, dos)
-                           ? "das Verzeichnis " + dir + " ist für DOS zu tief: sein Weg unter " + root + " hat " +
-                                 std::to_string(dos.size()) + " Zeichen, DOS fasst 63"
-                           : "das Verzeichnis " + dir + " liegt außerhalb von " + root;
-    return text + "; das Menü endet mit „Verzeichnis-Setz-Fehler“";
+    std::string root = pc::options().root, dos;
+    if (pc::dos_form_of(dir, dos))
+        return language::tr("das Verzeichnis {1} ist für DOS zu tief: sein Weg unter PC_ROOT ({2}) hat {3} Zeichen, DOS "
+                            "fasst 63; das Menü endet mit „Verzeichnis-Setz-Fehler“",
+                            {dir, root, std::to_string(dos.size())});
+    return language::tr("das Verzeichnis {1} liegt außerhalb von PC_ROOT ({2}); das Menü endet mit "
+                        "„Verzeichnis-Setz-Fehler“",
+                        {dir, root});
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition, bool r
     std::vector<Finding> out;
     InDirectory in(home);
     if (!in.entered()) {
-        file_error(out, kMenuDat, "das Verzeichnis " + home + " lässt sich nicht betreten");
+        file_error(out, kMenuDat, language::tr("das Verzeichnis {1} lässt sich nicht betreten", {home}));
         return out;
     }
     NoInput input;
@@ -160,9 +163,9 @@ std::vector<Finding> check_home(const std::string& home, Edition edition, bool r
     MenuFile menu_dat = name.empty() ? MenuFile{} : look_at(name);
     if (menu_dat.kind != MenuFile::regular) {
         file_error(out, name.empty() ? kMenuDat : name,
-                   refusal(menu_dat, "das Menü meldet „Die Datei MENU.DAT konnte nicht geöffnet werden“"));
+                   refusal(menu_dat, language::tr("das Menü meldet „Die Datei MENU.DAT konnte nicht geöffnet werden“")));
     } else if (!tryopendat()) {
-        file_error(out, name, kUnreadable);
+        file_error(out, name, unreadable());
     } else {
         check_menudat(name, edition, restricted, out);
         dos::fclose(menudat);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "language/texts.h"
+
 namespace check {
 
 std::string format(const Finding& f, const std::string& prefix) {
@@ -17,8 +19,12 @@ int count(const std::vector<Finding>& findings, Severity s) {
 
 std::string summary(const std::vector<Finding>& findings) {
     int e = count(findings, Severity::error), w = count(findings, Severity::warning);
-    std::string errors = e == 0 ? "keine Fehler" : std::to_string(e) + " Fehler";
-    std::string warnings = w == 0 ? "keine Warnungen" : w == 1 ? "1 Warnung" : std::to_string(w) + " Warnungen";
+    std::string errors = e == 0   ? language::tr("keine Fehler")
+                         : e == 1 ? language::tr("1 Fehler")
+                                  : language::tr("{1} Fehler", {std::to_string(e)});
+    std::string warnings = w == 0   ? language::tr("keine Warnungen")
+                           : w == 1 ? language::tr("1 Warnung")
+                                    : language::tr("{1} Warnungen", {std::to_string(w)});
     return errors + ", " + warnings;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "language/texts.h"
+
 namespace check {
 namespace {
 
@@ -16,11 +18,11 @@ namespace {
 int open_without_wait(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
 
 std::string kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "ein Verzeichnis";
-    if (S_ISFIFO(mode)) return "eine benannte Pipe (FIFO)";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "ein Gerät";
-    if (S_ISSOCK(mode)) return "ein Socket";
-    return "keine Datei";
+    if (S_ISDIR(mode)) return language::tr("ein Verzeichnis");
+    if (S_ISFIFO(mode)) return language::tr("eine benannte Pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return language::tr("ein Gerät");
+    if (S_ISSOCK(mode)) return language::tr("ein Socket");
+    return language::tr("keine Datei");
 }
 
 std::string link_target(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "language/texts.h"
 #include "menu/state.h"
 
 namespace check {
@@ -42,14 +43,14 @@ size_t distance(const std::string& a, const std::string& b) {
 std::string why(const MenuDatLines& file, size_t i, const std::string& name, const std::string& candidate) {
     const std::string& line = file.lines()[i].text;
     if (candidate == name) {
-        if (line != rstrip(line)) return "Leerzeichen nach dem Doppelpunkt";
-        return "steht nicht am Anfang eines Blocks: die Leerzeile davor fehlt";
+        if (line != rstrip(line)) return language::tr("Leerzeichen nach dem Doppelpunkt");
+        return language::tr("steht nicht am Anfang eines Blocks: die Leerzeile davor fehlt");
     }
     if (name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0)
-        return "länger als 17 Zeichen: so lang liest das Menü keinen Namen";
-    if (lower(candidate) == lower(name)) return "Groß- und Kleinschreibung zählen";
-    if (without(candidate, " ") == without(name, " ")) return "die Leerzeichen müssen genau stimmen";
-    if (loose(candidate) == loose(name)) return "„>“ und die Leerzeichen müssen genau stimmen";
+        return language::tr("länger als 17 Zeichen: so lang liest das Menü keinen Namen");
+    if (lower(candidate) == lower(name)) return language::tr("Groß- und Kleinschreibung zählen");
+    if (without(candidate, " ") == without(name, " ")) return language::tr("die Leerzeichen müssen genau stimmen");
+    if (loose(candidate) == loose(name)) return language::tr("„>“ und die Leerzeichen müssen genau stimmen");
     return "";
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "check/walk.h"
+#include "language/texts.h"
 
 namespace check {
 namespace {
@@ -119,7 +120,7 @@ std::string risky_part(const std::string& line) {
             if (one_of(name, kSecureSwitches) && value != "1") return t.text;
             continue;
         }
-        if ((unsetting || unset_next) && one_of(t.text, kSecureSwitches)) return t.text + " aufgehoben";
+        if ((unsetting || unset_next) && one_of(t.text, kSecureSwitches)) return language::tr("{1} aufgehoben", {t.text});
         unset_next = t.text == "-u";
         if (command_next && t.text == "unset") {
             unsetting = true;
@@ -144,10 +145,11 @@ void warn_risky_commands(const MenuDatLines& file, const std::vector<size_t>& co
         if (part.empty()) continue;
         bool secure_off = std::any_of(std::begin(kSecureSwitches), std::end(kSecureSwitches),
                                       [&](const char* n) { return part.rfind(n, 0) == 0; });
-        std::string why = secure_off
-                              ? " schaltet den sicheren Modus der Anzeigeprogramme ab (" + part + ")"
-                              : " startet " + part + ", das eine Shell geben oder Dateien schreiben kann";
-        out.push_back(Finding{Severity::warning, file_name, int(i) + 1, quoted(text) + why});
+        std::string why =
+            secure_off ? language::tr("„{1}“ schaltet den sicheren Modus der Anzeigeprogramme ab ({2})", {utf8_of(text), part})
+                       : language::tr("„{1}“ startet {2}, das eine Shell geben oder Dateien schreiben kann",
+                                      {utf8_of(text), part});
+        out.push_back(Finding{Severity::warning, file_name, int(i) + 1, why});
     }
 }
 

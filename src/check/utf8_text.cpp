@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "language/texts.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/cp437.h"
 
@@ -45,9 +46,9 @@ std::vector<Lacking> lacking_characters(const std::string& bytes) {
 std::string describe(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-    std::string s = "„";
+    std::string s;
     pc::append_utf8(s, c);
-    return s + "“ (" + code + ")";
+    return language::tr("„{1}“ ({2})", {s, code});
 }
 
 }  // namespace check

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "check/nearest_header.h"
+#include "language/texts.h"
 #include "menu/datfile.h"
 #include "menu/shared.h"
 #include "menu/state.h"
@@ -21,10 +22,10 @@ bool looks_like_command(const std::string& line) {
 
 }  // namespace
 
-std::string quoted(const std::string& cp437) {
-    std::string s = "„";
+std::string utf8_of(const std::string& cp437) {
+    std::string s;
     for (char c : cp437) s += pc::cp437_to_utf8(uint8_t(c));
-    return s + "“";
+    return s;
 }
 
 Walk::Walk(const MenuDatLines& file, Edition edition, const std::string& file_name, std::vector<Finding>& out)
@@ -69,13 +70,13 @@ void Walk::start_lookup(const std::string& name) {
 bool Walk::from_root() {
     std::optional<Section> root = lookup(kRootName);
     if (!root) {
-        std::string message = "kein Abschnitt „hauptmenu:“, mit dem das Menü beginnt";
+        std::string message = language::tr("kein Abschnitt „hauptmenu:“, mit dem das Menü beginnt");
         std::optional<Nearest> n = nearest_header(file_, kRootName);
         if (!n) {
             out_.push_back(Finding{Severity::error, file_name_, 0, message});
             return false;
         }
-        message += "; am nächsten kommt " + quoted(text(n->line));
+        message += language::tr("; am nächsten kommt „{1}“", {utf8_of(text(n->line))});
         if (!n->reason.empty()) message += " (" + n->reason + ")";
         add(Severity::error, n->line, message);
         return false;
@@ -99,14 +100,14 @@ void Walk::visit(const Visit& v, std::vector<Visit>& pending) {
     size_t n = s.count;
     if (first && n > size_t(kMaxEntries))
         add(Severity::warning, s.body + size_t(kMaxEntries),
-            quoted(text(s.header)) + " hat " + std::to_string(n) +
-                " Einträge; das Menü zeigt die ersten 22, diesen und die folgenden nicht");
+            language::tr("„{1}“ hat {2} Einträge; das Menü zeigt die ersten 22, diesen und die folgenden nicht",
+                         {utf8_of(text(s.header)), std::to_string(n)}));
     size_t commandlike = SIZE_MAX;
     for (size_t i = 0; i < n && i < size_t(kMaxEntries); ++i) entry(s.body + i, v.level, first, pending, commandlike);
     if (commandlike != SIZE_MAX)
         add(Severity::warning, s.header,
-            quoted(text(s.header)) + " wird als Menü gezeigt, hält aber Befehlszeilen wie " + quoted(text(commandlike)) +
-                " (Zeile " + std::to_string(commandlike + 1) + ")");
+            language::tr("„{1}“ wird als Menü gezeigt, hält aber Befehlszeilen wie „{2}“ (Zeile {3})",
+                         {utf8_of(text(s.header)), utf8_of(text(commandlike)), std::to_string(commandlike + 1)}));
 }
 
 void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending, size_t& commandlike) {
@@ -120,7 +121,8 @@ void Walk::entry(size_t line, int level, bool first, std::vector<Visit>& pending
         }
         if (level == kMaxLevels - 1 && warned_.insert(line).second)
             add(Severity::warning, line,
-                quoted(name) + " öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das war eine Ebene zuviel“");
+                language::tr("„{1}“ öffnet die 11. Ebene; das Menü hat nur 10 und meldet „Das war eine Ebene zuviel“",
+                             {utf8_of(name)}));
         pending.push_back(Visit{*sub, level + 1 < kMaxLevels ? level + 1 : int(kMaxLevels)});
         return;
     }
@@ -138,12 +140,12 @@ void Walk::entry_shape(size_t line) {
     std::string whole = rstrip(text(line));
     if (whole.size() > size_t(kNameMax))
         add(Severity::warning, line,
-            "Eintrag länger als 17 Zeichen: das Menü zeigt und sucht nur " + quoted(entry_name(whole)));
+            language::tr("Eintrag länger als 17 Zeichen: das Menü zeigt und sucht nur „{1}“", {utf8_of(entry_name(whole))}));
     size_t marker = whole.rfind('>');
     if (!whole.empty() && whole.back() == '>' && marker != 15 && !(whole.size() > 15 && whole[15] == '>'))
         add(Severity::warning, line,
-            "„>“ an Stelle " + std::to_string(marker + 1) + " statt 16: " + quoted(entry_name(whole)) +
-                " ist kein Untermenü-Eintrag");
+            language::tr("„>“ an Stelle {1} statt 16: „{2}“ ist kein Untermenü-Eintrag",
+                         {std::to_string(marker + 1), utf8_of(entry_name(whole))}));
 }
 
 void Walk::command_section(const Section& s, size_t entry_line) {
@@ -151,25 +153,28 @@ void Walk::command_section(const Section& s, size_t entry_line) {
     if (!warned_.insert(s.header).second) return;
     if (s.batch && edition_ == Edition::restarting)
         add(Severity::warning, s.header,
-            quoted(text(s.header)) + " ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn wie jeden anderen");
+            language::tr("„{1}“ ist ein Stapel-Abschnitt; die neu startende Ausgabe (menuneu) behandelt ihn wie jeden "
+                         "anderen",
+                         {utf8_of(text(s.header))}));
     for (size_t i = 0; i < s.count; ++i) command_lines_.push_back(s.body + i);
     for (size_t i = 0; i < s.count; ++i) {
         const std::string& line = text(s.body + i);
         bool submenu = line.size() <= size_t(kNameMax) && submenuentry(line.c_str());
         if (!submenu) continue;
         add(Severity::warning, s.header,
-            quoted(text(s.header)) + " wird als Befehle ausgeführt (Eintrag in Zeile " + std::to_string(entry_line + 1) +
-                "), sieht aber aus wie ein Menü: " + quoted(line) + " ist ein Untermenü-Eintrag");
+            language::tr("„{1}“ wird als Befehle ausgeführt (Eintrag in Zeile {2}), sieht aber aus wie ein Menü: „{3}“ "
+                         "ist ein Untermenü-Eintrag",
+                         {utf8_of(text(s.header)), std::to_string(entry_line + 1), utf8_of(line)}));
         return;
     }
 }
 
 void Walk::missing(size_t line, const std::string& name, bool submenu) {
-    std::string message = "kein Abschnitt " + quoted(name + ":") +
-                          (submenu ? " für den Untermenü-Eintrag " : " mit den Befehlen des Eintrags ") + quoted(name);
+    std::string message = submenu ? language::tr("kein Abschnitt „{1}:“ für den Untermenü-Eintrag „{1}“", {utf8_of(name)})
+                                  : language::tr("kein Abschnitt „{1}:“ mit den Befehlen des Eintrags „{1}“", {utf8_of(name)});
     std::optional<Nearest> n = nearest_header(file_, name);
     if (n) {
-        message += "; am nächsten kommt Zeile " + std::to_string(n->line + 1) + " " + quoted(text(n->line));
+        message += language::tr("; am nächsten kommt Zeile {1} „{2}“", {std::to_string(n->line + 1), utf8_of(text(n->line))});
         if (!n->reason.empty()) message += " (" + n->reason + ")";
         named_.insert(n->line);
     }
@@ -183,26 +188,30 @@ void Walk::blocks(bool root_found) {
         std::optional<Header> h = header_of(text(i));
         if (!h && named_.count(i)) continue;
         if (!h) {
-            std::string why = header_of(rstrip(text(i))) ? " (Leerzeichen nach dem Doppelpunkt)" : "";
-            add(Severity::warning, i, "Block ohne Überschrift" + why + ": das Menü liest ihn nie");
+            add(Severity::warning, i,
+                header_of(rstrip(text(i)))
+                    ? language::tr("Block ohne Überschrift (Leerzeichen nach dem Doppelpunkt): das Menü liest ihn nie")
+                    : language::tr("Block ohne Überschrift: das Menü liest ihn nie"));
             continue;
         }
         if (h->name.size() > size_t(kNameMax)) {
-            add(Severity::warning, i, "Name länger als 17 Zeichen: diesen Abschnitt findet das Menü nie");
+            add(Severity::warning, i, language::tr("Name länger als 17 Zeichen: diesen Abschnitt findet das Menü nie"));
             continue;
         }
         auto earlier = seen.find(h->name);
         if (earlier != seen.end()) {
             add(Severity::warning, i,
-                quoted(h->name) + " steht schon in Zeile " + std::to_string(earlier->second + 1) +
-                    "; die Suche findet den, der zuerst nach der Leseposition steht");
+                language::tr("„{1}“ steht schon in Zeile {2}; die Suche findet den, der zuerst nach der Leseposition steht",
+                             {utf8_of(h->name), std::to_string(earlier->second + 1)}));
             continue;
         }
         seen[h->name] = i;
         if (!root_found || reached_.count(i)) continue;
-        std::string message = "Abschnitt " + quoted(h->name) + " wird von hauptmenu aus nie erreicht";
-        if (!h->name.empty() && h->name.back() == ' ') message += ": auf ein Leerzeichen endet kein Eintrag";
-        add(Severity::warning, i, message);
+        add(Severity::warning, i,
+            !h->name.empty() && h->name.back() == ' '
+                ? language::tr("Abschnitt „{1}“ wird von hauptmenu aus nie erreicht: auf ein Leerzeichen endet kein Eintrag",
+                               {utf8_of(h->name)})
+                : language::tr("Abschnitt „{1}“ wird von hauptmenu aus nie erreicht", {utf8_of(h->name)}));
     }
 }
 

@@ -64,7 +64,7 @@ private:
     std::vector<size_t> command_lines_;
 };
 
-// Texts of the file (code page 437) as UTF-8, in „quotes“.
-std::string quoted(const std::string& cp437);
+// Texts of the file (code page 437) as UTF-8.
+std::string utf8_of(const std::string& cp437);
 
 }  // namespace check

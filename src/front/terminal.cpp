@@ -23,6 +23,7 @@
 #include "front/terminal_input.h"
 #include "front/terminal_final_picture.h"
 #include "front/terminal_tty.h"
+#include "language/texts.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 #include "pc/core/options.h"
@@ -503,8 +504,8 @@ pc::Frontend* make_terminal() {
     // A program whose standard input or output a batch line redirected still
     // belongs to the terminal that the program which started it has taken.
     if (!tty::open_terminal(shared().terminal.owners > 0))
-        no_terminal("no terminal: standard input and output must be a terminal "
-                    "(or PC_SCRIPT must name a replay script)");
+        no_terminal(language::tr("kein Terminal: Standardeingabe und -ausgabe müssen ein Terminal sein "
+                                 "(oder PC_SCRIPT muss ein Wiedergabe-Skript nennen)"));
     TermCaps caps;
     std::string error;
     if (!load_caps(caps, error)) no_terminal(error);

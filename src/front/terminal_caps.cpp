@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "language/texts.h"
+
 // terminfo's header defines a macro for every capability name, so it is kept
 // to this file.
 #include <curses.h>
@@ -43,14 +45,14 @@ bool load(const char* term, const std::string& codeset, TermCaps& c, std::string
     if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) {
         if (cur_term) del_curterm(cur_term);
         const char* name = term ? term : std::getenv("TERM");
-        error = status == 0 ? "no terminfo entry for this terminal (TERM=" + std::string(name ? name : "") + ")"
-                            : "the terminal's terminfo entry cannot be read";
+        error = status == 0 ? language::tr("kein terminfo-Eintrag für dieses Terminal (TERM={1})", {name ? name : ""})
+                            : language::tr("der terminfo-Eintrag des Terminals lässt sich nicht lesen");
         return false;
     }
     c.cup_format = cap("cup");
     if (c.cup_format.empty()) {
         del_curterm(cur_term);
-        error = "the terminal cannot place its cursor";
+        error = language::tr("das Terminal kann seinen Cursor nicht setzen");
         return false;
     }
     int colours = tigetnum(const_cast<char*>("colors"));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "front/terminal_look.h"
+#include "language/texts.h"
 #include "pc/core/state.h"
 #include "pc/hardware/cp437.h"
 
@@ -211,6 +212,35 @@ private:
     Look looks_[kCells];
 };
 
+// A UTF-8 text as code page 437, a character a cell, so that each reaches the
+// terminal as the charset sends it (a locale without ö gets its stand-in);
+// a character the code page lacks is a question mark.
+std::string as_cp437(std::string_view utf8) {
+    std::string out, rest(utf8);
+    for (size_t at = 0; at < rest.size();) {
+        char32_t c = 0;
+        size_t n = pc::decode_utf8(rest, at, c);
+        if (n == 0) break;
+        int code = pc::unicode_to_cp437(c);
+        out += code < 0 ? '?' : char(code);
+        at += n;
+    }
+    return out;
+}
+
+void put_text(const Charset& charset, std::string_view cp437, std::string& out) {
+    bool line_drawing = false;
+    for (char code : cp437) {
+        const Glyph& g = charset.of(uint8_t(code));
+        if (g.line_drawing != line_drawing) {
+            out += g.line_drawing ? charset.enter_line_drawing : charset.leave_line_drawing;
+            line_drawing = g.line_drawing;
+        }
+        out.append(g.bytes, g.size);
+    }
+    if (line_drawing) out += charset.leave_line_drawing;
+}
+
 // Takes the next row of a text off its front: broken at the last blank that
 // lets the row fit, or cut when a word is longer than the row.
 std::string_view next_row(std::string_view& rest, size_t width) {
@@ -240,15 +270,14 @@ void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::s
     out += caps.sgr0;
     out += caps.cup(0, 0);
     out += caps.clear_eos;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "The PC screen needs 80 x 25 cells; this terminal has %d x %d. Please make it larger.",
-                  size.cols, size.rows);
+    std::string text = as_cp437(language::tr(
+        "Der PC-Bildschirm braucht 80 x 25 Zellen; dieses Terminal hat {1} x {2}. Bitte mach es größer.",
+        {std::to_string(size.cols), std::to_string(size.rows)}));
     int width = size.cols > 0 ? size.cols : 1;
     std::string_view rest(text);
     for (int row = 0; !rest.empty() && row < size.rows; ++row) {
         out += caps.cup(row, 0);
-        out += next_row(rest, size_t(width));
+        put_text(caps.charset, next_row(rest, size_t(width)), out);
     }
     out += caps.cursor_hide;
     t.valid = 0;

@@ -26,6 +26,6 @@ bool outputtest(uint16_t seg) {
 }
 
 void nomousedriver(void) {
-    psyx("Kein Maustreiber!");
+    psyx(dos::usertext("Kein Maustreiber!"));
     dos::exit(1);
 }

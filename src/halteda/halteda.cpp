@@ -11,7 +11,7 @@ int dosmain(int, char**) {
     uint16_t seg = videoseg();
     if (!mouinit(kScreenRows, kScreenCols)) nomousedriver();
     if (outputtest(seg)) {
-        psyx(kPauseText);
+        psyx(dos::usertext(kPauseText));
         waitmouse();
     }
     return 0;

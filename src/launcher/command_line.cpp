@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "language/texts.h"
+
 namespace launcher {
 
-const char kUsage[] = "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [--demo] [VERZEICHNIS] | menu --help | menu --version";
+std::string usage_line() {
+    return language::tr(
+        "Aufruf: menu [VERZEICHNIS] | menu --check [VERZEICHNIS] | menu --init [--demo] [VERZEICHNIS] | menu --help | "
+        "menu --version");
+}
 
 namespace {
 
@@ -55,18 +61,18 @@ Request parse_command_line(const std::vector<std::string>& args) {
             r.restricted = true;
         } else if (!options_end && a.size() > 1 && a[0] == '-') {
             std::optional<Mode> m = option(a);
-            if (!m) return refused("unbekannte Option „" + a + "“");
-            if (mode_given) return refused("nur eine Option auf einmal");
+            if (!m) return refused(language::tr("unbekannte Option „{1}“", {a}));
+            if (mode_given) return refused(language::tr("nur eine Option auf einmal"));
             r.mode = *m;
             mode_given = true;
         } else {
-            if (r.dir) return refused("nur ein Verzeichnis auf einmal");
+            if (r.dir) return refused(language::tr("nur ein Verzeichnis auf einmal"));
             r.dir = a;
         }
     }
     if (r.dir && (r.mode == Mode::help || r.mode == Mode::version))
-        return refused("„--help“ und „--version“ nehmen kein Verzeichnis");
-    if (r.demo && r.mode != Mode::init) return refused("„--demo“ geht nur mit „--init“");
+        return refused(language::tr("„--help“ und „--version“ nehmen kein Verzeichnis"));
+    if (r.demo && r.mode != Mode::init) return refused(language::tr("„--demo“ geht nur mit „--init“"));
     return r;
 }
 

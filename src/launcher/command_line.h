@@ -21,6 +21,6 @@ struct Request {
 
 Request parse_command_line(const std::vector<std::string>& args);
 // The one-line usage shown on a bad command line.
-extern const char kUsage[];
+std::string usage_line();
 
 }  // namespace launcher

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "language/texts.h"
 #include "launcher/system_menu.h"
 #include "pc/dos/directories.h"
 
@@ -23,9 +24,9 @@ bool holds_menudat(const std::string& dir) {
 Home find_home(const std::optional<std::string>& dir, bool want_menudat) {
     if (dir) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(*dir, ec)) return Home{"", "", *dir + " ist kein Verzeichnis."};
+        if (!std::filesystem::is_directory(*dir, ec)) return Home{"", "", language::tr("{1} ist kein Verzeichnis.", {*dir})};
         if (want_menudat && !holds_menudat(*dir))
-            return Home{"", "", "In " + *dir + " gibt es kein MENU.DAT; „menu --init " + *dir + "“ legt eins an."};
+            return Home{"", "", language::tr("In {1} gibt es kein MENU.DAT; „menu --init {1}“ legt eins an.", {*dir})};
         std::string prefix = *dir;
         if (prefix.back() != '/') prefix += '/';
         return Home{*dir, prefix, ""};
@@ -38,8 +39,8 @@ Home find_home(const std::optional<std::string>& dir, bool want_menudat) {
     if (holds_menudat(shared)) return Home{shared, shared + "/", ""};
     std::string cwd = std::filesystem::current_path().string();
     return Home{"", "",
-                "Kein MENU.DAT in " + cwd + ", keins in " + config + " und keins in " + shared +
-                    "; „menu --init“ legt eins in " + config + " an."};
+                language::tr("Kein MENU.DAT in {1}, keins in {2} und keins in {3}; „menu --init“ legt eins in {2} an.",
+                             {cwd, config, shared})};
 }
 
 }  // namespace launcher

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "language/texts.h"
 #include "pc/dos/directories.h"
 
 namespace launcher {
@@ -18,7 +19,7 @@ namespace {
 // counts, as the PC finds the file in any case) or the write fails.
 bool write_new(const std::string& dir, const std::string& name, std::string_view content, std::string& why) {
     if (!pc::find_entry_nocase(dir, name).empty()) {
-        why = "gibt es schon; nicht überschrieben";
+        why = language::tr("gibt es schon; nicht überschrieben");
         return false;
     }
     std::string path = dir + "/" + name;
@@ -30,7 +31,7 @@ bool write_new(const std::string& dir, const std::string& name, std::string_view
     bool ok = write(fd, content.data(), content.size()) == ssize_t(content.size());
     ok = close(fd) == 0 && ok;
     if (!ok) {
-        why = "ließ sich nicht schreiben";
+        why = language::tr("ließ sich nicht schreiben");
         unlink(path.c_str());
     }
     return ok;
@@ -42,14 +43,14 @@ int init_home(const std::string& dir, const Template& files) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "menu: %s lässt sich nicht anlegen: %s\n", dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "menu: %s\n", language::tr("{1} lässt sich nicht anlegen: {2}", {dir, ec.message()}).c_str());
         return 1;
     }
     int status = 0;
     for (const TemplateFile& file : {files.menu_dat, files.menu_hlp}) {
         std::string why;
         if (write_new(dir, file.name, file.content, why)) {
-            std::printf("%s/%s angelegt\n", dir.c_str(), file.name);
+            std::printf("%s\n", language::tr("{1} angelegt", {dir + "/" + file.name}).c_str());
         } else {
             std::fprintf(stderr, "menu: %s/%s %s\n", dir.c_str(), file.name, why.c_str());
             status = 1;

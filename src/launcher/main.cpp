@@ -22,6 +22,7 @@
 #include "launcher/restricted_session.h"
 #include "launcher/start.h"
 #include "launcher/templates.h"
+#include "language/texts.h"
 #include "pc/session/session.h"
 
 namespace {
@@ -31,23 +32,35 @@ using launcher::Mode;
 
 constexpr Edition kEdition = MENU_EDITION_RESIDENT ? Edition::resident : Edition::restarting;
 
-const char kHelp[] =
-    "Aufruf: menu [VERZEICHNIS]                 das Menü starten\n"
-    "        menu --check [VERZEICHNIS]         MENU.DAT prüfen\n"
-    "        menu --init [VERZEICHNIS]          ein Startmenü für Linux anlegen\n"
-    "        menu --init --demo [VERZEICHNIS]   die Vorführung anlegen\n"
-    "        menu --restricted                  das eingeschränkte Menü (wie rmenu) ausprobieren\n"
-    "        menu --check --restricted [VERZEICHNIS]\n"
-    "                                           einen Ordner für das eingeschränkte Menü prüfen\n"
-    "        menu --help | --version\n"
-    "\n"
-    "VERZEICHNIS ist das Heimatverzeichnis des Menüs, das MENU.DAT hält. Ohne\n"
-    "VERZEICHNIS: das aktuelle Verzeichnis, wenn es ein MENU.DAT hat, sonst\n"
-    "${XDG_CONFIG_HOME:-~/.config}/programmmenue (dorthin schreibt auch\n"
-    "„menu --init“), sonst " MENU_SYSTEM_DIR "/default. Das Startmenü und seine\n"
-    "Hilfe menu.hlp sind englisch, wenn die Sprache der Meldungen Englisch ist\n"
-    "(LC_ALL, LC_MESSAGES, LANG, LANGUAGE), sonst deutsch.\n"
-    "Mehr in menu(1) und menu.dat(5), zum eingeschränkten Menü in rmenu(8).\n";
+// The help: the German text with the system menu folder put in, in the
+// user's language.
+std::string help_text() {
+    return language::tr(
+        "Aufruf: menu [VERZEICHNIS]                 das Menü starten\n"
+        "        menu --check [VERZEICHNIS]         MENU.DAT prüfen\n"
+        "        menu --init [VERZEICHNIS]          ein Startmenü für Linux anlegen\n"
+        "        menu --init --demo [VERZEICHNIS]   die Vorführung anlegen\n"
+        "        menu --restricted                  das eingeschränkte Menü (wie rmenu) ausprobieren\n"
+        "        menu --check --restricted [VERZEICHNIS]\n"
+        "                                           einen Ordner für das eingeschränkte Menü prüfen\n"
+        "        menu --help | --version\n"
+        "\n"
+        "VERZEICHNIS ist das Heimatverzeichnis des Menüs, das MENU.DAT hält. Ohne\n"
+        "VERZEICHNIS: das aktuelle Verzeichnis, wenn es ein MENU.DAT hat, sonst\n"
+        "${XDG_CONFIG_HOME:-~/.config}/programmmenue (dorthin schreibt auch\n"
+        "„menu --init“), sonst {1}/default.\n"
+        "\n"
+        "Sprache: Das Menü, seine Programme, seine Meldungen und dieser Befehl\n"
+        "sprechen Englisch, wenn die Sprache der Meldungen Englisch ist, sonst\n"
+        "Deutsch. Es zählt LC_ALL, sonst LC_MESSAGES, sonst LANG; außer bei C und\n"
+        "POSIX zählt davor der erste Eintrag von LANGUAGE, der Englisch oder\n"
+        "Deutsch ist. Englisch etwa mit „LANG=en_US.UTF-8 menu“, Deutsch mit\n"
+        "„LANG=de_DE.UTF-8 menu“. Das Startmenü von „menu --init“ und seine Hilfe\n"
+        "menu.hlp sind in derselben Sprache.\n"
+        "\n"
+        "Mehr in menu(1) und menu.dat(5), zum eingeschränkten Menü in rmenu(8).\n",
+        {MENU_SYSTEM_DIR});
+}
 
 std::string bin_dir() {
     std::string dir = pc::program_dir();
@@ -55,7 +68,7 @@ std::string bin_dir() {
 }
 
 int usage(const std::string& error) {
-    std::fprintf(stderr, "menu: %s\n%s\n", error.c_str(), launcher::kUsage);
+    std::fprintf(stderr, "menu: %s\n%s\n", error.c_str(), launcher::usage_line().c_str());
     return 2;
 }
 
@@ -98,7 +111,7 @@ int explain_fault(int status, const Home& home) {
     // the summary counts the warnings that `menu --check` shows as well.
     std::vector<check::Finding> findings = check::check_home(".", kEdition);
     if (check::count(findings, check::Severity::error) == 0) return status;
-    std::fprintf(stderr, "menu: Das Menü endete mit einem Fehler; „menu --check“ findet:\n");
+    std::fprintf(stderr, "menu: %s\n", language::tr("Das Menü endete mit einem Fehler; „menu --check“ findet:").c_str());
     print_findings(findings, home, stderr, true);
     return status;
 }
@@ -106,7 +119,7 @@ int explain_fault(int status, const Home& home) {
 int start(const std::optional<std::string>& dir, bool login) {
     Home home = launcher::find_home(dir, true);
     if (home.path.empty()) return no_home(home);
-    if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", home.path + " lässt sich nicht betreten."});
+    if (chdir(home.path.c_str()) != 0) return no_home(Home{"", "", language::tr("{1} lässt sich nicht betreten.", {home.path})});
     launcher::SessionLog log = login ? launcher::login_log() : launcher::SessionLog();
     char here[4096];
     launcher::log_login_start(log, getcwd(here, sizeof here) ? here : home.path);
@@ -132,9 +145,9 @@ int main(int argc, char** argv) {
     launcher::Request r = launcher::parse_command_line(args);
     if (!r.error.empty()) return usage(r.error);
     if (r.restricted && r.mode == Mode::start) return start_restricted(r.refused);
-    if (r.restricted && r.mode != Mode::check) return usage("„--restricted“ geht nur allein oder mit „--check“");
+    if (r.restricted && r.mode != Mode::check) return usage(language::tr("„--restricted“ geht nur allein oder mit „--check“"));
     switch (r.mode) {
-        case Mode::help: std::fputs(kHelp, stdout); return 0;
+        case Mode::help: std::fputs(help_text().c_str(), stdout); return 0;
         case Mode::version: std::printf("menu (Programmmenü) %s\n", MENU_VERSION); return 0;
         case Mode::check: return r.restricted ? check_restricted(r.dir) : check_only(r.dir);
         case Mode::init:

@@ -11,6 +11,7 @@
 #include "launcher/restricted_config.h"
 #include "launcher/system_menu.h"
 #include "launcher/trust.h"
+#include "language/texts.h"
 
 namespace launcher {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 void add_problems(const std::vector<TrustProblem>& problems, std::vector<check::Finding>& out) {
     for (const TrustProblem& p : problems)
         out.push_back(check::Finding{check::Severity::error, p.path, 0,
-                                     describe(p.fault) + "; das eingeschränkte Menü (rmenu) weist es ab"});
+                                     language::tr("{1}; das eingeschränkte Menü (rmenu) weist es ab", {describe(p.fault)})});
 }
 
 // The folder and everything on the way to it, then its MENU.DAT and
@@ -55,9 +56,9 @@ void path_folders(const RestrictedConfig& c, const std::string& bin_dir, std::ve
         if (ec) continue;
         for (const TrustProblem& p : trust_problems(real, Kind::directory))
             out.push_back(check::Finding{check::Severity::warning, p.path, 0,
-                                         describe(p.fault) + "; der Ordner " + dir +
-                                             " steht im PATH der Befehle, und was dort abgelegt wird, läuft statt "
-                                             "des gemeinten Programms"});
+                                         language::tr("{1}; der Ordner {2} steht im PATH der Befehle, und was dort "
+                                                      "abgelegt wird, läuft statt des gemeinten Programms",
+                                                      {describe(p.fault), dir})});
     }
 }
 
@@ -83,7 +84,7 @@ RestrictedCheck check_restricted(const std::optional<std::string>& dir, const st
     } else {
         std::optional<Account> account = this_account();
         if (!account) {
-            r.problem = "Diese Benutzerkennung hat keinen Namen in der Benutzerdatenbank.";
+            r.problem = language::tr("Diese Benutzerkennung hat keinen Namen in der Benutzerdatenbank.");
             return r;
         }
         std::string system_dir = system_menu_dir();
@@ -91,9 +92,7 @@ RestrictedCheck check_restricted(const std::optional<std::string>& dir, const st
         MenuFolder folder = choose_menu_folder(system_dir, *account);
         if (folder.path.empty() && folder.problem && folder.problem->fault == Distrust::missing) {
             std::vector<std::string> places = menu_folder_candidates(system_dir, *account);
-            std::string list;
-            for (const std::string& p : places) list += (list.empty() ? "" : " noch ") + p;
-            r.problem = "Für " + account->name + " gibt es kein Menü: weder " + list + ".";
+            r.problem = no_menu_for(account->name, places);
             return r;
         }
         if (folder.path.empty()) {

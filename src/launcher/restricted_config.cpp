@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "language/texts.h"
+
 namespace launcher {
 namespace {
 
@@ -48,13 +50,13 @@ std::string take(const std::string& key, const std::string& value, RestrictedCon
         }
         if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos ||
             std::stoi(value) > kMaxIdleMinutes)
-            return "idle_logout nimmt Minuten (0 bis " + std::to_string(kMaxIdleMinutes) + ") oder „off“, nicht „" +
-                   value + "“";
+            return language::tr("idle_logout nimmt Minuten (0 bis {1}) oder „off“, nicht „{2}“",
+                                {std::to_string(kMaxIdleMinutes), value});
         config.idle_logout_minutes = std::stoi(value);
         return "";
     }
     if (key == "keep_background") {
-        if (value != "yes" && value != "no") return "keep_background nimmt „yes“ oder „no“, nicht „" + value + "“";
+        if (value != "yes" && value != "no") return language::tr("keep_background nimmt „yes“ oder „no“, nicht „{1}“", {value});
         config.keep_background = value == "yes";
         return "";
     }
@@ -64,8 +66,9 @@ std::string take(const std::string& key, const std::string& value, RestrictedCon
         for (size_t at = 0, end; (end = rest.find(':', at)) != std::string::npos; at = end + 1) {
             std::string dir = rest.substr(at, end - at);
             if (dir.empty() || dir[0] != '/')
-                return "path nimmt absolute Verzeichnisse, durch „:“ getrennt; „" + dir +
-                       "“ ist keins (ein leeres oder relatives sucht im aktuellen Verzeichnis)";
+                return language::tr("path nimmt absolute Verzeichnisse, durch „:“ getrennt; „{1}“ ist keins (ein leeres "
+                                    "oder relatives sucht im aktuellen Verzeichnis)",
+                                    {dir});
             config.path.push_back(dir);
         }
         return "";
@@ -74,20 +77,20 @@ std::string take(const std::string& key, const std::string& value, RestrictedCon
         config.env_keep.clear();
         for (const std::string& w : words(value)) {
             if (!valid_keep_word(w))
-                return "env_keep nimmt Namen und Muster wie „LC_*“, nicht „" + w + "“";
+                return language::tr("env_keep nimmt Namen und Muster wie „LC_*“, nicht „{1}“", {w});
             if (w.back() != '*' && never_kept(w))
-                return "env_keep kann „" + w + "“ nicht behalten: das setzt oder verwirft das Menü immer selbst";
+                return language::tr("env_keep kann „{1}“ nicht behalten: das setzt oder verwirft das Menü immer selbst", {w});
             config.env_keep.push_back(w);
         }
         return "";
     }
     if (key == "log") {
         if (value != "syslog" && (value.empty() || value[0] != '/'))
-            return "log nimmt „syslog“ oder den absoluten Namen einer Datei, nicht „" + value + "“";
+            return language::tr("log nimmt „syslog“ oder den absoluten Namen einer Datei, nicht „{1}“", {value});
         config.log = value;
         return "";
     }
-    return "unbekannter Schlüssel „" + key + "“";
+    return language::tr("unbekannter Schlüssel „{1}“", {key});
 }
 
 }  // namespace
@@ -116,13 +119,13 @@ LoadedConfig parse_config(const std::string& text) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) {
             out.error_line = number;
-            out.error = "keine Zeile der Form „Schlüssel = Wert“";
+            out.error = language::tr("keine Zeile der Form „Schlüssel = Wert“");
             return out;
         }
         std::string key = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
         auto [earlier, first] = seen.emplace(key, number);
         std::string why = first ? take(key, value, out.config)
-                                : "„" + key + "“ steht schon in Zeile " + std::to_string(earlier->second);
+                                : language::tr("„{1}“ steht schon in Zeile {2}", {key, std::to_string(earlier->second)});
         if (!why.empty()) {
             out.error_line = number;
             out.error = why;
@@ -150,13 +153,13 @@ LoadedConfig load_config(const std::string& system_dir) {
     for (ssize_t n; (n = read(file.fd.get(), buf, sizeof buf)) != 0;) {
         if (n < 0) {
             out.present = true;
-            out.error = "lässt sich nicht lesen";
+            out.error = language::tr("lässt sich nicht lesen");
             return out;
         }
         text.append(buf, size_t(n));
         if (text.size() > kMaxConfigBytes) {
             out.present = true;
-            out.error = "ist größer als 64 KiB";
+            out.error = language::tr("ist größer als 64 KiB");
             return out;
         }
     }

@@ -14,6 +14,7 @@
 #include "launcher/session_log.h"
 #include "launcher/supervised_start.h"
 #include "launcher/system_menu.h"
+#include "language/texts.h"
 
 namespace launcher {
 namespace {
@@ -59,28 +60,28 @@ int refuse_untrusted_menu(Start& s, const MenuFolder& folder, const Account& acc
     if (folder.path.empty() && folder.problem->fault == Distrust::missing && folder.problem->path != s.system_dir) {
         std::vector<std::string> places = menu_folder_candidates(s.system_dir, account);
         return refuse(s.log, s.program, "untrusted-menu", s.who, {{"path", s.system_dir}, {"why", "missing"}},
-                      "Für " + account.name + " gibt es kein Menü: weder " + joined(places, " noch ") + ".");
+                      no_menu_for(account.name, places));
     }
     return refuse(s.log, s.program, "untrusted-menu", s.who, where_it_fails(*folder.problem),
-                  "Das Menü ist nicht vertrauenswürdig: " + sentence(*folder.problem) + ".");
+                  language::tr("Das Menü ist nicht vertrauenswürdig: {1}.", {sentence(*folder.problem)}));
 }
 
 // Refuses what cannot start; the open, trusted menu folder otherwise.
 std::optional<MenuFolder> admit(Start& s, const std::vector<std::string>& args, int& status) {
     if (!args.empty()) {
         status = refuse(s.log, s.program, "argument", s.who, {{"args", joined(args, " ")}},
-                        "Dieses Konto hat nur das Menü; „" + joined(args, " ") + "“ wird nicht ausgeführt.");
+                        language::tr("Dieses Konto hat nur das Menü; „{1}“ wird nicht ausgeführt.", {joined(args, " ")}));
         return std::nullopt;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         status = refuse(s.log, s.program, "no-terminal", s.who, {},
-                        "Das Menü braucht ein Terminal (mit ssh: ssh -t).");
+                        language::tr("Das Menü braucht ein Terminal (mit ssh: ssh -t)."));
         return std::nullopt;
     }
     const std::string conf = s.system_dir + "/" + kConfigName;
     if (s.config.distrust) {
         status = refuse(s.log, s.program, "untrusted-menu", s.who, where_it_fails(*s.config.distrust),
-                        "Die Einstellungen sind nicht vertrauenswürdig: " + sentence(*s.config.distrust) + ".");
+                        language::tr("Die Einstellungen sind nicht vertrauenswürdig: {1}.", {sentence(*s.config.distrust)}));
         return std::nullopt;
     }
     if (!s.config.error.empty()) {
@@ -90,17 +91,18 @@ std::optional<MenuFolder> admit(Start& s, const std::vector<std::string>& args, 
     }
     if (!s.log_problem.empty()) {
         status = refuse(s.log, s.program, "config", s.who, {{"path", s.config.config.log}, {"why", s.log_problem}},
-                        "Das Protokoll " + s.config.config.log + " lässt sich nicht schreiben: " + s.log_problem + ".");
+                        language::tr("Das Protokoll {1} lässt sich nicht schreiben: {2}.", {s.config.config.log, s.log_problem}));
         return std::nullopt;
     }
     if (!s.account) {
         status = refuse(s.log, s.program, "unknown-user", s.who, {},
-                        "Die Benutzerkennung " + std::to_string(getuid()) + " hat keinen Namen in der Benutzerdatenbank.");
+                        language::tr("Die Benutzerkennung {1} hat keinen Namen in der Benutzerdatenbank.",
+                                     {std::to_string(getuid())}));
         return std::nullopt;
     }
     if (std::optional<TrustProblem> p = untrusted_program(s.bin_dir)) {
         status = refuse(s.log, s.program, "untrusted-programs", s.who, where_it_fails(*p),
-                        "Die Installation ist nicht vertrauenswürdig: " + sentence(*p) + ".");
+                        language::tr("Die Installation ist nicht vertrauenswürdig: {1}.", {sentence(*p)}));
         return std::nullopt;
     }
     MenuFolder folder = choose_menu_folder(s.system_dir, *s.account);
@@ -110,7 +112,7 @@ std::optional<MenuFolder> admit(Start& s, const std::vector<std::string>& args, 
     }
     if (fchdir(folder.dir.get()) != 0) {
         status = refuse(s.log, s.program, "untrusted-menu", s.who, {{"path", folder.path}, {"why", "unopenable"}},
-                        folder.path + " lässt sich nicht betreten.");
+                        language::tr("{1} lässt sich nicht betreten.", {folder.path}));
         return std::nullopt;
     }
     return folder;

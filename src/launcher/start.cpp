@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/texts.h"
 #include "pc/session/children.h"
 #include "pc/session/session.h"
 
@@ -52,7 +53,7 @@ bool start_procedure_complete(const std::string& bin_dir) {
         struct stat st;
         std::string path = bin_dir + "/" + part;
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            std::fprintf(stderr, "menu: %s fehlt; die Installation ist unvollständig.\n", path.c_str());
+            std::fprintf(stderr, "menu: %s\n", language::tr("{1} fehlt; die Installation ist unvollständig.", {path}).c_str());
             return false;
         }
     }

@@ -5,6 +5,8 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "language/texts.h"
+
 namespace launcher {
 namespace {
 
@@ -27,6 +29,12 @@ std::optional<TrustProblem> files_problem(int dir, const std::string& path) {
 
 std::string system_menu_dir() { return MENU_SYSTEM_DIR; }
 std::string shared_default_menu() { return system_menu_dir() + "/default"; }
+
+std::string no_menu_for(const std::string& name, const std::vector<std::string>& places) {
+    std::string list;
+    for (const std::string& p : places) list += (list.empty() ? "" : language::tr(" noch ")) + p;
+    return language::tr("Für {1} gibt es kein Menü: weder {2}.", {name, list});
+}
 
 std::vector<std::string> menu_folder_candidates(const std::string& system_dir, const Account& account) {
     std::vector<std::string> out{system_dir + "/users/" + account.name};

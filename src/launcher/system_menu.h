@@ -19,6 +19,8 @@ std::string shared_default_menu();
 
 // The folders the restricted menu looks at for `account`, in order.
 std::vector<std::string> menu_folder_candidates(const std::string& system_dir, const Account& account);
+// The sentence for an account that has none of them, naming them all.
+std::string no_menu_for(const std::string& name, const std::vector<std::string>& places);
 
 struct MenuFolder {
     std::string path;  // the folder chosen; empty when none is there

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "language/texts.h"
+
 namespace launcher {
 namespace {
 
@@ -69,13 +71,13 @@ Trusted open_root() {
 
 std::string describe(Distrust fault) {
     switch (fault) {
-        case Distrust::missing: return "fehlt";
-        case Distrust::symlink: return "ist ein symbolischer Verweis";
-        case Distrust::not_directory: return "ist kein Verzeichnis";
-        case Distrust::not_regular: return "ist keine gewöhnliche Datei";
-        case Distrust::not_root: return "gehört nicht root";
-        case Distrust::writable: return "ist für Gruppe oder andere beschreibbar";
-        case Distrust::unopenable: return "lässt sich nicht öffnen";
+        case Distrust::missing: return language::tr("fehlt");
+        case Distrust::symlink: return language::tr("ist ein symbolischer Verweis");
+        case Distrust::not_directory: return language::tr("ist kein Verzeichnis");
+        case Distrust::not_regular: return language::tr("ist keine gewöhnliche Datei");
+        case Distrust::not_root: return language::tr("gehört nicht root");
+        case Distrust::writable: return language::tr("ist für Gruppe oder andere beschreibbar");
+        case Distrust::unopenable: return language::tr("lässt sich nicht öffnen");
     }
     return "";
 }

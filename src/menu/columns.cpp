@@ -82,7 +82,7 @@ void add_back_entry_row() {
 
 void show_unshifted(int16_t d, int16_t row, const char* name, int16_t n) {
     if (d > 0) open_marker(int16_t(row + 1), menuber[d - 1].x2);
-    else ps(kNoticeRow, kNoticeCol, kNotice);
+    else ps(kNoticeRow, kNoticeCol, dos::usertext(kNotice));
     bool back = d == 0 && dos::strcmp(name, kRootName) != 0;
     BEREICH& c = menuber[d];
     c.y1 = BYTE(top_row(row, shown(n)));

@@ -8,15 +8,15 @@ constexpr int kDosInt = 0x21;
 constexpr uint8_t kGetDirectory = 0x47, kSetDirectory = 0x3B;
 
 [[noreturn]] void verzeichnisfehler() {
-    psyx("Verzeichnis-Setz-Fehler\n\r");
+    psyx(dos::usertext("Verzeichnis-Setz-Fehler\n\r"));
     dos::exit(1);
 }
 
 [[noreturn]] void dat_not_opened() {
     dos::clrscr();
-    psyx("Die Datei MENU.DAT konnte nicht ge\x94" "ffnet werden bzw. existiert(noch) nicht,\n\r");
-    psyx("bzw. nicht im aktuellen Verzeichnis.\n\r");
-    psyx("Programm beendet.");
+    psyx(dos::usertext("Die Datei MENU.DAT konnte nicht ge\x94" "ffnet werden bzw. existiert(noch) nicht,\n\r"));
+    psyx(dos::usertext("bzw. nicht im aktuellen Verzeichnis.\n\r"));
+    psyx(dos::usertext("Programm beendet."));
     keyb();
     dos::exit(1);
 }
@@ -168,7 +168,7 @@ int16_t findsection(const char* name) {
 
 void datfehler(void) {
     dos::clrscr();
-    psyx("In der Datei MENU.DAT stimmt etwas nicht.");
+    psyx(dos::usertext("In der Datei MENU.DAT stimmt etwas nicht."));
     getinput();
     dos::exit(1);
 }

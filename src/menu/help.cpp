@@ -16,7 +16,7 @@ void showhelp(void) {
     dos::clrscr();
     setpath(heimverz);
     dos::system("type menu.hlp |more");
-    psyx("\n\rIch warte nur auf einen (Maus-)Tastendruck, dann bin ich wieder voll da.");
+    psyx(dos::usertext("\n\rIch warte nur auf einen (Maus-)Tastendruck, dann bin ich wieder voll da."));
     getinput();
     cursorform(-1);
     dos::rewind(menudat);

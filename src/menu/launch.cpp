@@ -18,7 +18,7 @@ constexpr int16_t kLineLimit = 80;
 [[noreturn]] void file_error(const char* message) {
     dos::clrscr();
     psyx(message);
-    psyx("\n\rProgramm beendet.");
+    psyx(dos::usertext("\n\rProgramm beendet."));
     keyb();
     dos::exit(1);
 }
@@ -69,7 +69,7 @@ struct LineWriter {
 
 void write_saved_path(int16_t row, int16_t col) {
     dos::FILE* f = dos::fopen(kSavedName, "w");
-    if (!f) file_error("Die Datei MENU_OPT.DAT konnte nicht ge\x94" "ffnet werden.");
+    if (!f) file_error(dos::usertext("Die Datei MENU_OPT.DAT konnte nicht ge\x94" "ffnet werden."));
     LineWriter out{f, false};
     out.number(row);
     out.number(ebene);
@@ -77,8 +77,8 @@ void write_saved_path(int16_t row, int16_t col) {
     for (int16_t i = 0; i <= kColumns; ++i) out.number(menuber[i].y1);
     for (int16_t i = 0; i < kHiddenRows; ++i) out.number(startzeile[i]);
     for (int16_t i = 0; i <= ebene; ++i) out.line(pfad[i]);
-    out.finish(kSavedName, "Die Datei MENU_OPT.DAT konnte nicht geschrieben werden.",
-               "Die Datei MENU_OPT.DAT konnte nicht geschlossen werden.");
+    out.finish(kSavedName, dos::usertext("Die Datei MENU_OPT.DAT konnte nicht geschrieben werden."),
+               dos::usertext("Die Datei MENU_OPT.DAT konnte nicht geschlossen werden."));
 }
 
 void run_commands(int16_t count, const char* optionen) {
@@ -190,7 +190,7 @@ void recoveranchors(void) {
 void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
     setpath(heimverz);
     dos::FILE* f = dos::fopen(kBatchName, "w");
-    if (!f) file_error("Die Datei MENU2.BAT konnte nicht ge\x94" "ffnet werden.");
+    if (!f) file_error(dos::usertext("Die Datei MENU2.BAT konnte nicht ge\x94" "ffnet werden."));
     LineWriter out{f, false};
     out.line("@echo off");
     markrow(-1, 0);
@@ -206,8 +206,8 @@ void startbatch(int16_t row, int16_t col, const char* optionen, int16_t n) {
     out.line(line);
     out.line("halteda");
     out.line(edition == Edition::restarting ? "menu option" : "menu");
-    out.finish(kBatchName, "Die Datei MENU2.BAT konnte nicht geschrieben werden.",
-               "Die Datei MENU2.BAT konnte nicht geschlossen werden.");
+    out.finish(kBatchName, dos::usertext("Die Datei MENU2.BAT konnte nicht geschrieben werden."),
+               dos::usertext("Die Datei MENU2.BAT konnte nicht geschlossen werden."));
     if (edition == Edition::restarting) write_saved_path(row, col);
     dos::exit(0);
 }
@@ -238,7 +238,7 @@ void runresident(const char* text, int16_t row, int16_t col, const char* optione
     run_commands(c, optionen);
     if (!mounewinit()) nomouseend();
     if (outputtest(bildseg)) {
-        psyx(kPauseText);
+        psyx(dos::usertext(kPauseText));
         getinput();
     }
     dos::fclose(menudat);

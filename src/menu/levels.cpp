@@ -41,7 +41,7 @@ void anchor_from_marker(int16_t s, int16_t p) {
         menuber[s].y1 = BYTE(r - 1);
         return;
     }
-    ps(kMessageRow, 0, "Fehler bei > Suche; ");
+    ps(kMessageRow, 0, dos::usertext("Fehler bei > Suche; "));
     put_intf(s, 2);
     put_intf(parent.y2, 3);
     put_intf(p, 3);
@@ -83,7 +83,7 @@ void rebuild(int16_t e, int16_t m, int16_t row, int16_t c) {
 void openlevel(int16_t row, const char* name, int16_t base) {
     frame(deepestcolumn(), kFrameSingle);
     if (ebene + 1 >= kMaxLevels) {
-        ps(kMessageRow, 1, "Das war eine Ebene zuviel");
+        ps(kMessageRow, 1, dos::usertext("Das war eine Ebene zuviel"));
         getinput();
         return;
     }

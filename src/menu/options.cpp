@@ -35,9 +35,9 @@ void restore(const Covered& c) {
 
 void drawdialog(const char* text) {
     fillbox(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, kFrameDouble, kAttrFrame, kAttrNormal);
-    ps(kPromptRow, kFieldCol, "Optionen f\x81r ");
+    ps(kPromptRow, kFieldCol, dos::usertext("Optionen f\x81r "));
     psyx(text);
-    psyx(" eingeben:");
+    psyx(dos::usertext(" eingeben:"));
 }
 
 }  // namespace

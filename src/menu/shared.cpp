@@ -82,6 +82,6 @@ int16_t findmarker(int16_t col, int16_t first, int16_t last) {
 }
 
 void markerfehler(void) {
-    ps(kMessageRow, 0, "Fehler bei > Suche");
+    ps(kMessageRow, 0, dos::usertext("Fehler bei > Suche"));
     getinput();
 }

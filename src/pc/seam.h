@@ -63,6 +63,13 @@ int atexit(void (*routine)(void));
 void* malloc(size_t size);
 void free(void* block);
 
+// The text the user reads for a text a program shows, given as its German
+// original in code page 437: DOS shows the original; the emulated PC hands
+// back the same text in the user's language, which fits the original's place
+// on the screen (line breaks where it has them, no line longer). Only the
+// programs' own texts go through it, never what MENU.DAT or a user wrote.
+const char* usertext(const char* original);
+
 // The C-string subset.
 size_t strlen(const char* s);
 char* strcpy(char* dst, const char* src);

@@ -178,10 +178,12 @@ TEST_F(MenuCommand, InitWritesTheStarterInTheUsersLanguage) {
     };
     for (const Case& c : cases) {
         std::string want = std::string("starter/") + c.language + "/";
+        bool english = std::string(c.language) == "en";
+        std::string written = english ? " written\n" : " angelegt\n";
         TempDir dir;
         Ran r = menu({"--init", dir.path()}, "/", c.env);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, dir.path() + "/MENU.DAT angelegt\n" + dir.path() + "/menu.hlp angelegt\n");
+        EXPECT_EQ(r.out, dir.path() + "/MENU.DAT" + written + dir.path() + "/menu.hlp" + written);
         for (const char* name : {"MENU.DAT", "menu.hlp"}) {
             std::string got = dir.read(name);
             EXPECT_EQ(got, source_file(want + name)) << want << name;
@@ -189,7 +191,9 @@ TEST_F(MenuCommand, InitWritesTheStarterInTheUsersLanguage) {
         }
         Ran check = menu({"--check", dir.path()}, "/", c.env);
         EXPECT_EQ(check.status, 0);
-        EXPECT_EQ(check.out, dir.path() + "/MENU.DAT: keine Fehler, keine Warnungen\n") << want;
+        EXPECT_EQ(check.out, dir.path() + (english ? "/MENU.DAT: no errors, no warnings\n"
+                                                    : "/MENU.DAT: keine Fehler, keine Warnungen\n"))
+            << want;
     }
     EXPECT_NE(source_file("starter/de/MENU.DAT").find("Men\xc3\xbc bearbeiten\n"), std::string::npos) << "UTF-8";
     EXPECT_NE(source_file("starter/en/MENU.DAT"), source_file("starter/de/MENU.DAT"));

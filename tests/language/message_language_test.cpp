@@ -37,9 +37,15 @@ const Case kCases[] = {
     {{"C", nullptr, "en_US.UTF-8"}, de, "LC_ALL=C wins over LANG"},
     {{nullptr, nullptr, "de_DE.UTF-8", "en_US"}, en, "LANGUAGE before the locale"},
     {{nullptr, nullptr, "en_US.UTF-8", "de"}, de, "LANGUAGE before the locale, the other way"},
-    {{nullptr, nullptr, "en_US.UTF-8", "fr:en"}, de, "only LANGUAGE's first entry counts"},
+    {{nullptr, nullptr, "de_DE.UTF-8", "fr:en"}, en, "an entry without texts passes on to the next"},
+    {{nullptr, nullptr, "en_US.UTF-8", "fr_FR:de_AT:en"}, de, "the first entry that is German or English decides"},
+    {{nullptr, nullptr, "en_US.UTF-8", "fr:it"}, de, "no entry with texts: the originals, as gettext"},
+    {{nullptr, nullptr, "en_US.UTF-8", "C:en"}, de, "an entry C: the originals, as gettext"},
+    {{nullptr, nullptr, "en_US.UTF-8", "POSIX"}, de, "an entry POSIX too"},
+    {{nullptr, nullptr, "en_US.UTF-8", "eng:en_GB"}, en, "an entry that only starts with en passes on"},
     {{nullptr, nullptr, "de_DE.UTF-8", ":en_GB:de"}, en, "an empty entry says nothing"},
     {{nullptr, nullptr, "en_US.UTF-8", ""}, en, "an empty LANGUAGE leaves the locale"},
+    {{nullptr, nullptr, "en_US.UTF-8", "::"}, en, "and so does one of empty entries"},
     {{nullptr, nullptr, "C", "en"}, de, "LANGUAGE is passed over in the C locale"},
     {{nullptr, nullptr, "POSIX", "en"}, de, "and in POSIX"},
     {{nullptr, nullptr, nullptr, "en"}, de, "and when no locale is set"},
@@ -57,6 +63,8 @@ TEST(MessageLanguage, ReadsThisProcesssEnvironment) {
     EXPECT_EQ(language::message_language(), en);
     setenv("LANGUAGE", "de", 1);
     EXPECT_EQ(language::message_language(), de);
+    setenv("LANGUAGE", "fr:en", 1);
+    EXPECT_EQ(language::message_language(), en);
     setenv("LC_ALL", "C", 1);
     setenv("LANGUAGE", "en", 1);
     EXPECT_EQ(language::message_language(), de);

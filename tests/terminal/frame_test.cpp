@@ -232,36 +232,91 @@ std::vector<std::string> notice_rows(int rows, int cols) {
     return shown;
 }
 
-std::string notice_text(int rows, int cols) {
-    return "The PC screen needs 80 x 25 cells; this terminal has " + std::to_string(cols) + " x " +
-           std::to_string(rows) + ". Please make it larger.";
+// The notice in each language, and where a word longer than a row of six
+// cells is cut.
+struct NoticeLanguage {
+    const char* lang;
+    const char* before;  // the text up to the terminal's columns
+    const char* middle;  // between columns and rows
+    const char* after;
+    const char* cut;     // a row of six cells that cuts a word
+    const char* next;    // the row after it
+};
+const NoticeLanguage kNoticeLanguages[] = {
+    {"C.UTF-8", "Der PC-Bildschirm braucht 80 x 25 Zellen; dieses Terminal hat ", " x ", ". Bitte mach es gr\u00f6\u00dfer.",
+     "PC-Bil", "dschir"},
+    {"en_US.UTF-8", "The PC screen needs 80 x 25 cells; this terminal has ", " x ", ". Please make it larger.", "termin",
+     "al has"},
+};
+
+size_t longest_word(const std::string& text) {
+    size_t longest = 0, length = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ') {
+            longest = std::max(longest, length);
+            length = 0;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++length;
+        }
+    }
+    return longest;
 }
+
+std::string without_blanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// LANG for the time of a test; the tests' own is C.UTF-8.
+struct InLocale {
+    explicit InLocale(const char* lang) { setenv("LANG", lang, 1); }
+    ~InLocale() { setenv("LANG", "C.UTF-8", 1); }
+};
 
 }  // namespace
 
 // The notice breaks between words, as many rows of it as the terminal has;
-// only a word longer than a row is cut.
-TEST(TooSmallNotice, BreaksBetweenWords) {
+// only a word longer than a row is cut. It is in the user's language.
+TEST(TooSmallNotice, BreaksBetweenWordsInTheUsersLanguage) {
     const TermSize sizes[] = {{20, 60}, {24, 79}, {24, 30}, {10, 20}, {14, 8}, {2, 30}};
-    for (const TermSize& size : sizes) {
-        std::vector<std::string> rows = notice_rows(size.rows, size.cols);
-        std::string joined;
-        for (const std::string& row : rows) {
-            EXPECT_NE(row.front(), ' ') << size.cols << " x " << size.rows;
-            joined += (joined.empty() ? "" : " ") + row;
+    for (const NoticeLanguage& l : kNoticeLanguages) {
+        InLocale in(l.lang);
+        for (const TermSize& size : sizes) {
+            std::vector<std::string> rows = notice_rows(size.rows, size.cols);
+            std::string joined;
+            for (const std::string& row : rows) {
+                EXPECT_NE(row.front(), ' ') << size.cols << " x " << size.rows;
+                joined += (joined.empty() ? "" : " ") + row;
+            }
+            std::string text = l.before + std::to_string(size.cols) + l.middle + std::to_string(size.rows) + l.after;
+            if (longest_word(text) > size_t(size.cols)) {
+                // A word cut in two: the rows hold the text's characters in order.
+                text = without_blanks(text);
+                joined = without_blanks(joined);
+            }
+            if (size.rows * size.cols >= int(text.size()) * 2)
+                EXPECT_EQ(joined, text) << l.lang << ", " << size.cols << " x " << size.rows;
+            else
+                EXPECT_EQ(joined, text.substr(0, joined.size())) << l.lang << ", " << size.cols << " x " << size.rows;
+            EXPECT_EQ(int(rows.size()), std::min(size.rows, int(rows.size()))) << "no row beyond the terminal";
         }
-        std::string text = notice_text(size.rows, size.cols);
-        if (size.rows * size.cols >= int(text.size()) * 2)
-            EXPECT_EQ(joined, text) << size.cols << " x " << size.rows;
-        else
-            EXPECT_EQ(joined, text.substr(0, joined.size())) << size.cols << " x " << size.rows;
-        EXPECT_EQ(int(rows.size()), std::min(size.rows, int(rows.size()))) << "no row beyond the terminal";
+        std::vector<std::string> narrow = notice_rows(24, 6);
+        auto cut = std::find(narrow.begin(), narrow.end(), l.cut);
+        ASSERT_NE(cut, narrow.end()) << l.lang << ": a word longer than the row is cut";
+        ASSERT_NE(cut + 1, narrow.end());
+        EXPECT_EQ(cut[1], l.next);
     }
-    std::vector<std::string> narrow = notice_rows(24, 6);
-    auto cut = std::find(narrow.begin(), narrow.end(), "termin");
-    ASSERT_NE(cut, narrow.end()) << "a word longer than the row is cut";
-    ASSERT_NE(cut + 1, narrow.end());
-    EXPECT_EQ(cut[1], "al has");
+}
+
+// A terminal whose locale lacks ö and ß gets their stand-ins, never UTF-8.
+TEST(TooSmallNotice, ReachesATerminalWithoutUtf8InItsCharacters) {
+    TermCaps caps = caps_for("xterm-256color", "ANSI_X3.4-1968");
+    front::TerminalState t{};
+    std::string out;
+    front::render_notice(caps, {20, 60}, t, out);
+    EXPECT_NE(out.find("Bitte mach es gr"), std::string::npos) << out;
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0)
+        << out;
 }
 
 TEST_F(Frames, TooSmallATerminalGetsANoticeAndTheNextFrameSendsEverything) {

@@ -77,25 +77,44 @@ protected:
 
 }  // namespace
 
+// The front-end's messages in the user's language: German unless the
+// message locale is English.
+struct FrontendMessage {
+    const char* lang;
+    const char* no_terminal;
+    const char* unknown_term;
+};
+const FrontendMessage kFrontendMessages[] = {
+    {"C.UTF-8", "emulated PC: kein Terminal: Standardeingabe und -ausgabe m\xc3\xbcssen ein Terminal sein",
+     "emulated PC: kein terminfo-Eintrag f\xc3\xbcr dieses Terminal (TERM=xyz-unknown)"},
+    {"en_US.UTF-8", "emulated PC: no terminal: standard input and output must be a terminal",
+     "emulated PC: no terminfo entry for this terminal (TERM=xyz-unknown)"},
+};
+
 TEST(ProgramWithoutATerminal, SaysSoAndEndsWithAnError) {
-    std::string cmd = "env -u PC_SCRIPT -u PC_STATE " + bin_program("pc_termtest") + " </dev/null 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), front::kExitNoTerminal);
-    EXPECT_NE(out.find("no terminal"), std::string::npos) << out;
+    for (const FrontendMessage& m : kFrontendMessages) {
+        std::string cmd = "env -u PC_SCRIPT -u PC_STATE -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + std::string(m.lang) +
+                          " " + bin_program("pc_termtest") + " </dev/null 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), front::kExitNoTerminal);
+        EXPECT_EQ(out.rfind(m.no_terminal, 0), 0u) << m.lang << ": " << out;
+    }
 }
 
 TEST(ProgramAtAnUnknownTerminal, NamesTheTermItHasNoEntryFor) {
-    std::vector<std::string> env = environment(bin_program("pc_termtest"));
-    env.push_back("TERM=xyz-unknown");
-    PtySession s({bin_program("pc_termtest")}, env);
-    EXPECT_EQ(s.wait(5s), front::kExitNoTerminal);
-    EXPECT_NE(s.output().find("no terminfo entry for this terminal (TERM=xyz-unknown)"), std::string::npos)
-        << s.output();
+    for (const FrontendMessage& m : kFrontendMessages) {
+        std::vector<std::string> env = environment(bin_program("pc_termtest"));
+        env.push_back("TERM=xyz-unknown");
+        env.push_back(std::string("LANG=") + m.lang);
+        PtySession s({bin_program("pc_termtest")}, env);
+        EXPECT_EQ(s.wait(5s), front::kExitNoTerminal);
+        EXPECT_NE(s.output().find(m.unknown_term), std::string::npos) << m.lang << ": " << s.output();
+    }
 }
 
 TEST_F(ProgramAtAPty, TakesTheTerminalShowsThePcAndGivesTheModesBackAtTheEnd) {

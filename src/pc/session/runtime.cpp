@@ -1,6 +1,7 @@
 // The C library side of the seam on the emulated PC. Software interrupts go
 // to the video BIOS, DOS and the mouse driver. Here is the program's life
-// (system, atexit, exit), memory and the C-string subset. The console is the
+// (system, atexit, exit), memory, the C-string subset and the programs' texts
+// in the user's language. The console is the
 // hardware's (hardware/console.cpp), the text streams DOS's (dos/streams.cpp).
 #include "pc/session/runtime.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/texts.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 #include "pc/dos/directories.h"
@@ -82,6 +84,8 @@ void exit(int code) {
     std::fflush(nullptr);
     std::_Exit(code & 0xFF);
 }
+
+const char* usertext(const char* original) { return language::program_text(original); }
 
 void* malloc(size_t size) { return std::malloc(size); }
 void free(void* block) { std::free(block); }
