@@ -279,23 +279,32 @@ TEST_F(MenuCommand, CheckOnTheDemo) {
                          demo + "MENU.DAT: keine Fehler, 2 Warnungen\n");
 }
 
-// README's example of `menu --check demo` is what the command prints there.
-TEST_F(MenuCommand, TheReadmesCheckExampleIsWhatTheCheckOfTheDemoPrints) {
-    std::istringstream readme(source_file("README.md"));
-    std::string shown;
-    bool in_example = false;
-    for (std::string line; std::getline(readme, line);) {
-        if (line == "    $ menu --check demo") {
-            in_example = true;
-        } else if (in_example) {
-            if (line.rfind("    ", 0) != 0) break;
-            shown += line.substr(4) + "\n";
+// README's examples of `menu --check demo`, in German and in English, are
+// what the command prints there.
+TEST_F(MenuCommand, TheReadmesCheckExamplesAreWhatTheCheckOfTheDemoPrints) {
+    struct Example {
+        const char* command;
+        std::map<std::string, std::string> env;
+    };
+    const Example examples[] = {{"    $ menu --check demo", {}},
+                                {"    $ LANG=en_US.UTF-8 menu --check demo", {{"LANG", "en_US.UTF-8"}}}};
+    for (const Example& e : examples) {
+        std::istringstream readme(source_file("README.md"));
+        std::string shown;
+        bool in_example = false;
+        for (std::string line; std::getline(readme, line);) {
+            if (line == e.command) {
+                in_example = true;
+            } else if (in_example) {
+                if (line.rfind("    ", 0) != 0) break;
+                shown += line.substr(4) + "\n";
+            }
         }
+        ASSERT_FALSE(shown.empty()) << "README.md has no example after \"" << e.command << "\"";
+        Ran r = menu({"--check", "demo"}, MENU_SOURCE_DIR, e.env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, shown) << e.command;
     }
-    ASSERT_FALSE(shown.empty()) << "README.md has no example after \"    $ menu --check demo\"";
-    Ran r = menu({"--check", "demo"}, MENU_SOURCE_DIR);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, shown);
 }
 
 // The menu ends with "In der Datei MENU.DAT stimmt etwas nicht." when Texte is
