@@ -314,7 +314,7 @@ TEST(TooSmallNotice, ReachesATerminalWithoutUtf8InItsCharacters) {
     front::TerminalState t{};
     std::string out;
     front::render_notice(caps, {20, 60}, t, out);
-    EXPECT_NE(out.find("Bitte mach es gr"), std::string::npos) << out;
+    EXPECT_NE(out.find("Bitte mach es groser."), std::string::npos) << "ö and ß as o and s: " << out;
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0)
         << out;
 }
