@@ -20,6 +20,7 @@ enum HostRendition : uint16_t {
     kHostWide = 32,           // the first half of a wide character, which the terminal draws over two cells
     kHostWideRight = 64,      // its second half: the terminal draws nothing there
     kHostScreenReverse = 128, // the host terminal's reverse screen (DECSCNM) was on
+    kHostProtected = 256,     // in a protected area (SPA): erasing leaves it
 };
 
 struct HostCell {

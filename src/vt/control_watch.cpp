@@ -1,6 +1,7 @@
 #include "vt/control_watch.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -32,8 +33,16 @@ unsigned ControlWatch::step(uint8_t b) {
     }
     switch (mode_) {
         case Mode::ground:
-            if (b == kEsc) mode_ = Mode::escape;
-            else control(b);
+            if (b == kEsc) {
+                // REP repeats the character just before it; anything else between cancels it.
+                graphic_before_ = std::exchange(graphic_last_, false);
+                mode_ = Mode::escape;
+            } else if (b < 0x20 || b == 0x7F) {
+                control(b);
+                graphic_last_ = false;
+            } else {
+                graphic(b);
+            }
             return kNothing;
         case Mode::escape:
             return escape_final(b);
@@ -77,6 +86,23 @@ unsigned ControlWatch::step(uint8_t b) {
     return kNothing;
 }
 
+void ControlWatch::graphic(uint8_t b) {
+    if (b < 0x80) {
+        graphic_last_ = true;
+        partial_left_ = 0;
+    } else if (b >= 0xC0) {  // a character's first byte
+        graphic_last_ = false;
+        partial_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+    } else if (partial_left_ > 0) {
+        graphic_last_ = --partial_left_ == 0;
+    }
+}
+
+int ControlWatch::first_parameter(int fallback) const {
+    int n = std::atoi(params_.c_str());
+    return n > 0 ? n : fallback;
+}
+
 void ControlWatch::control(uint8_t b) {
     if (b == kShiftOut) now_.shift = 1;
     if (b == kShiftIn) now_.shift = 0;
@@ -93,6 +119,8 @@ unsigned ControlWatch::escape_final(uint8_t b) {
         case '7': return save(false);
         case '8': return save(true);
         case 'c': return reset();
+        case 'V': protect_ = true; return kProtectChanged;   // SPA
+        case 'W': protect_ = false; return kProtectChanged;  // EPA
         case 'n': now_.shift = 2; return kNothing;
         case 'o': now_.shift = 3; return kNothing;
         default: break;
@@ -111,15 +139,36 @@ unsigned ControlWatch::csi_final(uint8_t b) {
     bool dec = !params_.empty() && params_[0] == '?';
     bool plain = params_.empty() || params_[0] < '<';  // no private marker
     if (b == 'p' && inter_ == "!") return reset();  // DECSTR
+    if (plain && inter_ == " " && (b == '@' || b == 'A')) {
+        count_ = first_parameter(1);
+        return b == '@' ? kScrollLeft : kScrollRight;
+    }
     if (!inter_.empty()) return kNothing;
     if (plain && b == 'm') return select_graphic_rendition();
+    if (plain && b == 'b') return std::exchange(graphic_before_, false) ? kNothing : kDrop;
+    if (plain && b == 'r') {
+        std::vector<std::string> ps = split(params_, ';');
+        int top = std::atoi(ps[0].c_str()), end = ps.size() > 1 ? std::atoi(ps[1].c_str()) : 0;
+        top_ = top > 0 ? top - 1 : 0;
+        end_ = end;
+        return kNothing;
+    }
+    if (plain && (b == 'h' || b == 'l')) {
+        bool before = erase_protected_;
+        for (const std::string& p : split(params_, ';'))
+            if (std::atoi(p.c_str()) == 6) erase_protected_ = b == 'h';  // ERM
+        return erase_protected_ != before ? kProtectChanged : kNothing;
+    }
     if (plain && params_.empty() && b == 's') return save(false);
     if (plain && params_.empty() && b == 'u') return save(true);
     if (!dec || (b != 'h' && b != 'l')) return kNothing;
     unsigned actions = kNothing;
     for (const std::string& p : split(params_.substr(1), ';')) {
         int n = std::atoi(p.c_str());
-        if (n == 3) actions |= kColumnMode;
+        if (n == 3) {
+            actions |= kColumnMode;
+            top_ = end_ = 0;  // the margins go with the column mode
+        }
         if (n == 1048 || n == 1049) actions |= save(b == 'l');
     }
     return actions;
@@ -154,10 +203,12 @@ unsigned ControlWatch::save(bool restore) {
 }
 
 unsigned ControlWatch::reset() {
-    bool before = now_.conceal;
+    bool before = now_.conceal, protected_before = protect_;
     now_ = Saved{};
     saved_ = Saved{};
-    return before ? kConcealChanged : kNothing;
+    protect_ = erase_protected_ = false;
+    top_ = end_ = 0;
+    return (before ? kConcealChanged : kNothing) | (protected_before ? kProtectChanged : kNothing);
 }
 
 std::string ControlWatch::charset_sequence() const {

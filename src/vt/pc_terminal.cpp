@@ -15,6 +15,9 @@ namespace vt {
 namespace {
 
 constexpr uint8_t kCursorHidden = 0x20;  // bit 5 of the start line
+// The longest start of a sequence held back for the rest of it; a longer one
+// goes to libvterm as it is.
+constexpr size_t kMostHeld = 256;
 
 pc::CursorShape block_cursor(bool mono) { return mono ? pc::CursorShape{0, 13} : pc::CursorShape{0, 7}; }
 
@@ -86,16 +89,44 @@ PcTerminal::~PcTerminal() {
 
 // A sequence whose effect libvterm does not carry out splits the output: the
 // terminal acts on it as soon as libvterm has read it, before what follows.
+// A sequence not meant for libvterm is left out; so that it can be, the
+// start of one cut off at the end of the output waits for the rest.
 void PcTerminal::feed(const char* bytes, size_t n) {
+    std::string joined;
+    const char* data = bytes;
+    size_t size = n, start = 0, sequence = 0;
+    if (!held_.empty()) {
+        joined.swap(held_);
+        start = joined.size();
+        joined.append(bytes, n);
+        data = joined.data();
+        size = joined.size();
+    }
     size_t from = 0;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned actions = watch_.step(uint8_t(bytes[i]));
+    for (size_t i = start; i < size; ++i) {
+        bool was_in_sequence = watch_.in_sequence();
+        unsigned actions = watch_.step(uint8_t(data[i]));
+        if (!was_in_sequence && watch_.in_sequence()) {
+            // What came before goes to libvterm first: the sequence may change
+            // what its callbacks are to see.
+            vterm_input_write(vt_, data + from, i - from);
+            from = sequence = i;
+        }
         if (actions == ControlWatch::kNothing) continue;
-        vterm_input_write(vt_, bytes + from, i + 1 - from);
+        if (actions & ControlWatch::kDrop) {
+            from = i + 1;
+            continue;
+        }
+        vterm_input_write(vt_, data + from, i + 1 - from);
         from = i + 1;
         after_sequence(actions);
     }
-    if (from < n) vterm_input_write(vt_, bytes + from, n - from);
+    size_t end = size;
+    if (watch_.in_sequence() && sequence >= from && size - sequence <= kMostHeld) {
+        held_.assign(data + sequence, size - sequence);
+        end = sequence;
+    }
+    if (from < end) vterm_input_write(vt_, data + from, end - from);
 }
 
 void PcTerminal::after_sequence(unsigned actions) {
@@ -107,6 +138,9 @@ void PcTerminal::after_sequence(unsigned actions) {
         std::string sets = watch_.charset_sequence();
         vterm_input_write(vt_, sets.data(), sets.size());
     }
+    if (actions & ControlWatch::kProtectChanged) pen_changed();
+    if (actions & (ControlWatch::kScrollLeft | ControlWatch::kScrollRight))
+        shift_columns(watch_.count(), actions & ControlWatch::kScrollLeft);
     if (actions & ControlWatch::kColumnMode) {
         // As a VT100 does: the margins reset, the screen cleared, the cursor
         // home. The screen stays 80 columns wide.
@@ -181,6 +215,7 @@ int PcTerminal::on_movecursor(VTermPos pos, VTermPos, int, void*) {
 
 int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     PcTerminal& t = of(self);
+    t.after_move_ = true;
     int rows = dest.end_row - dest.start_row;
     size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
     size_t cells = size_t(dest.end_col - dest.start_col);
@@ -200,24 +235,47 @@ int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     return 1;
 }
 
+// Erasing leaves what a protected area holds (unless ERM says otherwise),
+// but not the cells a scroll or a deleted character left behind.
 int PcTerminal::on_erase(VTermRect rect, int, void* self) {
     PcTerminal& t = of(self);
+    bool keep_protected = !t.after_move_ && !t.watch_.erases_protected();
+    t.after_move_ = false;
     for (int r = rect.start_row; r < rect.end_row; ++r) {
         for (int c = rect.start_col; c < rect.end_col; ++c) {
-            uint8_t* cell = t.cell(r, c);
-            cell[0] = ' ';
-            cell[1] = t.erase_attr_;
-            front::HostCell& h = t.host(r, c);
-            h = front::HostCell{};
-            h.ch = U' ';
-            h.rendition = t.screen_reversed_ ? front::kHostScreenReverse : 0;
-            h.dos_char = ' ';
-            h.dos_attr = t.erase_attr_;
-            h.nearest = ' ';
-            h.colours = t.colours_;
+            const front::HostCell& h = t.host(r, c);
+            if (keep_protected && (h.rendition & front::kHostProtected) && front::stands_for(h, t.cell(r, c))) continue;
+            t.blank(r, c);
         }
     }
     return 1;
+}
+
+void PcTerminal::blank(int row, int col) {
+    uint8_t* dos = cell(row, col);
+    dos[0] = ' ';
+    dos[1] = erase_attr_;
+    front::HostCell& h = host(row, col);
+    h = front::HostCell{};
+    h.ch = U' ';
+    h.rendition = screen_reversed_ ? front::kHostScreenReverse : 0;
+    h.dos_char = ' ';
+    h.dos_attr = erase_attr_;
+    h.nearest = ' ';
+    h.colours = colours_;
+}
+
+// SL and SR: the rows of the scrolling region move sideways, blanks come in.
+void PcTerminal::shift_columns(int count, bool left) {
+    int top = std::min(watch_.region_top(), pc::kRows - 1);
+    int end = watch_.region_end() > 0 ? std::min(watch_.region_end(), pc::kRows) : pc::kRows;
+    int n = std::min(count, pc::kCols);
+    for (int r = top; r < end; ++r) {
+        int from = left ? n : 0, to = left ? 0 : n, cells = pc::kCols - n;
+        std::memmove(cell(r, to), cell(r, from), size_t(cells) * 2);
+        std::memmove(&host(r, to), &host(r, from), size_t(cells) * sizeof(front::HostCell));
+        for (int c = 0; c < n; ++c) blank(r, left ? pc::kCols - 1 - c : c);
+    }
 }
 
 int PcTerminal::on_initpen(void* self) {
@@ -267,7 +325,7 @@ void PcTerminal::pen_changed() {
     colours_ = colour_pair(pen_, state_);
     rendition_ = uint16_t((pen_.bold ? front::kHostBold : 0) | (pen_.underline ? front::kHostUnderline : 0) |
                           (pen_.blink ? front::kHostBlink : 0) | (pen_.reverse ? front::kHostReverse : 0) |
-                          (pen_.conceal ? front::kHostConceal : 0));
+                          (pen_.conceal ? front::kHostConceal : 0) | (watch_.protecting() ? front::kHostProtected : 0));
 }
 
 // The reverse screen (DECSCNM) turns every cell round, what DOS programs

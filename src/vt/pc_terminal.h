@@ -55,6 +55,8 @@ private:
     void pen_changed();
     void after_sequence(unsigned actions);
     void reverse_screen(bool on);
+    void shift_columns(int count, bool left);
+    void blank(int row, int col);
     void switch_screen(bool alternate);
     void show_cursor(bool visible);
     void shape_cursor(int shape);
@@ -69,7 +71,9 @@ private:
     uint8_t colours_ = 0x07;       // the pen's colours, for the host record
     uint16_t rendition_ = 0;       // the pen's renditions (front::HostRendition)
     bool screen_reversed_ = false; // DECSCNM
+    bool after_move_ = false;      // the next erase is of the cells a move left behind
     ControlWatch watch_;
+    std::string held_;  // the start of a sequence the output cut off
     int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
     int mouse_row_ = -1, mouse_col_ = -1;
     uint8_t mouse_buttons_ = 0;

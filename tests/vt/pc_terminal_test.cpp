@@ -215,6 +215,44 @@ TEST_F(PcTerminalTest, TheRecordMovesWithTheScreenAndComesBackWithTheMainScreen)
     EXPECT_EQ(ch(23, 0), 0xFE);
 }
 
+// What ECMA-48 has beyond libvterm: REP only right after the character it
+// repeats, scrolling sideways, and protected areas.
+TEST_F(PcTerminalTest, RepeatScrollSidewaysAndProtectedAreas) {
+    struct Case {
+        const char* name;
+        const char* printed;
+        std::vector<std::string> rows;  // rows 0-2 afterwards, or 22-24 with `bottom`
+        bool bottom = false;
+    } cases[] = {
+        {"a repetition right after the character", "+\033[2b|\033[b", {"+++||", "", ""}},
+        {"no repetition after a repetition or a control", "+\033[0b\033[5b\r\n x\r\033[b", {"++", " x", ""}},
+        {"a wide character repeated", "\u65e5\033[1b", {"\xfe \xfe", "", ""}},
+        {"scrolling left within the margins", "abcdef\r\nabcdef\r\nabcdef\033[2;3r\033[2 @\033[r",
+         {"abcdef", "cdef", "cdef"}},
+        {"scrolling right", "abc\r\nabc\033[1 A", {" abc", " abc", ""}},
+        {"an erase leaves a protected area", "ab\033Vcd\033Wef\033[2J", {"  cd", "", ""}},
+        {"so does erasing a row", "ab\033Vcd\033Wef\033[2K\033[1;6H\033[1X", {"  cd", "", ""}},
+        {"unless ERM is set", "ab\033Vcd\033Wef\033[6h\033[2J\033[6l", {"", "", ""}},
+        {"a scroll takes a protected area along", "\033[25;1H\033Vcd\033W\n", {"", "cd", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 25; ++r) write_row(r, std::string(80, ' '));
+        pc::set_cursor(0, 0);
+        vt::PcTerminal term;
+        feed(term, c.printed);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(trimmed(c.bottom ? 22 + r : r), c.rows[size_t(r)]) << r;
+    }
+}
+
+TEST_F(PcTerminalTest, ASequenceCutInTwoStillTakesEffect) {
+    vt::PcTerminal term;
+    for (const char* piece : {"+", "\033", "[", "2", "b", "\033(", "0q", "\0337\033(Bq\033", "8q"}) feed(term, piece);
+    EXPECT_EQ(trimmed(0).substr(0, 3), "+++");
+    EXPECT_EQ(ch(0, 3), 0xC4);
+    EXPECT_EQ(ch(0, 4), 0xC4) << "restored with the cursor onto cell 4";
+}
+
 TEST_F(PcTerminalTest, CursorVisibilityAndShapeGoToTheBiosCursor) {
     vt::PcTerminal term;
     ASSERT_TRUE(pc::cursor_visible());

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +79,26 @@ protected:
         return -1;
     }
 
+    // In menus 11.6.6 and 11.6.8 vttest draws in yellow (CGA brown) on blue:
+    // every character it wrote has these colours; `blanks_too` where its text
+    // says the whole screen has them. `except` a row of other colours.
+    void expect_yellow_on_blue(bool blanks_too = false, int except = -1) {
+        for (int r = 0; r < kVttestRows; ++r) {
+            if (r == except) continue;
+            ASSERT_EQ(cells_.at(size_t(r)).size(), 80u) << r;
+            for (size_t c = 0; c < 80; ++c) {
+                const PaneCell& x = cells_[size_t(r)][c];
+                if (x.text == " " && !blanks_too) continue;
+                ASSERT_TRUE(x.fg == 3 && x.bg == 4)
+                    << r << "," << c << ": " << x.fg << " on " << x.bg << " on the screen of " << row(0);
+            }
+        }
+    }
+    void cursor_movements(bool bce);
+    void screen_features(bool bce);
+    void scrolling_and_origin(bool origin, bool bce);
+    void rendition_pattern(const std::string& title, bool bce);
+
     TmuxSession tmux;
     std::vector<std::string> rows_;
     std::vector<std::vector<PaneCell>> cells_;
@@ -144,8 +166,9 @@ void expect_rendition_pattern(const Vttest& t, const std::vector<std::string>& r
     }
 }
 
-TEST_F(Vttest, Menu1CursorMovements) {
-    ASSERT_TRUE(next("1", "The screen should be cleared")) << tmux.dump();
+void Vttest::cursor_movements(bool bce) {
+    ASSERT_TRUE(settled("The screen should be cleared")) << tmux.dump();
+    if (bce) expect_yellow_on_blue();
     // An unbroken border of *'s and +'s around the edge.
     EXPECT_EQ(row(0), std::string(80, '*'));
     EXPECT_EQ(row(kVttestRows - 1), std::string(80, '*'));
@@ -180,25 +203,81 @@ TEST_F(Vttest, Menu1CursorMovements) {
     ASSERT_TRUE(letter >= 'A' && letter <= 'Z') << tmux.dump();
     for (int r = first; letter <= 'Z'; ++r, ++letter)
         EXPECT_EQ(rows_[size_t(r)], std::string(1, letter) + std::string(78, ' ') + char(letter + 32)) << r;
+    if (bce) expect_yellow_on_blue();
     aside();
 
     ASSERT_TRUE(next("", "Below should be four identical lines")) << tmux.dump();
     int below = row_of("Below should be") + 2;
     for (int r = below; r < below + 4; ++r) EXPECT_EQ(row(r), "A B C D E F G H I") << r;
+    if (bce) {
+        expect_yellow_on_blue();
+        return;  // the colour variant ends here
+    }
 
     ASSERT_TRUE(next("", "This is a correct sentence\".")) << tmux.dump();
     EXPECT_EQ(row(row_of("Two lines below") + 2), "This is a correct sentence");
+}
+
+TEST_F(Vttest, Menu1CursorMovements) {
+    tmux.literal("1");
+    tmux.keys({"Enter"});
+    cursor_movements(false);
     ASSERT_TRUE(next("", "Enter choice number")) << tmux.dump();
 }
 
-TEST_F(Vttest, Menu2ScreenFeatures) {
-    ASSERT_TRUE(next("2", "Test of WRAP AROUND mode setting")) << tmux.dump();
+void Vttest::scrolling_and_origin(bool origin, bool bce) {
+    for (const char* kind : {"Soft", "Jump"}) {
+        // Scrolling within rows 12-13, then the whole screen.
+        ASSERT_TRUE(next("", std::string(kind) + " scroll down region [12..13] size 2 Line 29")) << tmux.dump();
+        for (int r = 0; r < kVttestRows; ++r)
+            if (r != 11 && r != 12) EXPECT_EQ(row(r), "") << kind << " " << r;
+        EXPECT_EQ(row(11), "Push <RETURN>");
+        if (bce) expect_yellow_on_blue();
+        ASSERT_TRUE(next("", std::string(kind) + " scroll down region [1..24] size 24 Line 7")) << tmux.dump();
+        EXPECT_EQ(row(0), "Push <RETURN>");
+        for (int r = 1; r < kVttestRows; ++r)
+            EXPECT_EQ(row(r), std::string(kind) + " scroll down region [1..24] size 24 Line " + std::to_string(30 - r));
+        if (bce) expect_yellow_on_blue();
+    }
+    if (!origin) return;
+    ASSERT_TRUE(next("", "This line should be the one above the bottom of the screen")) << tmux.dump();
+    EXPECT_EQ(row(kVttestRows - 2), "This line should be the one above the bottom of the screen. Push <RETURN>");
+    EXPECT_EQ(row(kVttestRows - 1), "Origin mode test. This line should be at the bottom of the screen.");
+    if (bce) expect_yellow_on_blue();
+    ASSERT_TRUE(next("", "This line should be at the top of the screen")) << tmux.dump();
+    EXPECT_EQ(row(0), "This line should be at the top of the screen. Push <RETURN>");
+    EXPECT_EQ(row(kVttestRows - 1), "Origin mode test. This line should be at the bottom of the screen.");
+    if (bce) expect_yellow_on_blue();
+}
+
+void Vttest::rendition_pattern(const std::string& title, bool bce) {
+    for (bool light : {false, true}) {
+        ASSERT_TRUE(next("", light ? "Light background. Push <RETURN>" : "Dark background. Push <RETURN>"))
+            << tmux.dump();
+        ASSERT_TRUE(contains(rows_, title)) << tmux.dump();
+        expect_rendition_pattern(*this, rows_, cells_, light);
+        if (!bce) continue;
+        // The colour pattern's last row: the default foreground, then the default background.
+        int original = row_of("original foreground");
+        expect_yellow_on_blue(false, original);
+        ASSERT_GE(original, 0);
+        const PaneCell& fg = cell(original, column_of(original, "original foreground"));
+        const PaneCell& bg = cell(original, column_of(original, "original background"));
+        EXPECT_TRUE(fg.fg == 7 && fg.bg == 4) << fg.fg << " on " << fg.bg;
+        EXPECT_TRUE(bg.fg == 3 && bg.bg == 0) << bg.fg << " on " << bg.bg;
+    }
+}
+
+void Vttest::screen_features(bool bce) {
+    ASSERT_TRUE(settled("Test of WRAP AROUND mode setting")) << tmux.dump();
     for (int r = 0; r < 3; ++r) EXPECT_EQ(row(r), std::string(80, '*')) << r;
     EXPECT_EQ(row(3), "");
+    if (bce) expect_yellow_on_blue();
 
     ASSERT_TRUE(next("", "Test of TAB setting/resetting")) << tmux.dump();
     EXPECT_NE(row(0), "");
     EXPECT_EQ(row(0), row(1));
+    if (bce) expect_yellow_on_blue();
 
     aside();  // 132 columns, light background
     ASSERT_TRUE(next("", "This is 80 column mode, light background.")) << tmux.dump();
@@ -211,30 +290,16 @@ TEST_F(Vttest, Menu2ScreenFeatures) {
     for (int r = 0; r < kVttestRows; ++r)
         for (size_t c = 0; c < cells_.at(size_t(r)).size(); ++c)
             ASSERT_FALSE(cells_[size_t(r)][c].reverse) << "a dark background at " << r << "," << c;
+    if (bce) expect_yellow_on_blue();
 
-    for (const char* kind : {"Soft", "Jump"}) {
-        // Scrolling within rows 12-13, then the whole screen.
-        ASSERT_TRUE(next("", std::string(kind) + " scroll down region [12..13] size 2 Line 29")) << tmux.dump();
-        for (int r = 0; r < kVttestRows; ++r)
-            if (r != 11 && r != 12) EXPECT_EQ(row(r), "") << kind << " " << r;
-        EXPECT_EQ(row(11), "Push <RETURN>");
-        ASSERT_TRUE(next("", std::string(kind) + " scroll down region [1..24] size 24 Line 7")) << tmux.dump();
-        EXPECT_EQ(row(0), "Push <RETURN>");
-        for (int r = 1; r < kVttestRows; ++r)
-            EXPECT_EQ(row(r), std::string(kind) + " scroll down region [1..24] size 24 Line " + std::to_string(30 - r));
-    }
+    scrolling_and_origin(true, bce);
+    rendition_pattern("Graphic rendition test pattern:", false);  // in the default colours, with BCE too
+}
 
-    ASSERT_TRUE(next("", "This line should be the one above the bottom of the screen")) << tmux.dump();
-    EXPECT_EQ(row(kVttestRows - 2), "This line should be the one above the bottom of the screen. Push <RETURN>");
-    EXPECT_EQ(row(kVttestRows - 1), "Origin mode test. This line should be at the bottom of the screen.");
-    ASSERT_TRUE(next("", "This line should be at the top of the screen")) << tmux.dump();
-    EXPECT_EQ(row(0), "This line should be at the top of the screen. Push <RETURN>");
-    EXPECT_EQ(row(kVttestRows - 1), "Origin mode test. This line should be at the bottom of the screen.");
-
-    ASSERT_TRUE(next("", "Dark background. Push <RETURN>")) << tmux.dump();
-    expect_rendition_pattern(*this, rows_, cells_, false);
-    ASSERT_TRUE(next("", "Light background. Push <RETURN>")) << tmux.dump();
-    expect_rendition_pattern(*this, rows_, cells_, true);
+TEST_F(Vttest, Menu2ScreenFeatures) {
+    tmux.literal("2");
+    tmux.keys({"Enter"});
+    screen_features(false);
 
     ASSERT_TRUE(next("", "Test of the SAVE/RESTORE CURSOR feature")) << tmux.dump();
     // A rectangle of 5 x 4 A's in the top left, ten characters of each flavour.
@@ -335,6 +400,158 @@ TEST_F(Vttest, Menu11_6IsoColours) {
     ASSERT_TRUE(next("", "Light background. Push <RETURN>")) << tmux.dump();
     expect_rendition_pattern(*this, rows_, cells_, true);
     ASSERT_TRUE(next("", "Dark background. Push <RETURN>")) << tmux.dump();
+    ASSERT_TRUE(next("", "Menu 11.6: ISO 6429 colors")) << tmux.dump();
+}
+
+// The column where the last non-blank character of row r stands, -1 for a blank row.
+int last_column(const std::string& row) {
+    size_t at = row.find_last_not_of(' ');
+    return at == std::string::npos ? -1 : int(at);
+}
+
+TEST_F(Vttest, Menu11_6_6Vt102FeaturesWithBce) {
+    ASSERT_TRUE(next("11", "Menu 11: Non-VT100 Tests")) << tmux.dump();
+    ASSERT_TRUE(next("6", "Menu 11.6: ISO 6429 colors")) << tmux.dump();
+    ASSERT_TRUE(next("6", "Menu 11.6.6: Test VT102-style features with BCE")) << tmux.dump();
+    tmux.literal("1");
+    tmux.keys({"Enter"});
+    cursor_movements(true);
+    ASSERT_TRUE(next("", "Menu 11.6.6: Test VT102-style features with BCE")) << tmux.dump();
+    tmux.literal("2");
+    tmux.keys({"Enter"});
+    screen_features(true);
+    ASSERT_TRUE(next("", "Menu 11.6.6: Test VT102-style features with BCE")) << tmux.dump();
+
+    // A line marked '*' inserted after every second line of the list.
+    ASSERT_TRUE(next("3", "This test inserts after every second line in a list")) << tmux.dump();
+    expect_yellow_on_blue(true);
+    int number = 5, listed = 0;
+    for (int r = row_of("row   5:"); r < kVttestRows && number <= 16; ++r) {
+        char want[40];
+        std::snprintf(want, sizeof want, "   row %3d: this is some text", number);
+        if (listed == 2) {
+            EXPECT_EQ(row(r), "       *") << r;
+            listed = 0;
+            continue;
+        }
+        EXPECT_EQ(row(r), want) << r;
+        ++number;
+        ++listed;
+    }
+    // Every third line deleted: the numbers go on past each gap.
+    ASSERT_TRUE(next("", "This test deletes every third line from a list")) << tmux.dump();
+    expect_yellow_on_blue(true);
+    std::vector<int> numbers;
+    for (int r = row_of("row   5:"); r < kVttestRows && row(r).find("row") != std::string::npos; ++r)
+        numbers.push_back(std::atoi(row(r).substr(8, 3).c_str()));
+    EXPECT_EQ(numbers, (std::vector<int>{5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 23, 24}));
+
+    ASSERT_TRUE(next("", "Screen accordion test (Insert & Delete Line)")) << tmux.dump();
+    for (int r = 0; r < kVttestRows; ++r)
+        if (r != row_of("Screen accordion test")) EXPECT_EQ(row(r), std::string(80, char('A' + r))) << r;
+    ASSERT_TRUE(next("", "Top line: A's, bottom line: X's, this line, nothing more.")) << tmux.dump();
+    EXPECT_EQ(row(0), std::string(80, 'A'));
+    EXPECT_EQ(row(1), "Top line: A's, bottom line: X's, this line, nothing more. Push <RETURN>");
+    for (int r = 2; r < kVttestRows - 1; ++r) EXPECT_EQ(row(r), "") << r;
+    EXPECT_EQ(row(kVttestRows - 1), std::string(80, 'X'));
+    expect_yellow_on_blue();
+
+    ASSERT_TRUE(next("", "Test of 'Insert Mode'. The top line should be 'A*** ... ***B'.")) << tmux.dump();
+    EXPECT_EQ(row(0), "A" + std::string(78, '*') + "B");
+    ASSERT_TRUE(next("", "Test of 'Delete Character'. The top line should be 'AB'.")) << tmux.dump();
+    EXPECT_EQ(row(0), "AB");
+    for (int pass = 0; pass < 2; ++pass) {
+        // Each row's right end one column left of the row's above.
+        ASSERT_TRUE(next("", "The right column should be staggered")) << tmux.dump();
+        int top = last_column(rows_.at(0));
+        for (int r = 0; r < kVttestRows; ++r) {
+            if (rows_[size_t(r)].find("staggered") != std::string::npos || rows_[size_t(r)].find("by one.") == 0)
+                continue;  // the message stands over these rows' letters
+            EXPECT_EQ(last_column(rows_.at(size_t(r))), top - r) << pass << " " << r;
+            EXPECT_EQ(rows_.at(size_t(r)).at(size_t(top - r)), char('A' + r)) << pass << " " << r;
+        }
+        expect_yellow_on_blue();
+    }
+    ASSERT_TRUE(next("", "then you should see a line like this")) << tmux.dump();
+    const std::string alphabet = "  A B C D E F G H I J K L M N O P Q R S T U V W X Y Z";
+    EXPECT_EQ(row(row_of("below:") + 2), alphabet);
+    // The same in 132 columns, left aside.
+    for (int i = 0; i < 12 && !contains(rows_, "Menu 11.6.6: Test VT102-style features with BCE"); ++i) aside();
+    ASSERT_TRUE(contains(rows_, "Menu 11.6.6: Test VT102-style features with BCE")) << tmux.dump();
+}
+
+TEST_F(Vttest, Menu11_6_7OtherIsoFeaturesWithBce) {
+    ASSERT_TRUE(next("11", "Menu 11: Non-VT100 Tests")) << tmux.dump();
+    ASSERT_TRUE(next("6", "Menu 11.6: ISO 6429 colors")) << tmux.dump();
+    ASSERT_TRUE(next("7", "Menu 11.6.7: Miscellaneous ISO-6429 (ECMA-48) Tests")) << tmux.dump();
+
+    // A solid box of *'s in the middle of the screen: the protected area an erase left.
+    ASSERT_TRUE(next("1", "Menu 11.6.7.1: Protected-Areas Tests")) << tmux.dump();
+    ASSERT_TRUE(next("2", "There should be an solid box made of *'s in the middle of the screen.")) << tmux.dump();
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int r = 0; r < kVttestRows; ++r) {
+        size_t first = rows_[size_t(r)].find('*');
+        if (first == std::string::npos || rows_[size_t(r)].find("There should be") == 0) continue;
+        int last = last_column(rows_[size_t(r)]);
+        if (top < 0) {
+            top = r;
+            left = int(first);
+            right = last;
+        }
+        bottom = r;
+        EXPECT_EQ(row(r), std::string(size_t(left), ' ') + std::string(size_t(right - left + 1), '*')) << r;
+    }
+    ASSERT_GE(top, 0) << tmux.dump();
+    EXPECT_LE(std::abs(left - (79 - right)), 2) << "in the middle, across";
+    EXPECT_LE(std::abs(top - (kVttestRows - 1 - bottom)), 6) << "in the middle, down";
+    ASSERT_TRUE(next("", "Menu 11.6.7.1: Protected-Areas Tests")) << tmux.dump();
+    ASSERT_TRUE(next("0", "Menu 11.6.7: Miscellaneous ISO-6429 (ECMA-48) Tests")) << tmux.dump();
+
+    // REP: a diagonal of two +'s down to the ++ in the row of *'s.
+    ASSERT_TRUE(next("2", "There should be a diagonal of 2 +'s down to the row of *'s")) << tmux.dump();
+    int stars = row_of("******************++***");
+    ASSERT_GT(stars, 0);
+    for (int r = 0; r < stars; ++r) EXPECT_EQ(row(r), std::string(size_t(r), ' ') + "++") << r;
+    EXPECT_EQ(rows_[size_t(stars)].find("++"), size_t(stars));
+    ASSERT_TRUE(next("", "Menu 11.6.7: Miscellaneous ISO-6429 (ECMA-48) Tests")) << tmux.dump();
+
+    struct Scroll {
+        const char* choice;
+        const char* says;
+        bool column;  // else a row of *'s
+    } scrolls[] = {
+        {"3", "There should be a horizontal row of *'s above, just above the message.", false},
+        {"4", "Test Scroll-Left (SL)", true},
+        {"5", "Test Scroll-Right (SR)", true},
+        {"6", "There should be a horizontal row of *'s above, on the top row.", false},
+    };
+    for (const Scroll& sc : scrolls) {
+        SCOPED_TRACE(sc.says);
+        ASSERT_TRUE(next(sc.choice, sc.says)) << tmux.dump();
+        int ruler = row_of("----+----1----+----2");
+        std::vector<int> with_stars;
+        for (int r = 0; r < ruler; ++r)
+            if (row(r).find('*') != std::string::npos) with_stars.push_back(r);
+        if (sc.column) {
+            // A vertical column of *'s centered above.
+            ASSERT_FALSE(with_stars.empty());
+            for (int r : with_stars) EXPECT_EQ(row(r), std::string(39, ' ') + "*") << r;
+            EXPECT_EQ(int(with_stars.size()), with_stars.back() - with_stars.front() + 1) << "unbroken";
+        } else {
+            ASSERT_EQ(with_stars.size(), 1u);
+            EXPECT_EQ(with_stars[0], std::string(sc.choice) == "3" ? ruler - 1 : 0);
+            EXPECT_EQ(row(with_stars[0]).find_first_not_of('*'), std::string::npos);
+        }
+        ASSERT_TRUE(next("", "Menu 11.6.7: Miscellaneous ISO-6429 (ECMA-48) Tests")) << tmux.dump();
+    }
+}
+
+TEST_F(Vttest, Menu11_6_8ScreenFeaturesWithBce) {
+    ASSERT_TRUE(next("11", "Menu 11: Non-VT100 Tests")) << tmux.dump();
+    ASSERT_TRUE(next("6", "Menu 11.6: ISO 6429 colors")) << tmux.dump();
+    tmux.literal("8");
+    scrolling_and_origin(false, true);
+    rendition_pattern("Color/Graphic rendition test pattern:", true);
     ASSERT_TRUE(next("", "Menu 11.6: ISO 6429 colors")) << tmux.dump();
 }
 
