@@ -245,12 +245,16 @@ TEST_F(PcTerminalTest, RepeatScrollSidewaysAndProtectedAreas) {
     }
 }
 
-TEST_F(PcTerminalTest, ASequenceCutInTwoStillTakesEffect) {
+TEST_F(PcTerminalTest, ASequenceCutInPiecesStillTakesEffect) {
     vt::PcTerminal term;
-    for (const char* piece : {"+", "\033", "[", "2", "b", "\033(", "0q", "\0337\033(Bq\033", "8q"}) feed(term, piece);
-    EXPECT_EQ(trimmed(0).substr(0, 3), "+++");
-    EXPECT_EQ(ch(0, 3), 0xC4);
-    EXPECT_EQ(ch(0, 4), 0xC4) << "restored with the cursor onto cell 4";
+    for (const char* piece : {"+", "\033[0b", "\033", "[", "5", "b", "x", "\033(", "0q", "\0337\033(Bq\033", "8q"})
+        feed(term, piece);
+    EXPECT_EQ(ch(0, 0), '+');
+    EXPECT_EQ(ch(0, 1), '+') << "repeated once";
+    EXPECT_EQ(ch(0, 2), 'x') << "not repeated again, and what follows is text";
+    EXPECT_EQ(ch(0, 3), 0xC4) << "a line";
+    EXPECT_EQ(ch(0, 4), 0xC4) << "restored with the cursor onto its cell";
+    EXPECT_EQ(ch(0, 5), ' ');
 }
 
 TEST_F(PcTerminalTest, CursorVisibilityAndShapeGoToTheBiosCursor) {
