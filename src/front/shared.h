@@ -8,8 +8,14 @@
 #include "front/host_text.h"
 #include "pc/core/frontend.h"
 #include "pc/core/state.h"
+#include "pc/core/state_bounds.h"
 
 namespace front {
+
+// Keys read from the terminal that the BIOS buffer has no room for yet.
+constexpr size_t kHeldKeys = 512;
+constexpr pc::Bound kHeldHeadBound{"the head of the keys the terminal holds", 0, kHeldKeys - 1};
+constexpr pc::Bound kHeldCountBound{"the count of keys the terminal holds", 0, kHeldKeys};
 
 // What the terminal front-end has made of the terminal. Every program started
 // from the same terminal shares it. The first to take the terminal saves its
@@ -29,6 +35,12 @@ struct TerminalState {
     HostCell shown_host[kCells];    // the host character each was sent as; ch 0 where its DOS view was
     uint8_t saved_modes[256];       // the terminal's modes as the first owner found them
     uint16_t saved_modes_size;
+    // Keys read and not yet in the BIOS buffer, in arrival order, for
+    // whichever program reads next: a paste outlasts the program that read
+    // it from the terminal.
+    uint16_t held_head;
+    uint16_t held_count;
+    pc::KeyCode held[kHeldKeys];
 };
 
 // Where the programs of the PC stand in the one replay script they share.
@@ -46,7 +58,7 @@ struct SharedBlock {
 };
 
 // A change to SharedBlock's layout takes a new version.
-constexpr uint16_t kSharedVersion = 2;
+constexpr uint16_t kSharedVersion = 3;
 static_assert(sizeof(SharedBlock) <= pc::kFrontendBlockBytes, "the state has no room for the front-ends' block");
 static_assert(alignof(SharedBlock) <= 8);
 static_assert(pc::kFrontendBlockBytes <= 0xFFFF, "the state counts the block's size in 16 bits");

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "front/terminal_frame.h"
 #include "front/terminal_input.h"
 #include "front/terminal_final_picture.h"
+#include "front/terminal_modes.h"
 #include "front/terminal_tty.h"
 #include "language/texts.h"
 #include "pc/core/fault.h"
@@ -32,8 +32,9 @@
 #include "pc/hardware/keyboard.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/video.h"
+#include "pc/core/state_bounds.h"
 #include "pc/session/children.h"
-#include "pc/session/state_file.h"
+#include "pc/session/ending_signals.h"
 
 namespace front {
 namespace {
@@ -45,23 +46,10 @@ constexpr auto kBusyFrameInterval = std::chrono::milliseconds(20);
 // The interpreter looks for a Ctrl-C before every batch line; the terminal is
 // read at most this often, which no one typing can tell from every line.
 constexpr auto kTypedKeysInterval = std::chrono::milliseconds(1);
-// Keys read from the terminal and not yet in the BIOS buffer. While this many
-// wait, the terminal is not read. The kernel's buffer holds the rest of a
-// paste, and the terminal (or the one who writes into it) waits for room.
-constexpr size_t kMaxQueuedKeys = 4096;
 // The escape delay may have made a lone ESC the Esc key. A program that ends
 // this soon after first reads and drops what still comes of that ESC's
 // sequence, so that it is not left for whoever reads next (the shell).
 constexpr auto kLateEscapeWindow = std::chrono::seconds(1);
-
-// xterm mouse reporting: presses and releases (1000), movement with a button
-// (1002) and without (1003), in the SGR encoding (1006). Terminals that lack
-// SGR report in the older encodings, which the decoder also reads.
-constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-// modifyOtherKeys level 1, so that Ctrl+Enter reaches the program.
-constexpr char kOtherKeysOn[] = "\x1b[>4;1m";
-constexpr char kOtherKeysOff[] = "\x1b[>4m";
 
 // Reports still on their way when the mouse is switched off are read and
 // dropped, so that they do not end up at the shell prompt.
@@ -84,8 +72,7 @@ Terminal* g_terminal = nullptr;
 class Terminal : public pc::Frontend {
 public:
     explicit Terminal(const TermCaps& caps) : caps_(caps) {
-        const char* term = std::getenv("TERM");
-        other_keys_ = !(term && std::strncmp(term, "linux", 5) == 0);
+        other_keys_ = terminal_takes_other_keys();
         mouse_ = !pc::options().no_mouse;
         alternate_ = !options().no_alt_screen && !caps_.enter_alternate_screen.empty();
         escape_delay_ms_ = escape_delay_ms();
@@ -101,17 +88,13 @@ public:
         act_on_continue_and_resize();
         push_keys();
         Clock::time_point now = Clock::now();
-        if (may_idle || now - last_frame_ >= kBusyFrameInterval) {
-            draw();
-            // Before the terminal is read: an orphan must not take the shell's keys.
-            if (pc::parent_gone()) hang_up();
-        }
+        if (may_idle || now - last_frame_ >= kBusyFrameInterval) draw();
         bool got = collect_input();
-        if (!got && may_idle && keys_.empty()) {
+        if (!got && may_idle && held_keys() == 0) {
             int wait = decoder_.pending() ? std::max(0, escape_delay_ms_ - since_ms(last_byte_)) : -1;
             tty::Woken woken = tty::wait_for_input(wait, pc::parent_watch_fd());
+            if (woken.also_hung_up) hang_up();  // before the terminal is read: the keys are the shell's
             if (woken.input) collect_input();
-            if (woken.also_hung_up) hang_up();
             act_on_continue_and_resize();
         }
         take_due_escape();
@@ -127,12 +110,9 @@ public:
         if (!taken_ || now - last_look_ < kTypedKeysInterval) return;
         last_look_ = now;
         act_on_continue_and_resize();
-        if (now - last_frame_ >= kBusyFrameInterval) {
-            draw();
-            if (pc::parent_gone()) hang_up();
-        }
+        if (now - last_frame_ >= kBusyFrameInterval) draw();
         push_keys();
-        size_t waiting = std::min<size_t>(pc::state().keyboard.count, pc::kKeyBufferSize) + keys_.size();
+        size_t waiting = std::min<size_t>(pc::state().keyboard.count, pc::kKeyBufferSize) + held_keys();
         if (waiting < size_t(pc::kKeyBufferSize)) collect_input(size_t(pc::kKeyBufferSize) - waiting);
         take_due_escape();
         push_keys();
@@ -168,6 +148,7 @@ public:
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
         // A child killed outright did not count itself off.
         __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
+        tty::take_continue();  // a stop and continue meanwhile: this taking again serves it
         take_again();  // a child whose parent was gone gave the terminal up entirely
         draw();
     }
@@ -211,6 +192,7 @@ private:
         bool first = __atomic_fetch_add(&t.owners, 1, __ATOMIC_SEQ_CST) == 0;
         if (first) {
             tty::save_modes(t);
+            t.held_head = t.held_count = 0;
             t.valid = 0;
             t.shape_set = 0;
             t.alternate = 0;
@@ -348,7 +330,10 @@ private:
         tty::drain_input(quiet, 4 * quiet);
     }
 
+    // Nothing is drawn by a program whose parent is gone: by then the shell
+    // may have the terminal.
     void draw() {
+        if (!abandoning_ && pc::parent_gone()) hang_up();
         last_frame_ = Clock::now();
         TerminalState& t = term();
         std::string out;
@@ -390,14 +375,16 @@ private:
     }
 
     // Reads what the terminal has sent, as long as there is room for its
-    // keys (at most `at_most` bytes); true when something came.
-    bool collect_input(size_t at_most = kMaxQueuedKeys) {
+    // keys (at most `at_most` bytes); true when something came. While the
+    // held keys fill their room, the terminal is not read. The kernel's
+    // buffer holds the rest of a paste, and the terminal (or the one who
+    // writes into it) waits for room.
+    bool collect_input(size_t at_most = kHeldKeys) {
         char buf[1024];
         bool got = false;
         for (;;) {
             // A byte makes at most one key.
-            size_t room = kMaxQueuedKeys - std::min(keys_.size(), kMaxQueuedKeys);
-            room = std::min(room, at_most);
+            size_t room = std::min(kHeldKeys - held_keys(), at_most);
             if (room == 0) return got;
             long n = tty::read_some(buf, std::min(sizeof buf, room));
             if (n < 0) hang_up();
@@ -414,7 +401,7 @@ private:
     void deliver(const std::vector<InputEvent>& events) {
         for (const InputEvent& e : events) {
             switch (e.kind) {
-                case InputEvent::key: keys_.push_back(e.code); break;
+                case InputEvent::key: hold_key(e.code); break;
                 case InputEvent::mouse_move: {
                     if (!mouse_) break;
                     int row = std::min(std::max(e.row, 0), pc::kRows - 1);
@@ -433,14 +420,33 @@ private:
         }
     }
 
-    // Keys go into the BIOS buffer as it has room; the rest wait here, so
-    // that pasted text is not lost.
+    // Keys go into the BIOS buffer as it has room. The rest wait in the
+    // shared state, so pasted text is neither lost nor held back: a child
+    // program, or the program after one that ended, takes them on in order.
     void push_keys() {
-        while (!keys_.empty() && pc::key_push(keys_.front())) keys_.pop_front();
+        TerminalState& t = term();
+        for (size_t count = held_keys(); count > 0; --count) {
+            size_t head = pc::within(t.held_head, kHeldHeadBound);
+            if (!pc::key_push(t.held[head])) return;
+            t.held_head = uint16_t((head + 1) % kHeldKeys);
+            t.held_count = uint16_t(count - 1);
+        }
+    }
+
+    size_t held_keys() { return pc::within(term().held_count, kHeldCountBound); }
+
+    // The terminal is read only as far as there is room for its keys.
+    void hold_key(pc::KeyCode key) {
+        TerminalState& t = term();
+        size_t count = held_keys();
+        if (count >= kHeldKeys) return;
+        t.held[(pc::within(t.held_head, kHeldHeadBound) + count) % kHeldKeys] = key;
+        t.held_count = uint16_t(count + 1);
     }
 
     void act_on_continue_and_resize() {
         if (tty::take_continue()) {  // after a stop someone else may have had the terminal
+            if (pc::parent_gone()) hang_up();  // an orphan continued takes nothing again
             take_again();
             term().valid = 0;
         }
@@ -454,14 +460,9 @@ private:
         }
     }
 
-    [[noreturn]] void hang_up() {
-        give_back_from_signal();
-        g_terminal = nullptr;
-        pc::remove_created_state();
-        signal(SIGHUP, SIG_DFL);
-        raise(SIGHUP);
-        std::_Exit(128 + SIGHUP);
-    }
+    // The terminal or the program's parent is gone. The cleanups give the
+    // terminal back, as far as it is this program's to give, and end it.
+    [[noreturn]] void hang_up() { pc::hang_up(); }
 
     int since_ms(Clock::time_point t) const {
         return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
@@ -484,7 +485,6 @@ private:
     Clock::time_point last_look_{};  // the last take_typed_keys that read the terminal
     Clock::time_point lone_esc_at_{};  // when the escape delay last made a lone ESC the Esc key
     InputDecoder decoder_;
-    std::deque<pc::KeyCode> keys_;
     int mouse_row_ = -1, mouse_col_ = -1;
     std::string pending_;  // bytes that go out with the next frame
     std::string reset_plain_, reset_with_shape_, modes_off_;

@@ -46,10 +46,13 @@ void on_resize(int) {
     wake();
 }
 
+// The whole process group stops: the shell's job, the command `menu` and the
+// programs of the PC. So the shell takes the terminal back, and none of them
+// draws or reads meanwhile; continuing the job continues them all.
 void on_stop(int) {
     int saved = errno;
     if (g_give_back_while_stopped) g_give_back_while_stopped();
-    raise(SIGSTOP);
+    kill(0, SIGSTOP);
     errno = saved;
 }
 

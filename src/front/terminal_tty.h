@@ -49,7 +49,7 @@ void drain_input(int quiet_ms, int max_ms);
 // INT, TERM, HUP, QUIT and the crashes SEGV, ABRT, BUS, FPE, ILL. The signal
 // is then raised again with the action it had before.
 // `give_back_while_stopped` runs when the program is stopped (TSTP), before
-// it stops. A signal that was ignored when the program started stays ignored.
+// its process group stops. A signal that was ignored when the program started stays ignored.
 void install_signal_handlers(void (*give_back)(), void (*give_back_while_stopped)());
 // Window size changes and continuing after a stop wake up wait_for_input;
 // these say whether one came since the last call.

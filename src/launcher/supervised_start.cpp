@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "front/found_terminal.h"
 #include "launcher/leftovers.h"
 #include "launcher/start.h"
 #include "pc/session/children.h"
@@ -48,8 +49,10 @@ void give_signals_back(const Signals& s) {
     sigprocmask(SIG_SETMASK, &s.before, nullptr);
 }
 
-[[noreturn]] void exec_interpreter(const std::string& command, const Signals& s, int log_fd) {
+[[noreturn]] void exec_interpreter(const std::string& command, const Signals& s, int log_fd,
+                                   const pc::ChildLink& link) {
     give_signals_back(s);
+    link.hand_to_child();
     if (log_fd >= 0) fcntl(log_fd, F_SETFD, 0);
     execl(command.c_str(), command.c_str(), "/C", "menu", static_cast<char*>(nullptr));
     std::fprintf(stderr, "menu: %s: %s\n", command.c_str(), std::strerror(errno));
@@ -71,9 +74,13 @@ SessionEnd run_supervised_start(const std::string& bin_dir, bool keep_background
     become_subreaper();
     Signals signals = take_signals();
     int sfd = signalfd(-1, &signals.handled, SFD_CLOEXEC | SFD_NONBLOCK);
+    const front::FoundTerminal found;
+    pc::ChildLink link;
+    link.open();
     pid_t pid = sfd >= 0 ? fork() : -1;
-    if (pid == 0) exec_interpreter(bin_dir + "/command", signals, relay.far_end());
+    if (pid == 0) exec_interpreter(bin_dir + "/command", signals, relay.far_end(), link);
     relay.close_far_end();
+    link.close_child_ends();
     if (pid < 0) {
         std::fprintf(stderr, "menu: %s\n", std::strerror(errno));
         if (sfd >= 0) close(sfd);
@@ -102,11 +109,15 @@ SessionEnd run_supervised_start(const std::string& bin_dir, bool keep_background
             }
         }
     }
+    // The programs of the PC below a killed interpreter end on their own and
+    // give the terminal back first; what is left after them is ended.
+    link.wait_for_programs_below();
     relay.drain(log);
     if (keep_background) reap_ended_children();
     else end_leftovers();
     close(sfd);
     give_signals_back(signals);
+    found.give_back_if_left();
     int code = pc::exit_code_of(status);
     return SessionEnd{code, seen.empty() ? logout_reason(code, relay.logout_reason()) : seen};
 }

@@ -6,6 +6,7 @@
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
 #include "pc/seam.h"
+#include "pc/session/children.h"
 #include "shell/batch_file.h"
 #include "shell/builtins.h"
 #include "shell/dos_files.h"
@@ -51,6 +52,9 @@ void Interpreter::request_exit(int code) {
 }
 
 void Interpreter::execute(const std::string& line, bool from_batch) {
+    // An interpreter whose parent is gone runs no further line, not even an
+    // internal command: the session it belonged to has ended.
+    pc::hang_up_if_parent_gone();
     std::string text = trim(line);
     bool hidden = false;
     while (!text.empty() && text[0] == '@') {

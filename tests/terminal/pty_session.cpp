@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -158,6 +159,20 @@ int PtySession::wait(std::chrono::milliseconds timeout) {
 bool PtySession::line_mode() const {
     termios t{};
     return tcgetattr(master_, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+std::string PtySession::stty_all() const {
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0) return "";
+    std::string command = std::string("stty -a < ") + name;
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[1024];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }
 
 void PtySession::kill_with(int sig) { ::kill(pid_, sig); }

@@ -42,6 +42,8 @@ public:
     bool ended() const { return status_ >= 0; }
     // True when the terminal reads line by line with echo, as a shell leaves it.
     bool line_mode() const;
+    // The terminal's modes as `stty -a` shows them.
+    std::string stty_all() const;
 
 private:
     long read_some(int timeout_ms, std::string& into);

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,20 +21,39 @@
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
 #include "pc/hardware/mouse_driver.h"
+#include "pc/session/ending_signals.h"
 #include "pc/session/state_file.h"
 
 namespace pc {
 namespace {
 
-// A child learns of its parent's end from a pipe. The parent holds the only
-// write end, so the read end the child inherits hangs up when the parent is
-// gone. That holds whoever runs in between (the host shell that starts a PC
-// program).
 constexpr char kParentWatchVariable[] = "PC_PARENT_FD";
-int g_parent_watch = -1;
+constexpr char kLifelinesVariable[] = "PC_LIFELINES";
+// The lifelines a program holds: its parent's and those of the programs above
+// that wait as well. A chain deeper than this leaves the outermost out; they
+// then wait for what is below their child at most the grace.
+constexpr int kMaxLifelines = 16;
+// How long a program whose child has ended waits for the programs below it.
+constexpr int kProgramsBelowGraceMs = 1000;
 
-// Waits for the child. When this program's own parent ends first, this one
-// hangs up (SIGHUP). So a chain of programs whose start is gone ends at once,
+int g_parent_watch = -1;
+int g_lifelines[kMaxLifelines];
+int g_lifeline_count = 0;
+
+// A descriptor named in the environment that is a pipe, kept from the
+// programs this one execs (they get ends of their own); -1 otherwise.
+int inherited_pipe(const char* text, const char** rest) {
+    char* end = nullptr;
+    long fd = std::strtol(text, &end, 10);
+    *rest = end;
+    struct stat st;
+    if (end == text || fd < 3 || fd > 65535 || fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+    return int(fd);
+}
+
+// Waits for the child; when this program's own parent ends first, this one
+// hangs up, so that a chain of programs whose start is gone ends at once
 // from the outside in.
 void wait_for_child(pid_t pid, int& status) {
 #if defined(SYS_pidfd_open)
@@ -41,10 +62,7 @@ void wait_for_child(pid_t pid, int& status) {
         pollfd fds[2] = {{child, POLLIN, 0}, {g_parent_watch, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
         if (fds[0].revents) break;
-        if (fds[1].revents) {
-            raise(SIGHUP);
-            break;  // hang-ups are ignored here (nohup): wait as ever
-        }
+        if (fds[1].revents) hang_up();
     }
     if (child >= 0) close(child);
 #endif
@@ -53,11 +71,9 @@ void wait_for_child(pid_t pid, int& status) {
 
 // In the child: `report` is closed by a successful exec; a failure writes a
 // byte into it, so the parent tells "could not start" from an exit status.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ChildIo& io, int report, int watch) {
-    if (watch >= 0) {
-        int inherited = dup(watch);  // without close-on-exec
-        if (inherited >= 0) setenv(kParentWatchVariable, std::to_string(inherited).c_str(), 1);
-    }
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ChildIo& io, int report,
+                             const ChildLink& link) {
+    link.hand_to_child();
     hand_state_down();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -76,18 +92,79 @@ bool exec_failed(int report) {
     return n == 1;
 }
 
+void close_end(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
 }  // namespace
 
+ChildLink::~ChildLink() {
+    for (int* fd : {&watch_[0], &watch_[1], &lifeline_[0], &lifeline_[1]}) close_end(*fd);
+}
+
+bool ChildLink::open() {
+    if (pipe2(watch_, O_CLOEXEC) != 0) watch_[0] = watch_[1] = -1;
+    if (pipe2(lifeline_, O_CLOEXEC) != 0) lifeline_[0] = lifeline_[1] = -1;
+    return watch_[0] >= 0 && lifeline_[0] >= 0;
+}
+
+void ChildLink::hand_to_child() const {
+    // Duplicates without close-on-exec: the ends the child keeps.
+    if (watch_[0] >= 0) {
+        int fd = dup(watch_[0]);
+        if (fd >= 0) setenv(kParentWatchVariable, std::to_string(fd).c_str(), 1);
+    }
+    std::string lifelines;
+    int own = lifeline_[1] >= 0 ? 1 : 0;
+    for (int i = std::max(0, g_lifeline_count + own - kMaxLifelines); i < g_lifeline_count; ++i) {
+        int fd = dup(g_lifelines[i]);
+        if (fd >= 0) lifelines += std::to_string(fd) + ",";
+    }
+    int fd = own ? dup(lifeline_[1]) : -1;
+    if (fd >= 0) lifelines += std::to_string(fd) + ",";
+    if (!lifelines.empty()) setenv(kLifelinesVariable, lifelines.c_str(), 1);
+}
+
+void ChildLink::close_child_ends() {
+    close_end(watch_[0]);
+    close_end(lifeline_[1]);
+}
+
+void ChildLink::wait_for_programs_below() {
+    using Clock = std::chrono::steady_clock;
+    auto give_up = Clock::now() + std::chrono::milliseconds(kProgramsBelowGraceMs);
+    while (lifeline_[0] >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd fds[2] = {{lifeline_[0], POLLIN, 0}, {g_parent_watch, POLLIN, 0}};
+        int n = poll(fds, 2, int(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (fds[1].revents) hang_up();
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+        char ignored[64];  // no program writes into it; whatever did is dropped
+        if (read(lifeline_[0], ignored, sizeof ignored) <= 0) break;
+    }
+    close_end(lifeline_[0]);
+}
+
 void take_parent_watch() {
-    const char* v = std::getenv(kParentWatchVariable);
-    if (!v || !*v) return;
-    char* end = nullptr;
-    long fd = std::strtol(v, &end, 10);
+    const char* rest = nullptr;
+    if (const char* v = std::getenv(kParentWatchVariable)) {
+        int fd = inherited_pipe(v, &rest);
+        if (fd >= 0 && *rest == 0) g_parent_watch = fd;
+    }
+    if (const char* v = std::getenv(kLifelinesVariable)) {
+        while (*v && g_lifeline_count < kMaxLifelines) {
+            int fd = inherited_pipe(v, &rest);
+            if (fd < 0 || *rest != ',') break;
+            g_lifelines[g_lifeline_count++] = fd;
+            v = rest + 1;
+        }
+    }
     unsetenv(kParentWatchVariable);
-    struct stat st;
-    if (*end || fd < 3 || fd > 65535 || fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
-    fcntl(int(fd), F_SETFD, FD_CLOEXEC);  // this program's children get a watch of their own
-    g_parent_watch = int(fd);
+    unsetenv(kLifelinesVariable);
 }
 
 int parent_watch_fd() { return g_parent_watch; }
@@ -98,28 +175,34 @@ bool parent_gone() {
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
+void hang_up_if_parent_gone() {
+    if (parent_gone()) hang_up();
+}
+
 int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     if (argv.empty()) return -1;
+    hang_up_if_parent_gone();
     State& s = state();
     frontend().suspend();
     std::fflush(nullptr);
     record_current_dir();
     const int32_t depth = within(s.depth, kDepthBound), batch_depth = within(s.batch_depth, kBatchDepthBound);
     mouse_before_child();
-    int report[2], watch[2];
+    int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
-    if (pipe2(watch, O_CLOEXEC) != 0) watch[0] = watch[1] = -1;
+    ChildLink link;
+    link.open();
     pid_t pid = report[0] >= 0 ? fork() : -1;
-    if (pid == 0) exec_child(argv, io, report[1], watch[0]);
-    if (watch[0] >= 0) close(watch[0]);
+    if (pid == 0) exec_child(argv, io, report[1], link);
+    link.close_child_ends();
     bool not_started = pid < 0;
     int status = 0;
     if (pid > 0) {
         close(report[1]);
         not_started = exec_failed(report[0]);
         wait_for_child(pid, status);
+        link.wait_for_programs_below();
     }
-    if (watch[1] >= 0) close(watch[1]);
     if (report[0] >= 0) {
         close(report[0]);
         if (pid < 0) close(report[1]);

@@ -1,6 +1,7 @@
 #include "pc/session/ending_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace pc {
 namespace {
@@ -14,12 +15,16 @@ volatile int g_count = 0;
 
 bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
 
-void on_signal(int sig, siginfo_t* info, void*) {
+void run_cleanups() {
     for (int i = g_count - 1; i >= 0; --i) {
         void (*cleanup)() = g_cleanups[i];
         g_cleanups[i] = nullptr;
         if (cleanup) cleanup();
     }
+}
+
+void on_signal(int sig, siginfo_t* info, void*) {
+    run_cleanups();
     sigaction(sig, &g_before[sig], nullptr);
     // A real fault returns, so that the faulting instruction runs again and
     // meets the handler that was there before.
@@ -51,6 +56,11 @@ void on_ending_signal(void (*cleanup)()) {
         g_cleanups[g_count] = cleanup;
         g_count = g_count + 1;
     }
+}
+
+void hang_up() {
+    run_cleanups();
+    _exit(128 + SIGHUP);
 }
 
 }  // namespace pc

@@ -11,4 +11,10 @@ namespace pc {
 // other signal is raised again. Signals the program ignores stay ignored.
 void on_ending_signal(void (*cleanup)());
 
+// Ends the program as a hang-up does, whatever the disposition of SIGHUP (a
+// program started by nohup too). The cleanups run, and the status is a
+// hang-up's, 128 + SIGHUP, given by an exit: a host shell in between would
+// name the signal, over what the user's shell shows by then.
+[[noreturn]] void hang_up();
+
 }  // namespace pc
