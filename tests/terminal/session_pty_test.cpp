@@ -136,6 +136,13 @@ protected:
         return 0;
     }
 
+    // The interpreter that runs a command of the resident menu `menu`.
+    static pid_t interpreter_below(pid_t menu) {
+        for (pid_t p : descendants(menu))
+            if (process_name(p) == "command") return p;
+        return 0;
+    }
+
     // Those of `chain` still running, by name.
     static std::string running(const std::vector<pid_t>& chain) {
         std::string names;
@@ -266,9 +273,7 @@ TEST_F(SlowOrphan, MenuEndsAfterTheProgramsBelowTheKilledInterpreter) {
 TEST_F(SlowOrphan, TheInterpreterGoesOnAfterTheProgramsBelowTheKilledMenu) {
     start(Edition::resident, "menures\r\n");
     reach(Moment::host_command);
-    pid_t menu = find(Who::menu), below = 0;
-    for (pid_t p : descendants(menu))
-        if (!below && process_name(p) == "command") below = p;
+    pid_t menu = find(Who::menu), below = interpreter_below(menu);
     ASSERT_GT(below, 0) << "no interpreter runs the menu's command";
     kill(below, SIGSTOP);
     kill(menu, SIGKILL);
@@ -290,9 +295,7 @@ TEST_F(SlowOrphan, OneContinuedAfterTheSessionEndedTakesNothing) {
     start(Edition::resident);
     reach(Moment::host_command);
     std::vector<pid_t> chain = descendants(session->pid());
-    pid_t menu = find(Who::menu), below = 0;
-    for (pid_t p : descendants(menu))
-        if (!below && process_name(p) == "command") below = p;
+    pid_t menu = find(Who::menu), below = interpreter_below(menu);
     ASSERT_GT(below, 0) << "no interpreter runs the menu's command";
     kill(below, SIGSTOP);
     kill(find(Who::launcher), SIGKILL);
