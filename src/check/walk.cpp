@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "check/command_lines.h"
 #include "check/nearest_header.h"
 #include "language/texts.h"
 #include "menu/datfile.h"
@@ -157,6 +158,8 @@ void Walk::command_section(const Section& s, size_t entry_line) {
                          "anderen",
                          {utf8_of(text(s.header))}));
     for (size_t i = 0; i < s.count; ++i) command_lines_.push_back(s.body + i);
+    for (size_t i = 0; i < s.count; ++i)
+        for (const std::string& w : command_line_warnings(file_.lines()[s.body + i])) add(Severity::warning, s.body + i, w);
     for (size_t i = 0; i < s.count; ++i) {
         const std::string& line = text(s.body + i);
         bool submenu = line.size() <= size_t(kNameMax) && submenuentry(line.c_str());

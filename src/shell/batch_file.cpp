@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 #include "shell/dos_files.h"
@@ -43,7 +45,15 @@ bool current_text(const std::string& path, BatchText& kept) {
     if (!stamp_of(path, stamp, regular)) return false;
     if (kept.settled && stamp == kept.stamp) return true;
     kept.settled = false;
-    if (!pc::read_dos_text(path, kept.text, &kept.lacking)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    bool read = pc::read_to_end(f, bytes);
+    std::fclose(f);
+    if (!read) return false;
+    kept.lacking.clear();
+    kept.utf8 = !pc::read_as_is(path) && pc::utf8_as_cp437(bytes, kept.text, &kept.lacking);
+    if (!kept.utf8) kept.text = std::move(bytes);
     kept.stamp = stamp;
     // Any later write gives the file a modification time after `now`, which
     // differs from one this much older.

@@ -32,6 +32,7 @@ struct FileStamp {
 struct BatchText {
     std::string text;     // code page 437 (a UTF-8 file converted), offsets into it
     std::vector<pc::LackingAt> lacking;  // what FEh of a UTF-8 file's text stand for
+    bool utf8 = false;    // the file is UTF-8: `text` is its code page 437 view
     FileStamp stamp;      // the file's when `text` was read
     bool settled = false; // the stamp will tell a later change: `text` may stand for the file
 };

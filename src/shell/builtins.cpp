@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "pc/core/state.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/video.h"
 #include "shell/dos_files.h"
@@ -36,10 +38,17 @@ void copy_text(StageInput& in, Output& out) {
     }
 }
 
-// The text of a file named to "type" or "more", as a PC program reads it.
-bool read_text(const std::string& dos_name, std::string& text) {
+// The text of a file named to "type" or "more", as a PC program reads it
+// (a UTF-8 file as its code page 437 view), or with `as_is` its bytes.
+bool read_text(const std::string& dos_name, std::string& text, bool as_is = false) {
     std::string path = pc::host_path(dos_name, false);
-    return !path.empty() && is_regular_file(path) && pc::read_dos_text(path, text);
+    if (path.empty() || !is_regular_file(path)) return false;
+    if (!as_is) return pc::read_dos_text(path, text);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool read = pc::read_to_end(f, text);
+    std::fclose(f);
+    return read;
 }
 
 void put_text(const std::string& text, Output& out) {
@@ -53,16 +62,17 @@ void cd(Interpreter&, const std::string& args, Io& io) {
         io.out.text(current_dir_text(shown) ? shown + "\n" : "Current directory is outside drive C:\n");
         return;
     }
-    if (dir.empty() || chdir(dir.c_str()) != 0) io.screen.text("Invalid directory\n");
+    if (enter_directory(dir) != Entered::yes) io.screen.text("Invalid directory\n");
 }
 
-// "del *.*" and "del DIRECTORY" empty a whole directory: DOS asks first. No
-// answer (no input left) counts as no.
-bool confirmed(Io& io) {
-    io.screen.text("All files in directory will be deleted!\nAre you sure (Y/N)?");
+// "del *.*" and "del DIRECTORY" empty a whole directory: DOS asks first, on
+// the screen whatever the messages' redirection. No answer (no input left)
+// counts as no.
+bool confirmed(Output& screen) {
+    screen.text("All files in directory will be deleted!\nAre you sure (Y/N)?");
     int key = wait_for_key();
-    if (key > ' ' && key < 0x7F) io.screen.text(std::string(1, char(key)));
-    io.screen.text("\n");
+    if (key > ' ' && key < 0x7F) screen.text(std::string(1, char(key)));
+    screen.text("\n");
     return key == 'y' || key == 'Y';
 }
 
@@ -80,7 +90,7 @@ void del(Interpreter&, const std::string& args, Io& io) {
             io.screen.text("File not found\n");
             continue;
         }
-        if ((last == "*.*" || last == "*") && !confirmed(io)) continue;
+        if ((last == "*.*" || last == "*") && !confirmed(io.asking())) continue;
         std::string host_dir = pc::host_path(dir, false);
         for (const std::string& f : files)
             if (!pc::delete_dos_file(host_dir, f)) io.screen.text("Access denied\n");
@@ -92,7 +102,9 @@ void type(Interpreter&, const std::string& args, Io& io) {
     if (names.empty()) io.screen.text("Required parameter missing\n");
     for (const std::string& name : names) {
         std::string text;
-        if (has_wildcards(name) || !read_text(name, text)) {
+        // The screen shows a UTF-8 file's code page 437 view; a file, a pipe
+        // or a host program gets its bytes as they are.
+        if (has_wildcards(name) || !read_text(name, text, !io.out.is_screen())) {
             io.screen.text("File not found - " + name + "\n");
             continue;
         }
@@ -124,16 +136,24 @@ void more(Interpreter&, const std::string& args, Io& io) {
     if (!pages.wants_more()) io.interrupted = true;
 }
 
+// The text of an echo: on the screen as it is; into a file or a pipe the
+// UTF-8 it stands for (each FEh as what it was) when the line was read from a
+// UTF-8 file.
+void echo_text(Interpreter& sh, const std::string& text, Io& io) {
+    bool utf8 = sh.line_from_utf8() && !io.out.is_screen();
+    io.out.text((utf8 ? pc::host_text(text) : text) + "\n");
+}
+
 void echo(Interpreter& sh, const std::string& args, Io& io) {
     if (!args.empty() && !is_blank(args[0])) {  // "echo." and the like: the text as it is, even empty
-        io.out.text(args.substr(1) + "\n");
+        echo_text(sh, args.substr(1), io);
         return;
     }
     std::string word = trim(args);
     if (word.empty()) io.out.text(sh.echo() ? "ECHO is on\n" : "ECHO is off\n");
     else if (equals_nocase(word, "off")) sh.set_echo(false);
     else if (equals_nocase(word, "on")) sh.set_echo(true);
-    else io.out.text(args.substr(1) + "\n");
+    else echo_text(sh, args.substr(1), io);
 }
 
 void rem(Interpreter&, const std::string&, Io&) {}

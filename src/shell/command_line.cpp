@@ -14,12 +14,43 @@ bool take_name(const std::string& line, size_t& at, std::string& name) {
     return !name.empty();
 }
 
+bool is_name_end(char c) { return is_blank(c) || c == '<' || c == '>' || c == '|'; }
+
+// Where the messages go, in the order the redirections stand: "2>&1" sends
+// them where the output goes at that point, ">&2" the output where they go.
+void redirect_messages(const MessageRedirection& m, Redirection& r) {
+    switch (m.kind) {
+        case MessageRedirection::to_file:
+        case MessageRedirection::append_to_file:
+            r.err = m.name;
+            r.err_append = m.kind == MessageRedirection::append_to_file;
+            r.err_to_out = false;
+            break;
+        case MessageRedirection::to_output:
+            r.err.clear();
+            r.err_to_out = !r.out.empty();
+            break;
+        case MessageRedirection::output_to_messages:
+            r.out.clear();
+            r.out_to_err = true;
+            break;
+    }
+}
+
 bool parse_stage(const std::string& part, Stage& stage) {
     stage = Stage{};
     bool quoted = false;
     for (size_t i = 0; i < part.size();) {
         char c = part[i];
         if (c == '"') quoted = !quoted;
+        std::optional<MessageRedirection> m;
+        if (!quoted) m = message_redirection_at(part, i);
+        if (m) {
+            redirect_messages(*m, stage.redirection);
+            i += m->length;
+            continue;
+        }
+        if (!quoted && (c == '>' || c == '<') && i + 1 < part.size() && part[i + 1] == '&') return false;
         if (quoted || (c != '<' && c != '>')) {
             stage.text += c;
             ++i;
@@ -33,12 +64,30 @@ bool parse_stage(const std::string& part, Stage& stage) {
         stage.redirection.append = i < part.size() && part[i] == '>';
         if (stage.redirection.append) ++i;
         if (!take_name(part, i, stage.redirection.out)) return false;
+        stage.redirection.out_to_err = false;
     }
     stage.text = trim(stage.text);
     return true;
 }
 
 }  // namespace
+
+std::optional<MessageRedirection> message_redirection_at(const std::string& text, size_t at) {
+    auto ends_at = [&](size_t i) { return i >= text.size() || is_name_end(text[i]); };
+    char before = at > 0 ? text[at - 1] : ' ';
+    if (text.compare(at, 3, ">&2") == 0 && ends_at(at + 3) && before != '>' && !(before >= '0' && before <= '9'))
+        return MessageRedirection{MessageRedirection::output_to_messages, "", 3};
+    bool word_start = at == 0 || is_blank(text[at - 1]);
+    if (!word_start || text.compare(at, 2, "2>") != 0) return std::nullopt;
+    if (text.compare(at, 4, "2>&1") == 0 && ends_at(at + 4))
+        return MessageRedirection{MessageRedirection::to_output, "", 4};
+    bool append = text.compare(at, 3, "2>>") == 0;
+    size_t i = at + (append ? 3 : 2);
+    if (i < text.size() && text[i] == '&') return std::nullopt;
+    std::string name;
+    if (!take_name(text, i, name)) return std::nullopt;
+    return MessageRedirection{append ? MessageRedirection::append_to_file : MessageRedirection::to_file, name, i - at};
+}
 
 std::string trim(const std::string& text) {
     size_t b = 0, e = text.size();

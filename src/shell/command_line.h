@@ -1,6 +1,7 @@
 // A command line taken apart as DOS's interpreter does: pipes, redirections,
 // the batch parameters %0-%9, and the words of a command.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,23 @@ struct Redirection {
     std::string in;   // "< name"
     std::string out;  // "> name" or ">> name"
     bool append = false;
+    std::string err;  // the messages' "2> name" or "2>> name"
+    bool err_append = false;
+    bool err_to_out = false;  // "2>&1" behind "> name": the messages go into that file too
+    bool out_to_err = false;  // ">&2": the output goes where the messages go
 };
+
+// A redirection of a command's messages (its standard error) as DOS's later
+// interpreters read them: "2> name", "2>> name" and "2>&1", the 2 at the
+// start of a word, and ">&2".
+struct MessageRedirection {
+    enum Kind { to_file, append_to_file, to_output, output_to_messages } kind;
+    std::string name;  // of to_file and append_to_file
+    size_t length;     // in the text, the blanks before the name included
+};
+
+// The message redirection that starts at `at` in `text`, if one does.
+std::optional<MessageRedirection> message_redirection_at(const std::string& text, size_t at);
 
 // One command of a pipeline, its redirections taken out of its text.
 struct Stage {
@@ -20,8 +37,9 @@ struct Stage {
     Redirection redirection;
 };
 
-// Splits a line at its pipes and takes the redirections out of each part.
-// Characters between double quotes are plain text. False for a redirection
+// Splits a line at its pipes and takes the redirections out of each part,
+// those of its messages included. Characters between double quotes are
+// plain text. False for a redirection
 // without a file name or an empty part of a pipeline.
 bool split_pipeline(const std::string& line, std::vector<Stage>& stages);
 

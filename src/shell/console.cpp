@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "pc/core/frontend.h"
 #include "pc/core/state.h"
@@ -124,6 +126,15 @@ std::string take_characters(std::string& pending, uint8_t (*convert)(char32_t), 
 
 std::string Cp437View::take(std::string_view bytes) {
     pending_.append(bytes);
+    if (!started_) {  // `type` hands a UTF-8 file's byte order mark on with its bytes
+        constexpr std::string_view kMark = "\xEF\xBB\xBF";
+        size_t n = std::min(pending_.size(), kMark.size());
+        if (pending_.compare(0, n, kMark.substr(0, n)) == 0) {
+            if (n < kMark.size()) return "";  // the mark, or not, when more has come
+            pending_.erase(0, kMark.size());
+        }
+        started_ = true;
+    }
     return take_characters(pending_, vt::cp437_view, true);
 }
 

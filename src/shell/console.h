@@ -43,6 +43,7 @@ protected:
 // the PC screen shows it: each UTF-8 character as its code page 437 view (FEh
 // where code page 437 lacks it), any other byte as the code page 437
 // character it is. A character cut at the end of one piece waits for the next.
+// A byte order mark at the start is left out, as a UTF-8 file's reading does.
 class Cp437View {
 public:
     std::string take(std::string_view bytes);
@@ -51,6 +52,7 @@ public:
 
 private:
     std::string pending_;
+    bool started_ = false;
 };
 
 // The screen a page at a time: after a screenful it asks for a key before it

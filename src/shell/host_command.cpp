@@ -12,7 +12,9 @@
 #include "pc/session/children.h"
 #include "pc/session/session.h"
 #include "shell/command_line.h"
+#include "shell/line_end_report.h"
 #include "shell/line_kind.h"
+#include "shell/standard_files.h"
 #include "vt/host_command.h"
 
 namespace shell {
@@ -45,31 +47,55 @@ std::string resolve_command(const std::string& line) {
     return "";
 }
 
-bool names_pc_program(const std::string& line) {
+// The PC program the line's first word names (its file), or "".
+std::string pc_program_of(const std::string& line) {
     std::string file = resolve_command(line);
-    if (file.empty()) return false;
+    if (file.empty()) return "";
     std::string dir = real_path(file);
     dir = dir.substr(0, dir.rfind('/'));
-    return !dir.empty() && dir == real_path(pc::program_dir());
+    return !dir.empty() && dir == real_path(pc::program_dir()) ? file : "";
+}
+
+// `text` as one word of the shell, in single quotes.
+std::string shell_quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 }  // namespace
 
 std::optional<HostPlace> pc_program_place(const std::string& dos_line) {
-    if (!names_pc_program(pc::host_text(dos_line))) return std::nullopt;
+    if (pc_program_of(host_text_of_shell_line(dos_line)).empty()) return std::nullopt;
     return has_shell_syntax(dos_line) ? HostPlace::screen : HostPlace::pc;
 }
 
-int run_host_line(const std::string& dos_line, HostPlace where, int in, int out, int messages) {
-    // The line is the PC's code page 437 text; the host reads what it stands
-    // for, every character as it was written or typed.
-    std::string line = pc::host_text(dos_line);
-    if (where == HostPlace::pc) return pc::run_child({"/bin/sh", "-c", line}, pc::ChildIo{in, out});
-    return vt::run_on_pc_screen(line, vt::StdIo{in, out, messages});
+// The line is the PC's code page 437 text; the host reads what it stands
+// for, every character as it was written or typed.
+std::string host_text_of_shell_line(const std::string& dos_line) { return pc::host_text(dos_line); }
+
+std::string host_text_of_dos_command(const std::string& dos_line) {
+    std::string line = host_text_of_shell_line(dos_line);
+    std::string program = pc_program_of(line);
+    if (program.empty()) return line;
+    size_t start = line.find_first_not_of(" \t");
+    size_t end = line.find_first_of(" \t", start);
+    return shell_quoted(program) + (end == std::string::npos ? "" : line.substr(end));
 }
 
-pid_t start_host_line(const std::string& dos_line, int in, int out, int err) {
-    return vt::start_off_screen(pc::host_text(dos_line), vt::StdIo{in, out}, err);
+int run_host_line(const std::string& host_line, HostPlace where, int in, int out, Output& screen, int messages) {
+    if (where == HostPlace::pc) {
+        StandardFilesMark mark(in, out);
+        return pc::run_child({"/bin/sh", "-c", host_line}, pc::ChildIo{in, out});
+    }
+    LineEndReport report(host_line, vt::command_environment());
+    int status = vt::run_on_pc_screen(report.shell_text(), vt::StdIo{in, out, messages});
+    if (status >= 0) report.take_over(screen);
+    return status;
+}
+
+pid_t start_host_line(const std::string& host_line, int in, int out, int err) {
+    return vt::start_off_screen(host_line, vt::StdIo{in, out}, err);
 }
 
 int wait_for_process(pid_t pid) {

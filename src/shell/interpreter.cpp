@@ -18,7 +18,25 @@ namespace {
 
 constexpr size_t kMaxTypedLine = 127;  // as DOS's keyboard buffer for a command line
 
+// `line` without the blanks and '@' before its command.
+std::string command_part(const std::string& line) {
+    std::string text = trim(line);
+    while (!text.empty() && text[0] == '@') text = trim(text.substr(1));
+    return text;
+}
+
+// A shell line of MENU2.BAT as the menu wrote it gets no batch parameters:
+// its '%' is the shell's, so a MENU.DAT line runs alike in both editions.
+// Every other batch line is read the DOS way, its kind decided after.
+bool is_menu2_shell_line(const std::string& batch_path, const std::string& line) {
+    return equals_nocase(pc::host_base_name(batch_path), "MENU2.BAT") &&
+           kind_of_line(command_part(line)) == LineKind::shell;
+}
+
 }  // namespace
+
+Interpreter::Interpreter(StandardFiles standard)
+    : standard_in_(standard.in ? 0 : -1), standard_out_(standard.out ? static_cast<Output&>(file_out_) : screen_) {}
 
 int Interpreter::run_line(const std::string& line) {
     execute(line, false);
@@ -55,12 +73,8 @@ void Interpreter::execute(const std::string& line, bool from_batch) {
     // An interpreter whose parent is gone runs no further line, not even an
     // internal command: the session it belonged to has ended.
     pc::hang_up_if_parent_gone();
-    std::string text = trim(line);
-    bool hidden = false;
-    while (!text.empty() && text[0] == '@') {
-        hidden = true;
-        text = trim(text.substr(1));
-    }
+    std::string text = command_part(line);
+    bool hidden = text.size() != trim(line).size();
     if (text.empty() || text[0] == ':') return;  // a label
     if (from_batch && echo_ && !hidden) screen_.text(prompt() + text + "\n");
     run_text(text);
@@ -73,7 +87,7 @@ void Interpreter::run_text(std::string text) {
         switch (kind_of_line(text)) {
             case LineKind::nothing: return;  // a remark does not even open its redirections
             case LineKind::shell: {
-                Io io{-1, screen_, screen_};
+                Io io{standard_in_, standard_out_, screen_};
                 run_host(text, io, HostPlace::screen);
                 return;
             }
@@ -119,12 +133,13 @@ void Interpreter::run_command(const std::string& text, Io& io) {
 
 void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPlace> where) {
     int status;
+    std::string host = where ? host_text_of_shell_line(text) : host_text_of_dos_command(text);
     if (off_screen_) {
-        pid_t pid = start_host_line(text, io.in, io.out.host_fd(), io.screen.host_fd());
+        pid_t pid = start_host_line(host, io.in, io.out.host_fd(), io.screen.host_fd());
         status = pid > 0 ? wait_for_process(pid) : -1;
     } else {
         if (!where) where = pc_program_place(text).value_or(HostPlace::screen);
-        status = run_host_line(text, *where, io.in, io.out.host_fd(), io.messages);
+        status = run_host_line(host, *where, io.in, io.out.host_fd(), io.screen, io.messages);
     }
     if (status < 0) io.screen.text("Bad command or file name\n");
     errorlevel_ = status < 0 ? 1 : status & 0xFF;
@@ -168,13 +183,18 @@ void Interpreter::run_batches() {
             continue;
         }
         note_menu2_start(top, line_start);
-        // What the FEh of the line and of its parameters stand for stays
-        // known in the line they make.
-        pc::KeptLine expanded = substitute_parameters(pc::KeptLine{line, pc::originals_of(line)}, top.params);
-        if (expanded.text != line) pc::keep_read_line(expanded);
         in_batch_line_ = true;
-        execute(expanded.text, true);
-        in_batch_line_ = false;
+        line_from_utf8_ = top.text.utf8;
+        if (is_menu2_shell_line(top.path, line)) {
+            execute(line, true);
+        } else {
+            // What the FEh of the line and of its parameters stand for stays
+            // known in the line they make.
+            pc::KeptLine expanded = substitute_parameters(pc::KeptLine{line, pc::originals_of(line)}, top.params);
+            if (expanded.text != line) pc::keep_read_line(expanded);
+            execute(expanded.text, true);
+        }
+        in_batch_line_ = line_from_utf8_ = false;
     }
 }
 

@@ -14,20 +14,25 @@
 #include "shell/command_line.h"
 #include "shell/console.h"
 #include "shell/host_command.h"
+#include "shell/standard_files.h"
 
 namespace shell {
 
 // What one command works with: its input (a host descriptor, -1 for none),
-// its output, and the screen, where messages go whatever the output is.
-// `messages` is the pipe that brings the messages of the commands running
-// before this one in a DOS pipe (-1: none); the command shows them while it
-// runs. `interrupted` tells that Ctrl-C ended the command.
+// its output, and the screen, where messages go whatever the output is
+// (unless "2>" sends them elsewhere). `messages` is the pipe that brings the
+// messages of the commands running before this one in a DOS pipe (-1: none);
+// the command shows them while it runs. `interrupted` tells that Ctrl-C
+// ended the command. `console`, when set, is where a question to the person
+// at the keyboard goes instead of `screen`.
 struct Io {
     int in;
     Output& out;
     Output& screen;
     int messages = -1;
     bool interrupted = false;
+    Output* console = nullptr;
+    Output& asking() { return console ? *console : screen; }
 };
 
 // Batch files started with "call" from one another, at most.
@@ -35,6 +40,9 @@ constexpr size_t kMaxBatchNesting = 32;
 
 class Interpreter {
 public:
+    // `standard` tells which of its standard input and output are a
+    // redirection of the interpreter that started it (standard_files.h).
+    explicit Interpreter(StandardFiles standard = {});
     // Runs one command line and the batch files it starts to their end.
     // Returns the exit code: the errorlevel, or what "exit" gave.
     int run_line(const std::string& line);
@@ -51,6 +59,9 @@ public:
     bool echo() const { return echo_; }
     void set_echo(bool on) { echo_ = on; }
     int errorlevel() const { return errorlevel_; }
+    // The line running was read from a UTF-8 batch file: its code page 437
+    // text stands for that UTF-8.
+    bool line_from_utf8() const { return line_from_utf8_; }
     Output& screen() { return screen_; }
     // "C:\PATH>", the current directory in DOS form.
     std::string prompt() const;
@@ -98,11 +109,16 @@ private:
     std::optional<WayBack> way_back_;
     bool echo_ = true;
     bool in_batch_line_ = false;
+    bool line_from_utf8_ = false;
     bool off_screen_ = false;  // a copy running one command of a pipe: host commands off the screen
     bool exit_ = false;
     int exit_code_ = 0;
     int errorlevel_ = 0;
     ScreenOutput screen_;
+    // Where a command reads and writes unless its line says otherwise.
+    int standard_in_;
+    FileOutput file_out_{1};
+    Output& standard_out_;
 };
 
 }  // namespace shell

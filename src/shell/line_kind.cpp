@@ -1,5 +1,8 @@
 #include "shell/line_kind.h"
 
+#include <optional>
+#include <vector>
+
 #include "shell/builtins.h"
 #include "shell/command_line.h"
 #include "shell/dos_files.h"
@@ -91,19 +94,70 @@ bool glued_to_command_name(const std::string& args) {
     return c != 0 && c != ';' && !is_blank(c) && ends_name(c);
 }
 
+// The parts of a DOS pipe: at each '|' that is neither "||" nor between
+// double quotes, as split_pipeline splits them.
+std::vector<std::string> pipe_parts(const std::string& text) {
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') quoted = !quoted;
+        bool pipe = c == '|' && !quoted && (i + 1 >= text.size() || text[i + 1] != '|') && (i == 0 || text[i - 1] != '|');
+        if (pipe) parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+// The text with the redirections of its internal commands' messages taken
+// out ("2> name", "2>> name", "2>&1", ">&2"): the interpreter carries them
+// out, so they make no line the shell's.
+std::string without_message_redirections(const std::string& text) {
+    std::string rest;
+    std::vector<std::string> parts = pipe_parts(text);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const std::string& part = parts[p];
+        std::string args;
+        if (p > 0) rest += '|';
+        if (internal_name(trim(part), args).empty()) {
+            rest += part;
+            continue;
+        }
+        bool quoted = false;
+        for (size_t i = 0; i < part.size();) {
+            std::optional<MessageRedirection> r;
+            if (!quoted) r = message_redirection_at(part, i);
+            if (r) {
+                i += r->length;
+                continue;
+            }
+            if (part[i] == '"') quoted = !quoted;
+            rest += part[i++];
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
 bool has_shell_syntax(const std::string& text) { return has_shell_operator(text) || has_shell_word(text); }
+
+std::string internal_command_of(const std::string& text) {
+    std::string args;
+    return internal_name(text, args);
+}
 
 LineKind kind_of_line(const std::string& text) {
     if (text.empty() || text[0] == ':') return LineKind::nothing;
     std::string args;
     std::string name = internal_name(text, args);
     if (name == "rem") return LineKind::nothing;
-    if (name == "cd" || name == "chdir") return LineKind::dos;
     if (name == "if" && is_dos_if(args)) return LineKind::dos_if;
     if (!name.empty() && glued_to_command_name(args)) return LineKind::dos;
-    return has_shell_syntax(text) ? LineKind::shell : LineKind::dos;
+    // A cd with shell syntax after it runs whole in the shell, which hands
+    // back the directory it ended in.
+    if (name == "cd" || name == "chdir") return has_shell_syntax(text) ? LineKind::shell : LineKind::dos;
+    return has_shell_syntax(without_message_redirections(text)) ? LineKind::shell : LineKind::dos;
 }
 
 }  // namespace shell

@@ -23,4 +23,8 @@ LineKind kind_of_line(const std::string& text);
 // quotes, and the words "[", "[[", "then", "do", "fi", "done". Quotes hide nothing.
 bool has_shell_syntax(const std::string& text);
 
+// The name of the internal command `text` starts with, as the interpreter's
+// table spells it ("echo" for "ECHO."), or "" when it names none.
+std::string internal_command_of(const std::string& text);
+
 }  // namespace shell

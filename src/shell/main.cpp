@@ -6,10 +6,11 @@
 #include "pc/seam.h"
 #include "pc/session/session.h"
 #include "shell/interpreter.h"
+#include "shell/standard_files.h"
 
 int dosmain(int argc, char** argv) {
     pc::put_programs_on_path(pc::program_dir());
-    shell::Interpreter sh;
+    shell::Interpreter sh(shell::take_standard_files());
     std::string first = argc > 1 ? argv[1] : "";
     if (first.size() < 2 || first[0] != '/' || (first[1] != 'C' && first[1] != 'c')) return sh.run_prompt();
     std::string line = first.substr(2);

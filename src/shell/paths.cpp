@@ -1,5 +1,6 @@
 #include "shell/paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@ namespace shell {
 namespace {
 
 constexpr const char* kDevices[] = {"nul", "con", "prn", "aux", "com1", "com2", "com3", "com4", "lpt1", "lpt2", "lpt3"};
-
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
 // The line's own characters are code page 437; the host's names are UTF-8.
 void append_host(std::string& out, char c) { out += pc::cp437_line_to_utf8(std::string_view(&c, 1)); }
@@ -68,27 +67,14 @@ std::string walk(const std::string& from, const std::string& path, bool create) 
 
 // The one path at the start of cd's arguments, in three forms. First as DOS
 // reads it: up to the first blank or ';', DOS's separators between words.
-// Then with double quotes removed and "~", "$NAME" and "${NAME}" expanded.
-// Last that in UTF-8, for the host.
+// Then with double quotes removed and a leading "~" expanded ("$NAME" makes a
+// cd line a shell line, whose shell expands it). Last that in UTF-8, for the
+// host.
 struct CdWord {
     std::string raw, dos, host;
 };
 
 bool ends_cd_word(char c) { return is_blank(c) || c == ';'; }
-
-// "$NAME" or "${NAME}" at `at`: its value (empty when unset) and the length of
-// the reference; 0 when `at` holds no reference.
-size_t variable_at(const std::string& text, size_t at, std::string& value) {
-    size_t start = at + 1, end;
-    bool braced = start < text.size() && text[start] == '{';
-    if (braced) ++start;
-    if (start >= text.size() || !is_name_start(text[start])) return 0;
-    for (end = start; end < text.size() && is_name_char(text[end]);) ++end;
-    if (braced && (end >= text.size() || text[end] != '}')) return 0;
-    const char* v = std::getenv(text.substr(start, end - start).c_str());
-    value = v ? v : "";
-    return end - at + (braced ? 1 : 0);
-}
 
 bool take_cd_word(const std::string& args, CdWord& w) {
     size_t start = 0;
@@ -101,14 +87,9 @@ bool take_cd_word(const std::string& args, CdWord& w) {
     for (size_t i = start; i < args.size() && (quoted || !ends_cd_word(args[i]));) {
         char c = args[i];
         char next = i + 1 < args.size() ? args[i + 1] : 0;
-        std::string value;
         if (c == '"') {
             quoted = !quoted;
             ++i;
-        } else if (size_t used = c == '$' ? variable_at(args, i, value) : 0) {
-            w.dos += value;
-            w.host += value;
-            i += used;
         } else if (c == '~' && i == start && (next == 0 || next == '/' || is_blank(next))) {
             w.dos += home_dir();
             w.host += home_dir();
@@ -161,6 +142,19 @@ std::string redirection_path(const std::string& name, bool create) {
     std::string dir, last;
     split_dos_path(name, dir, last);
     return !last.empty() ? path : "";
+}
+
+Entered enter_directory(const std::string& dir) {
+    int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
+        if (here >= 0) close(here);
+        return Entered::no;
+    }
+    std::string dos;
+    bool too_deep = pc::dos_form_of(current_dir(), dos) && !pc::dos_current_dir(dos);
+    if (too_deep && (here < 0 || fchdir(here) != 0)) too_deep = false;  // nowhere to go back to: it stays entered
+    if (here >= 0) close(here);
+    return too_deep ? Entered::too_deep : Entered::yes;
 }
 
 // The readings; the first that names a directory wins. An absolute host path

@@ -30,6 +30,13 @@ bool is_host_path(const std::string& name);
 // none may be made.
 std::string redirection_path(const std::string& name, bool create);
 
+// Makes host directory `dir` the current one as DOS's cd does: a directory
+// below the drive's root whose DOS path does not fit DOS's 63 characters
+// cannot be reached, and the current directory stays (as it does when `dir`
+// cannot be entered). One outside the drive is entered.
+enum class Entered { yes, too_deep, no };
+Entered enter_directory(const std::string& dir);
+
 // Where "cd ARGS" goes: the one path at the start of ARGS, DOS's or the
 // host's; words after it are ignored. False when ARGS names no path (then
 // `cd` shows the current directory); `dir` is empty when the path names no

@@ -115,16 +115,20 @@ void Interpreter::run_pipeline(const std::vector<Stage>& stages) {
         } else if (!files.open(stages[i].redirection, screen_)) {
             stopped = true;
         } else {
-            int in = files.in >= 0 ? files.in : from_previous.get();
+            const Redirection& r = stages[i].redirection;
+            int in = files.in >= 0 ? files.in : i == 0 ? standard_in_ : from_previous.get();
             int out = files.out >= 0 ? files.out : next_write.get();
-            pid_t pid = start_stage(stages[i].text, in, out, messages_write.get(), {next_read.get(), messages_read.get()});
+            int err = files.err >= 0 ? files.err : r.err_to_out ? out : messages_write.get();
+            if (r.out_to_err) out = err;
+            pid_t pid = start_stage(stages[i].text, in, out, err, {next_read.get(), messages_read.get()});
             if (pid > 0) started.push_back(pid);
             from_previous = std::move(next_read);
         }
     }
     messages_write.reset();
     bool interrupted = false;
-    if (!stopped && !exit_) interrupted = run_last(stages.back(), from_previous.get(), messages_read.get());
+    int last_in = stages.size() == 1 ? standard_in_ : from_previous.get();
+    if (!stopped && !exit_) interrupted = run_last(stages.back(), last_in, messages_read.get());
     from_previous.reset();  // a command still writing into it ends: no one reads any more
     // Ctrl-C ends every command of a pipe, as the shell's does.
     if (interrupted) signal_all(started, SIGINT);
@@ -134,9 +138,9 @@ void Interpreter::run_pipeline(const std::vector<Stage>& stages) {
 bool Interpreter::run_last(const Stage& stage, int from_previous, int messages) {
     OpenRedirections files;
     if (!files.open(stage.redirection, screen_)) return false;
-    FileOutput file_out(files.out);
-    Output& out = files.out >= 0 ? static_cast<Output&>(file_out) : screen_;
-    Io io{files.in >= 0 ? files.in : from_previous, out, screen_, messages};
+    CommandOutputs outputs(stage.redirection, files, standard_out_, screen_);
+    Io io{files.in >= 0 ? files.in : from_previous, outputs.out(), outputs.messages(), messages};
+    io.console = &screen_;
     run_command(stage.text, io);
     return io.interrupted;
 }
@@ -153,10 +157,10 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
     }
     // A PC program writes to the screen, not into the pipe: it runs now.
     if (std::optional<HostPlace> where = pc_program_place(text)) {
-        run_host_line(text, *where, in, out);
+        run_host_line(host_text_of_dos_command(text), *where, in, out, screen_);
         return -1;
     }
-    pid_t pid = start_host_line(text, in, out, messages);
+    pid_t pid = start_host_line(host_text_of_dos_command(text), in, out, messages);
     if (pid < 0) screen_.text("Bad command or file name\n");
     return pid;
 }

@@ -35,24 +35,6 @@ constexpr int kPollStep = 5;               // ms between looks while pacing on i
 constexpr size_t kReadBudget = 256 * 1024; // bytes read before the front-end may have a turn
 constexpr size_t kInputBacklog = 64 * 1024; // typed bytes held for the command before keys wait
 
-std::vector<std::string> command_environment() {
-    std::vector<std::string> env;
-    bool has_locale = false;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        std::string name = v.substr(0, v.find('='));
-        if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM") continue;
-        // What ties a program to this PC: its state, its replay script and screen.
-        if (name == "PC_STATE" || name == "PC_SCRIPT" || name == "PC_DUMP" || name == "PC_SCREEN") continue;
-        if ((name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG") && v.size() > name.size() + 1)
-            has_locale = true;
-        env.push_back(v);
-    }
-    env.push_back("TERM=xterm");
-    if (!has_locale) env.push_back("LC_CTYPE=C.UTF-8");
-    return env;
-}
-
 class Session {
 public:
     Session(PtyChild& child, Pacing pacing, int messages) : child_(child), pacing_(pacing), messages_(messages) {}
@@ -172,6 +154,24 @@ int Session::run() {
 }
 
 }  // namespace
+
+std::vector<std::string> command_environment() {
+    std::vector<std::string> env;
+    bool has_locale = false;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        std::string name = v.substr(0, v.find('='));
+        if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM") continue;
+        // What ties a program to this PC: its state, its replay script and screen.
+        if (name == "PC_STATE" || name == "PC_SCRIPT" || name == "PC_DUMP" || name == "PC_SCREEN") continue;
+        if ((name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG") && v.size() > name.size() + 1)
+            has_locale = true;
+        env.push_back(v);
+    }
+    env.push_back("TERM=xterm");
+    if (!has_locale) env.push_back("LC_CTYPE=C.UTF-8");
+    return env;
+}
 
 Pacing pacing_for_frontend() { return pc::frontend().scripted() ? Pacing::on_input_wait : Pacing::steady; }
 

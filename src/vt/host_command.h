@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -25,6 +26,12 @@ constexpr int kFramePeriodMs = 20;
 
 // The pacing that suits the machine's front-end.
 Pacing pacing_for_frontend();
+
+// The environment ("NAME=value" texts) a host command gets: this program's,
+// without what ties a program to this PC (its state file, replay script and
+// screen) and the user's terminal's size and kind, with TERM=xterm for the
+// PC screen, and LC_CTYPE=C.UTF-8 when nothing names a locale.
+std::vector<std::string> command_environment();
 
 // Standard input and output of the command when they are not the terminal
 // (redirections, pipes); -1 keeps the terminal. `messages`, when not -1, is the

@@ -120,12 +120,14 @@ const Case kInternalCommands[] = {
                               "cd", "cd ..\\texte", "cd", "cd nirgends", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Texte", "C:\\", "C:\\Texte\\Briefe", "C:\\", "C:\\Texte", "Invalid directory", "C:\\Texte", ""}},
+    // (A line that writes such a name itself, "cd x;touch${IFS}pwned", is a
+    // shell line like any other with ';': CdLines below.)
     {.title = "DirectoryNamesNeverReachTheHostShell",
      .files = {{"x;touch${IFS}pwned/a.txt", "inhalt"},
                {"T.BAT", crlf({"@echo off", "cd x_touc~1", "cd", "type a.txt", "echo.",
-                              "if exist ..\\X_TOUC~1\\a.txt echo da", "cd x;touch${IFS}pwned"})}},
+                              "if exist ..\\X_TOUC~1\\a.txt echo da"})}},
      .args = slash_c("t"),
-     .rows = {"C:\\X_TOUC~1", "inhalt", "da", "Invalid directory", ""},
+     .rows = {"C:\\X_TOUC~1", "inhalt", "da", ""},
      .gone = {"pwned", "x;touch${IFS}pwned/pwned"}},
     {.title = "HiddenFilesPassUnderWildcards",
      .files = {{".hidden", "bleibt"}, {"a.txt", ""}},
@@ -337,7 +339,7 @@ const Case kShellLines[] = {
     {.title = "IfThenFi", .args = slash_c("if [ -d /tmp ]; then echo D; fi"), .rows = {"D", ""}},
     {.title = "ItsPipeIsTheShells", .args = slash_c("printf 'x\\n' | tr x y"), .rows = {"y", ""}},
     {.title = "ItsRedirectionIsTheShells",
-     .args = slash_c("echo x 2>/dev/null > klein.txt"),
+     .args = slash_c("printf 'x\\n' 2>/dev/null > klein.txt"),
      .after = {{"klein.txt", "x\n"}}},
     {.title = "BatchParametersAndAtSignFirst",
      .files = {{"T.BAT", crlf({"@test \"%1\" = eins && echo gleich %%1"})}},
@@ -361,10 +363,10 @@ const Case kDosReadings[] = {
     {.title = "ANameGluedTheDosWay", .args = slash_c("echo.$HOME; ok"), .rows = {"$HOME; ok", ""}},
     {.title = "OneAsAFileDescriptor", .args = slash_c("echo 1>eins.txt"), .after = {{"EINS.TXT", "1\r\n"}}},
     {.title = "ARemark", .args = slash_c("rem a; b && c > rem.txt"), .rows = {""}, .gone = {"rem.txt"}},
-    {.title = "CdTakesOnePathAndIgnoresTheRest",
-     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd sub && echo nie", "cd"})}},
+    {.title = "ACdWithShellSyntaxRunsWholeInTheShell",
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd Sub && echo drin", "cd"})}},
      .args = slash_c("t"),
-     .rows = {"C:\\Sub", ""}},
+     .rows = {"drin", "C:\\Sub", ""}},
     {.title = "TheCommandOfADosIfIsALineOfItsOwn",
      .files = {{"da.txt", ""}},
      .args = slash_c("if exist da.txt false || echo oder"),
@@ -393,13 +395,14 @@ const Case kLineKinds[] = {
      .gone = {"pwned"}},
     {.title = "ARemarkWithASubstitution", .args = slash_c("rem $(touch pwned) > rem.txt"), .rows = {""},
      .gone = {"pwned", "rem.txt"}},
-    // A cd line is DOS's whatever follows it (today's reading of a cd line
-    // with shell syntax).
+    // A cd line with shell syntax is the shell's, chdir too; the directory
+    // its shell ended in is the current one afterwards.
     {.title = "ChdirWithASemicolon",
-     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "chdir sub; touch neu", "cd"})}},
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "chdir Sub; touch neu", "cd"})}},
      .args = slash_c("t"),
      .rows = {"C:\\Sub", ""},
-     .gone = {"neu", "Sub/neu"}},
+     .after = {{"Sub/neu", ""}},
+     .gone = {"neu"}},
     // A DOS if: exist, errorlevel, or no "then"; its command is read afresh.
     {.title = "AnIfWithoutThenRunsItsCommandAsAShellLine",
      .args = slash_c("if a==a echo ja; touch neu.txt"),
@@ -434,10 +437,10 @@ const Case kLineKinds[] = {
     {.title = "ATwoInsideAWordIsText", .args = slash_c("echo Seite2>liste.txt"), .rows = {""},
      .after = {{"LISTE.TXT", "Seite2\r\n"}}},
     {.title = "OutputOntoStandardError", .args = slash_c("echo fehler >&2"), .rows = {"fehler", ""}},
-    // Today's reading of "2>nul" behind an internal command: a shell line,
-    // whose shell makes the file nul.
+    // The redirections of the messages behind an internal command are the
+    // interpreter's: the line stays DOS's, and nul is the null device.
     {.title = "StandardErrorToNulBehindAnInternalCommand", .args = slash_c("del fehlt.txt 2>nul"), .rows = {""},
-     .after = {{"nul", "sh: 1: del: not found\n"}}, .exit_code = 127},
+     .gone = {"nul"}},
     // An & of its own, before a blank or at the end; one glued to a word is text.
     {.title = "ALoneAmpersandRunsBothCommands", .args = slash_c("echo eins & echo zwei & wait"),
      .shows = {"eins", "zwei"}, .hides = {"&"}},
@@ -503,9 +506,9 @@ const Case kCdPaths[] = {
      .args = slash_c("t"),
      .after = {{"Sub/DA.TXT", "hier\r\n"}, {"Sub/LISTE.TXT", "DA.TXT\nLISTE.TXT\nx\n"}}},
     {.title = "PathsThatNameNoDirectory",
-     .files = {{"T.BAT", crlf({"@echo off", "cd /nirgends/da", "cd $NICHT_GESETZT", "cd \"\""})}},
+     .files = {{"T.BAT", crlf({"@echo off", "cd /nirgends/da", "cd \"\""})}},
      .args = slash_c("t"),
-     .rows = {"Invalid directory", "Invalid directory", "Invalid directory", ""}},
+     .rows = {"Invalid directory", "Invalid directory", ""}},
     {.title = "OutsideTheDrive",
      .files = {{"T.BAT", crlf({"@echo off", "cd /", "cd"})}},
      .args = slash_c("t"),
