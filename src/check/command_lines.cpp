@@ -116,12 +116,15 @@ std::vector<std::string> command_line_warnings(const Line& read) {
                           " eine Datei namens nul; das Nullgerät heißt dort /dev/null");
     }
     if (!gets_options(line)) return out;
+    // A host command of a DOS line goes to the shell too, which reads its '#'.
+    bool goes_to_the_shell = kind == shell::LineKind::shell ||
+                             (kind == shell::LineKind::dos && shell::internal_command_of(text).empty());
     if (!read.cut && (line.size() == 79 || line.size() == 80))
         out.push_back(quoted(line) + ": " + std::to_string(line.size()) +
                       " Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an");
     if (ends_in_lone_ampersand(text))
         out.push_back(quoted(line) + ": Optionen aus dem Dialog landen hinter dem „&“ und laufen als Befehl für sich");
-    else if (kind == shell::LineKind::shell && has_comment(text))
+    else if (goes_to_the_shell && has_comment(text))
         out.push_back(quoted(line) + ": Optionen aus dem Dialog landen hinter dem „#“ und fallen als Kommentar weg");
     return out;
 }

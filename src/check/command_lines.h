@@ -13,8 +13,8 @@ namespace check {
 // DOS echo that shows its double quotes; a DOS redirection whose new file
 // gets an upper-case name; a line of 79 or 80 characters, to which no typed
 // options are appended (a longer one is cut, which has a warning of its
-// own); a lone '&' at its end or a " #" in a shell line, behind which typed
-// options would land; a redirection to "nul" in a shell line, which makes a
+// own); a lone '&' at its end, or a " #" in a line that goes to the shell,
+// behind which typed options would land; a redirection to "nul" in a shell line, which makes a
 // file of that name.
 std::vector<std::string> command_line_warnings(const Line& line);
 

@@ -86,6 +86,9 @@ std::optional<MessageRedirection> message_redirection_at(const std::string& text
     if (i < text.size() && text[i] == '&') return std::nullopt;
     std::string name;
     if (!take_name(text, i, name)) return std::nullopt;
+    // A name the shell would read otherwise ("nul;", "$HOME/x") makes it no
+    // DOS redirection.
+    if (name.find_first_of(";&()$`'\"") != std::string::npos) return std::nullopt;
     return MessageRedirection{append ? MessageRedirection::append_to_file : MessageRedirection::to_file, name, i - at};
 }
 

@@ -28,7 +28,9 @@ struct MessageRedirection {
     size_t length;     // in the text, the blanks before the name included
 };
 
-// The message redirection that starts at `at` in `text`, if one does.
+// The message redirection that starts at `at` in `text`, if one does; a
+// name holding what the shell reads otherwise (";&()$`'" and '"') makes
+// none.
 std::optional<MessageRedirection> message_redirection_at(const std::string& text, size_t at);
 
 // One command of a pipeline, its redirections taken out of its text.

@@ -25,12 +25,23 @@ std::string command_part(const std::string& line) {
     return text;
 }
 
-// A shell line of MENU2.BAT as the menu wrote it gets no batch parameters:
-// its '%' is the shell's, so a MENU.DAT line runs alike in both editions.
-// Every other batch line is read the DOS way, its kind decided after.
-bool is_menu2_shell_line(const std::string& batch_path, const std::string& line) {
-    return equals_nocase(pc::host_base_name(batch_path), "MENU2.BAT") &&
-           kind_of_line(command_part(line)) == LineKind::shell;
+// A line of MENU2.BAT that goes to the host as written gets no batch
+// parameters: its '%' is the host's, so that a MENU.DAT line runs alike in
+// both editions (`printf '%05d\n' 42`, `seq -f "%03g" 3`). That is a shell
+// line, or a DOS line whose first command is a host program: none of the
+// internal commands, no batch file, no PC program. Every other batch line
+// is read the DOS way, its kind decided after.
+bool is_menu2_host_line(const std::string& batch_path, const std::string& line) {
+    if (!equals_nocase(pc::host_base_name(batch_path), "MENU2.BAT")) return false;
+    std::string text = command_part(line);
+    switch (kind_of_line(text)) {
+        case LineKind::shell: return true;
+        case LineKind::dos: {
+            std::string word = first_word(text.substr(0, text.find('|')));
+            return internal_command_of(text).empty() && find_batch(word).empty() && !pc_program_place(text);
+        }
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -185,7 +196,7 @@ void Interpreter::run_batches() {
         note_menu2_start(top, line_start);
         in_batch_line_ = true;
         line_from_utf8_ = top.text.utf8;
-        if (is_menu2_shell_line(top.path, line)) {
+        if (is_menu2_host_line(top.path, line)) {
             execute(line, true);
         } else {
             // What the FEh of the line and of its parameters stand for stays

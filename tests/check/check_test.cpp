@@ -32,6 +32,9 @@ struct Fixture {
     Lines expected;  // menu.hlp is there in every case
 };
 
+// A command line of 79 characters: the options rule appends no typed options.
+const std::string k79 = "rsync -a --delete /home/nutzer/projekte/ /media/sicherung/projekte/ --exclude=x";
+
 const std::string k90 = "rm -rf /tmp/alte/sachen/sehr/tief/unten/im/baum/wo/keiner/hinsieht/und/noch/tiefer/x/*";
 
 const Fixture kFixtures[] = {
@@ -133,6 +136,30 @@ const Fixture kFixtures[] = {
     {"UTF-8 with a character code page 437 holds only where a control code stands",
      crlf({"hauptmenu:", "Liste", "", "Liste:", "echo \xE2\x80\xA2 eins \xE2\x96\xA0 zwei"}),
      {"MENU.DAT:5: warning: „•“ (U+2022) steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■"}},
+    // Readings the rule cannot settle for a Linux user: one warning each,
+    // naming the line; near misses of each get none.
+    {"lines the menu reads otherwise than a Linux user may expect",
+     crlf({"hauptmenu:", "Lauf", "", "Lauf:", "echo \"Hallo\"", "ls -l > liste.txt", "type x 2>Fehler.txt", k79,
+           "viewer handbuch.pdf &", "ls -l # die Liste", "ls /x 2>nul; echo weiter", "ls /x >NUL.txt && echo y"}),
+     {"MENU.DAT:5: warning: „echo \"Hallo\"“: in einer DOS-Zeile zeigt echo die Anführungszeichen mit",
+      "MENU.DAT:6: warning: „ls -l > liste.txt“: als DOS-Umleitung macht „> liste.txt“ eine neue Datei „LISTE.TXT“ "
+      "(DOS schreibt neue Namen groß)",
+      "MENU.DAT:7: warning: „type x 2>Fehler.txt“: als DOS-Umleitung macht „2> Fehler.txt“ eine neue Datei "
+      "„FEHLER.TXT“ (DOS schreibt neue Namen groß)",
+      "MENU.DAT:8: warning: „" + k79 + "“: 79 Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
+      "MENU.DAT:9: warning: „viewer handbuch.pdf &“: Optionen aus dem Dialog landen hinter dem „&“ und laufen als "
+      "Befehl für sich",
+      "MENU.DAT:10: warning: „ls -l # die Liste“: Optionen aus dem Dialog landen hinter dem „#“ und fallen als "
+      "Kommentar weg",
+      "MENU.DAT:11: warning: „ls /x 2>nul; echo weiter“: in einer Shell-Zeile macht „2>nul“ eine Datei namens nul; "
+      "das Nullgerät heißt dort /dev/null",
+      "MENU.DAT:12: warning: „ls /x >NUL.txt && echo y“: in einer Shell-Zeile macht „>NUL.txt“ eine Datei namens nul; "
+      "das Nullgerät heißt dort /dev/null"}},
+    {"their near misses",
+     crlf({"hauptmenu:", "Lauf", "", "Lauf:", "echo \"a; b\"", "echo Hallo", "ls -l > LISTE.TXT", "ls > ~/liste.txt",
+           "ls > /tmp/l.txt", "ls > nul", "type x 2>nul", k79.substr(1), "cd ~/proj && make # " + k79.substr(30),
+           "true && false", "sleep 1 >&2", "echo 'a #b'; true", "ls /x 2>/dev/null; echo weiter", "echo Nr. #5"}),
+     {}},
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.what; }

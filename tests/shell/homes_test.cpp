@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/shell/menu_start.h"
 #include "tests/shell/scratch_fs.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
@@ -20,8 +21,6 @@ using testing_pc::write_file;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kPause = "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du";
 
 // Every path below `dir`, relative to it.
 std::set<std::string> tree(const std::string& dir) {
@@ -52,30 +51,6 @@ std::pair<int, int> bar_of(const std::string& screen) {
     }
     return {-1, -1};
 }
-
-// A terminal's start of `menu` in `home`: its own state directory, the
-// build's programs first on PATH (or a folder of stand-ins before them).
-Launch menu_in(const std::string& home, const std::string& runtime, const std::string& script,
-               const std::string& first_on_path = "") {
-    std::string path = std::string(MENU_BIN_DIR) + ":/usr/bin:/bin";
-    if (!first_on_path.empty()) path = first_on_path + ":" + path;
-    return Launch{"menu", {}, script, home, {{"PATH", path}, {"XDG_RUNTIME_DIR", runtime}}};
-}
-
-// MENU.BAT as built, with the edition `edition` named in it and the line
-// `after_del` (with its CR LF) put behind the deletion of the old MENU2.BAT.
-void start_procedure(const std::string& dir, const char* edition, const std::string& after_del = "") {
-    std::string bat = read_file_or_missing(std::string(MENU_BIN_DIR) + "/MENU.BAT");
-    const std::string del = "if exist menu2.bat del menu2.bat\r\n";
-    size_t at = bat.find(del);
-    if (at != std::string::npos) bat.insert(at + del.size(), after_del);
-    at = bat.find("\r\nmenuneu ");
-    if (at != std::string::npos) bat.replace(at + 2, 7, edition);
-    write_file(dir + "/MENU.BAT", bat);
-}
-
-// A start procedure for the resident edition.
-void resident_start_procedure(const std::string& dir) { start_procedure(dir, "menures"); }
 
 const std::string kCycle = "wait 10\nkey Down Down Enter\nwait 40\ndump halteda\nkey x\nwait 20\ndump restored\nkey Esc\n";
 

@@ -35,7 +35,7 @@ struct Case {
     std::vector<File> after = {};        // files and their contents afterwards
     std::vector<std::string> gone = {};  // names that no file has afterwards, in any case
     int exit_code = 0;
-    std::map<std::string, std::string> env = {};  // "$ROOT" stands for the drive's root here, in args and in files
+    std::map<std::string, std::string> env = {};  // "$ROOT" stands for the drive's root here, in args, files and screens
     std::vector<std::string> at_wait = {};  // first rows of the screen dumped as "waiting"
 };
 
@@ -85,9 +85,10 @@ TEST_P(Interpreter, Runs) {
     std::string screen = testing_pc::last_screen(r.dumps);
     std::vector<std::string> rows = rows_of(screen);
     ASSERT_EQ(rows.size(), 25u) << r.dumps << r.err;
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i], c.rows[i]) << "row " << i << "\n" << screen;
-    for (const std::string& s : c.shows) EXPECT_NE(screen.find(s), std::string::npos) << s << "\n" << screen;
-    for (const std::string& s : c.hides) EXPECT_EQ(screen.find(s), std::string::npos) << s << "\n" << screen;
+    auto here = [&](const std::string& text) { return replace_root(text, root.path()); };
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i], here(c.rows[i])) << "row " << i << "\n" << screen;
+    for (const std::string& s : c.shows) EXPECT_NE(screen.find(here(s)), std::string::npos) << s << "\n" << screen;
+    for (const std::string& s : c.hides) EXPECT_EQ(screen.find(here(s)), std::string::npos) << s << "\n" << screen;
     for (const File& f : c.after)
         EXPECT_EQ(read_file_or_missing(root.file(f.name)), replace_root(f.content, root.path())) << f.name;
     for (const std::string& g : c.gone) EXPECT_FALSE(exists_in_any_case(root.path(), g)) << g;
@@ -441,6 +442,12 @@ const Case kLineKinds[] = {
     // interpreter's: the line stays DOS's, and nul is the null device.
     {.title = "StandardErrorToNulBehindAnInternalCommand", .args = slash_c("del fehlt.txt 2>nul"), .rows = {""},
      .gone = {"nul"}},
+    // Behind a host command, or with other shell syntax, it is the shell's
+    // again, which makes a file nul.
+    {.title = "StandardErrorToNulBehindAHostCommand", .args = slash_c("ls /nirgends 2>nul"), .rows = {""},
+     .after = {{"nul", "ls: cannot access '/nirgends': No such file or directory\n"}}, .exit_code = 2},
+    {.title = "StandardErrorToNulWithASemicolon", .args = slash_c("type fehlt.txt 2>nul; echo x"),
+     .rows = {"fehlt.txt: not found", "x", ""}, .after = {{"nul", ""}}},
     // An & of its own, before a blank or at the end; one glued to a word is text.
     {.title = "ALoneAmpersandRunsBothCommands", .args = slash_c("echo eins & echo zwei & wait"),
      .shows = {"eins", "zwei"}, .hides = {"&"}},
@@ -513,6 +520,148 @@ const Case kCdPaths[] = {
      .files = {{"T.BAT", crlf({"@echo off", "cd /", "cd"})}},
      .args = slash_c("t"),
      .rows = {"Current directory is outside drive C:", ""}},
+};
+
+// Eight folders of nine letters: their DOS path is too long for DOS.
+const std::string kDeep = "verzeich1/verzeich2/verzeich3/verzeich4/verzeich5/verzeich6/verzeich7/verzeich8";
+
+// A host line leaves what it would in a shell script: the directory its
+// shell ended in, the variables it exported or unset, for the lines after it
+// in the same interpreter (here one batch file). What it does not change:
+// the line's $0, its status, its own EXIT trap, the machine's names.
+const Case kCdAndExports[] = {
+    {.title = "ACdInASemicolonList",
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "cd Sub; ls > liste.txt", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"C:\\Sub", ""},
+     .after = {{"Sub/liste.txt", "liste.txt\nx\n"}}},
+    {.title = "AFailedCdInAShellLineKeepsTheDirectory",
+     .files = {{"T.BAT", crlf({"@echo off", "cd Fehlt || echo nicht da", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"sh: 1: cd: can't cd to Fehlt", "nicht da", "C:\\", ""}},
+    {.title = "AQuotedPathWithABlankOrExit",
+     .files = {{"a b/x", ""},
+               {"T.BAT", crlf({"@echo off", "cd \"$HOME/fehlt\" || exit", "if errorlevel 2 echo zwei", "cd",
+                              "cd \"$HOME/a b\" || exit", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"sh: 1: cd: can't cd to $ROOT/fehlt", "zwei", "C:\\", "C:\\AB~1", ""},
+     .env = {{"HOME", "$ROOT"}}},
+    // An exported variable stays exported: a new value is handed on too. A
+    // variable the line does not export lasts for the line.
+    {.title = "ExportThenALineUsingIt",
+     .files = {{"T.BAT", crlf({"@echo off", "export FOO=eins", "echo \"FOO ist $FOO\"", "FOO=zwei; BAR=drei",
+                              "echo \"FOO ist $FOO, BAR ist [$BAR]\""})}},
+     .args = slash_c("t"),
+     .rows = {"FOO ist eins", "FOO ist zwei, BAR ist []", ""}},
+    {.title = "UnsetRemovesAVariableForTheLinesAfter",
+     .files = {{"T.BAT", crlf({"@echo off", "echo \"[${WEG-weg}]\"", "unset WEG", "echo \"[${WEG-weg}]\""})}},
+     .args = slash_c("t"),
+     .rows = {"[da]", "[weg]", ""},
+     .env = {{"WEG", "da"}}},
+    {.title = "ThePcProgramsAfterItGetTheExports",
+     .files = {{"T.BAT", crlf({"@echo off", "export EIGEN=ja", "unset WEG", "pc_probe env EIGEN WEG"})}},
+     .args = slash_c("t"),
+     .rows = {"EIGEN=ja", "WEG unset", ""},
+     .env = {{"WEG", "da"}}},
+    {.title = "TheMachinesNamesAreNeverTakenOver",
+     .files = {{"T.BAT", crlf({"@echo off",
+                              "export COMSPEC=/bin/false PC_ROOT=/ PC_EIGEN=1 TERM=dumb COLUMNS=10 EIGEN=ja",
+                              "pc_probe env COMSPEC PC_ROOT PC_EIGEN TERM COLUMNS EIGEN"})}},
+     .args = slash_c("t"),
+     .shows = {"PC_ROOT=$ROOT", "PC_EIGEN unset", "TERM=vt220", "COLUMNS unset", "EIGEN=ja"},
+     .hides = {"COMSPEC=/bin/false", "COMSPEC unset"},
+     .env = {{"TERM", "vt220"}}},
+    {.title = "TheLineKeepsItsZeroAndItsStatus",
+     .files = {{"Sub/x", ""},
+               {"T.BAT", crlf({"@echo off", "echo \"$0\" $#", "cd Sub; exit 3", "if errorlevel 3 echo drei", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"sh 0", "drei", "C:\\Sub", ""},
+     .exit_code = 3},
+    // Its own EXIT trap runs as written, with the line's status; a line that
+    // names `trap` is given no report, so it hands nothing back.
+    {.title = "TheLinesOwnExitTrapRunsAsWritten",
+     .files = {{"Sub/x", ""}, {"T.BAT", crlf({"@echo off", "trap 'echo Ende $?' EXIT; cd Sub; false", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"Ende 1", "C:\\", ""},
+     .exit_code = 1},
+    {.title = "ALineEndedByExecOrASignalLeavesNothing",
+     .files = {{"Sub/x", ""},
+               {"T.BAT", crlf({"@echo off", "export EINS=1; cd Sub; exec true", "export ZWEI=2; cd Sub; kill -TERM $$",
+                              "if errorlevel 143 echo beendet", "echo \"[$EINS][$ZWEI]\"", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"beendet", "[][]", "C:\\", ""}},
+    // set -e ends the shell normally: what it did up to there is handed on.
+    // Nothing of the report shows in the trace of -x, and the line's own
+    // functions, aliases, -C and PATH do not stand in for its programs.
+    {.title = "TheLinesOptionsFunctionsAndAliasesDoNotDisturbTheReport",
+     .files = {{"Sub/x", ""},
+               {"T.BAT", crlf({"@echo off", "set -ex; cd Sub; false; echo nie", "if errorlevel 1 echo eins", "cd",
+                              "pwd() { echo falsch; }; alias set=false env=false; set -C; PATH=/fehlt; cd ..; export A=1",
+                              "echo \"[$A]\"", "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"+ cd Sub", "+ false", "eins", "C:\\Sub", "[1]", "C:\\", ""},
+     .hides = {"nie", "env", "pwd"}},
+    {.title = "ADirectoryTooDeepForDosKeepsTheOldOne",
+     .files = {{kDeep + "/x", ""},
+               {"T.BAT", crlf({"@echo off", "cd " + kDeep + " && pwd > wo.txt", "cd", "cd " + kDeep, "cd"})}},
+     .args = slash_c("t"),
+     .rows = {"Invalid directory", "C:\\", "Invalid directory", "C:\\", ""},
+     .after = {{kDeep + "/wo.txt", "$ROOT/" + kDeep + "\n"}}},
+    {.title = "ADirectoryOutsideTheDriveIsEntered",
+     .files = {{"T.BAT", crlf({"@echo off", "cd / && true", "cd", "pwd"})}},
+     .args = slash_c("t"),
+     .rows = {"Current directory is outside drive C:", "/", ""}},
+};
+
+// A file in UTF-8 with a byte order mark, characters code page 437 has and
+// lacks, and text behind a Ctrl-Z.
+const std::string kUtf8Text = "\xEF\xBB\xBF" "Gr\xC3\xB6\xC3\x9F" "e 5 \xE2\x82\xAC \xE2\x80\x9Eja\xE2\x80\x9C\r\nZeile 2\r\n";
+
+// Lines that mix DOS's world and the shell's.
+const Case kMixedLines[] = {
+    // MENU2.BAT's lines for the host keep their '%'; its DOS lines do not.
+    {.title = "PercentSignsOfMenu2BatsHostLines",
+     .files = {{"MENU2.BAT", crlf({"@echo off", "printf '%05d|%%\\n' 42", "seq -f \"%03g\" 1 2", "echo 100%% %0"})}},
+     .args = slash_c("menu2"),
+     .rows = {"00042|%", "001", "002", "100% menu2", ""}},
+    {.title = "PercentSignsOfAUsersBatchFile",
+     .files = {{"T.BAT", crlf({"@echo off", "printf '[%1] 100%%%%\\n'", "seq -f \"%1%%03g\" 1 1"})}},
+     .args = slash_c("t x"),
+     .rows = {"[x] 100%", "x001", ""}},
+    {.title = "AnInternalCommandsMessagesRedirected",
+     .files = {{"Sub/x", ""}, {"da.txt", "da\r\n"},
+               {"T.BAT", crlf({"@echo off", "type fehlt.txt 2>nul", "del *.tmp 2>nul", "type fehlt.txt >nul 2>&1",
+                              "type fehlt.txt 2>NUL.TXT", "type fehlt.txt 2>sub\\nul", "type fehlt.txt 2>fehler.txt",
+                              "del fehlt.txt 2>>fehler.txt", "echo auf den Schirm >&2", "type da.txt 2>&1 >nul",
+                              "type da.txt >drin.txt 2>&1"})}},
+     .args = slash_c("t"),
+     .rows = {"auf den Schirm", ""},
+     .after = {{"FEHLER.TXT", "File not found - fehlt.txt\r\nFile not found\r\n"}, {"DRIN.TXT", "da\r\n"}},
+     .gone = {"nul", "nul.txt", "Sub/nul"}},
+    {.title = "APcProgramBeforeAShellBuiltinOfItsName",
+     .files = {{"liste.txt", "b\r\na\r\n"},
+               {"T.BAT", crlf({"@echo off", "command /C echo x > vc.txt", "command /C sort < liste.txt > s.txt",
+                              "command -v ls && echo da"})}},
+     .args = slash_c("t"),
+     .rows = {"/usr/bin/ls", "da", ""},
+     .after = {{"VC.TXT", "x\r\n"}, {"S.TXT", "a\r\nb\r\n"}}},
+    {.title = "TypeGivesFilesPipesAndProgramsTheBytes",
+     .files = {{"u.txt", kUtf8Text + "\x1A" "danach"}},
+     .args = slash_c("type u.txt > kopie.txt"),
+     .after = {{"KOPIE.TXT", kUtf8Text}}},
+    {.title = "TypeIntoAHostProgram",
+     .files = {{"u.txt", kUtf8Text}},
+     .args = slash_c("type u.txt | grep -c Gr\x94\xE1" "e"),
+     .rows = {"1", ""}},
+    {.title = "TheScreenShowsTheCodePage437View",
+     .files = {{"u.txt", kUtf8Text}, {"T.BAT", crlf({"@echo off", "type u.txt", "type u.txt |more"})}},
+     .args = slash_c("t"),
+     .rows = {"Gr\u00f6\u00dfe 5 \u25a0 \u25a0ja\u25a0", "Zeile 2", "Gr\u00f6\u00dfe 5 \u25a0 \u25a0ja\u25a0", "Zeile 2", ""}},
+    {.title = "EchoOfAUtf8BatchFilesLineWritesItsUtf8",
+     .files = {{"U.BAT", "@echo off\r\necho Gr\u00f6\u00dfe > u.txt\r\necho Gr\u00f6\u00dfe | cat > p.txt\r\n"},
+               {"C.BAT", "@echo off\r\necho Gr\x94\xE1" "e > c.txt\r\n"}, {"T.BAT", crlf({"@call u", "@call c"})}},
+     .args = slash_c("t"),
+     .after = {{"U.TXT", "Gr\u00f6\u00dfe\r\n"}, {"P.TXT", "Gr\u00f6\u00dfe\r\n"}, {"C.TXT", "Gr\x94\xE1" "e\r\n"}}},
 };
 
 const Case kDevicesAndNewNames[] = {
@@ -729,6 +878,8 @@ INSTANTIATE_TEST_SUITE_P(ShellLines, Interpreter, ::testing::ValuesIn(kShellLine
 INSTANTIATE_TEST_SUITE_P(DosReadings, Interpreter, ::testing::ValuesIn(kDosReadings), title);
 INSTANTIATE_TEST_SUITE_P(LineKinds, Interpreter, ::testing::ValuesIn(kLineKinds), title);
 INSTANTIATE_TEST_SUITE_P(CdPaths, Interpreter, ::testing::ValuesIn(kCdPaths), title);
+INSTANTIATE_TEST_SUITE_P(CdAndExports, Interpreter, ::testing::ValuesIn(kCdAndExports), title);
+INSTANTIATE_TEST_SUITE_P(MixedLines, Interpreter, ::testing::ValuesIn(kMixedLines), title);
 INSTANTIATE_TEST_SUITE_P(DevicesAndNewNames, Interpreter, ::testing::ValuesIn(kDevicesAndNewNames), title);
 INSTANTIATE_TEST_SUITE_P(DosPipes, Interpreter, ::testing::ValuesIn(kDosPipes), title);
 INSTANTIATE_TEST_SUITE_P(ControlKeys, Interpreter, ::testing::ValuesIn(kControlKeys), title);

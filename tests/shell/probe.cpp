@@ -12,6 +12,8 @@
 //   block NAME    puts a directory where this PC's own copy of the current
 //                 directory's hand-over file NAME goes: no new text of it
 //                 can be renamed into place
+//   env NAME...   writes "NAME=value" (or "NAME unset") for each, as this
+//                 program's environment has them
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -67,6 +69,11 @@ int dosmain(int argc, char** argv) {
     } else if (verb == "block" && argc > 2) {
         std::string own = pc::own_copy_to_write(".", argv[2]);
         if (own.empty() || mkdir(own.c_str(), 0700) != 0) return 2;
+    } else if (verb == "env") {
+        for (int i = 2; i < argc; ++i) {
+            const char* v = std::getenv(argv[i]);
+            line(std::string(argv[i]) + (v ? "=" + std::string(v) : " unset"));
+        }
     } else if (verb == "key") {
         line("key=" + std::to_string(keyb()));
     } else {

@@ -71,6 +71,48 @@ TEST(CommandLine, PipesAndRedirections) {
     }
 }
 
+// Where a command's messages go, in the order the redirections stand; a 2
+// inside a word is text, and ">&" with anything but 2 is no DOS redirection.
+TEST(CommandLine, RedirectionsOfTheMessages) {
+    struct Case {
+        const char* line;
+        const char* text;
+        const char* out;
+        const char* err;
+        bool err_append, err_to_out, out_to_err;
+    } cases[] = {
+        {"type x 2>nul", "type x", "", "nul", false, false, false},
+        {"type x 2> fehler.txt", "type x", "", "fehler.txt", false, false, false},
+        {"del x 2>>log.txt", "del x", "", "log.txt", true, false, false},
+        {"type x >nul 2>&1", "type x", "nul", "", false, true, false},
+        {"type x 2>&1 >nul", "type x", "nul", "", false, false, false},
+        {"echo x >&2", "echo x", "", "", false, false, true},
+        {"echo x 2>f.txt >&2", "echo x", "", "f.txt", false, false, true},
+        {"echo x >&2 > f.txt", "echo x", "f.txt", "", false, false, false},
+        {"echo Seite2>x.txt", "echo Seite2", "x.txt", "", false, false, false},
+        {"echo \"2>nul\"", "echo \"2>nul\"", "", "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<shell::Stage> stages;
+        ASSERT_TRUE(shell::split_pipeline(c.line, stages)) << c.line;
+        ASSERT_EQ(stages.size(), 1u) << c.line;
+        const shell::Redirection& r = stages[0].redirection;
+        EXPECT_EQ(stages[0].text, c.text) << c.line;
+        EXPECT_EQ(r.out, c.out) << c.line;
+        EXPECT_EQ(r.err, c.err) << c.line;
+        EXPECT_EQ(r.err_append, c.err_append) << c.line;
+        EXPECT_EQ(r.err_to_out, c.err_to_out) << c.line;
+        EXPECT_EQ(r.out_to_err, c.out_to_err) << c.line;
+    }
+    for (const char* bad : {"echo x 2>", "echo x >&1", "echo x 2>&3"}) {
+        std::vector<shell::Stage> stages;
+        EXPECT_FALSE(shell::split_pipeline(bad, stages)) << bad;
+    }
+    // A name the shell reads otherwise is none of DOS's.
+    for (const char* shells : {"2>nul;", "2>$HOME/f", "2>`x`", "2>&3"})
+        EXPECT_FALSE(shell::message_redirection_at(shells, 0)) << shells;
+}
+
 TEST(CommandLine, BatchParameters) {
     std::vector<std::string> params{"menu", "option", "zwei"};
     EXPECT_EQ(shell::substitute_parameters("[%0] [%1] [%2] [%3] [%9]", params), "[menu] [option] [zwei] [] []");
