@@ -34,12 +34,13 @@ bool names_trap(const std::string& line) {
 // an error that ends a script): `env -0` writes the exported variables, each
 // ended by a NUL, then `pwd -P` the directory and a line feed, into the
 // report file, opened through /proc so that no command of the line inherits
-// a descriptor of it. In the braces the line's -e and -x are off, its -C
-// overruled by ">|", and the messages go nowhere; the shell's exit status
-// stays what it was, since the trap does not call exit. A backslash keeps
-// the line's aliases away from `set`.
+// a descriptor of it. In the braces the line's -e is off, so that a failed
+// report cannot end the shell with a status of its own; its -C is overruled
+// by ">|", and the messages go nowhere, the trace of -x too. The shell's exit
+// status stays what it was, since the trap does not call exit. A backslash
+// keeps the line's aliases away from `set`.
 std::string trap_for(const std::string& report_path) {
-    return std::string("trap '{ \\set +ex; { \\") + kEnv + " -0 && \\" + kPwd + " -P; } >|" + report_path +
+    return std::string("trap '{ \\set +e; { \\") + kEnv + " -0 && \\" + kPwd + " -P; } >|" + report_path +
            "; } 2>/dev/null' EXIT; ";
 }
 
