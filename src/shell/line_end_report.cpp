@@ -20,6 +20,14 @@ constexpr char kPwd[] = "/bin/pwd";
 
 bool is_word_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '/'; }
 
+// A restricted session (the launcher's PC_RESTRICTED) takes nothing back: a
+// program there that can write files could write a report of its own while a
+// line runs, and choose the directory and PATH of the lines after it.
+bool restricted_session() {
+    const char* v = std::getenv("PC_RESTRICTED");
+    return v && *v && std::string(v) != "0";
+}
+
 // Whether the line may set, list or depend on traps: the word `trap` anywhere.
 bool names_trap(const std::string& line) {
     for (size_t at = line.find("trap"); at != std::string::npos; at = line.find("trap", at + 1)) {
@@ -103,7 +111,7 @@ bool is_machine_variable(const std::string& name) {
 
 LineEndReport::LineEndReport(const std::string& host_line, std::vector<std::string> environment)
     : text_(host_line), given_(std::move(environment)) {
-    if (names_trap(host_line) || access(kEnv, X_OK) != 0 || access(kPwd, X_OK) != 0) return;
+    if (restricted_session() || names_trap(host_line) || access(kEnv, X_OK) != 0 || access(kPwd, X_OK) != 0) return;
     fd_ = memfd_create("shell-line-end", MFD_CLOEXEC);
     if (fd_ < 0) return;
     text_ = trap_for("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_)) + host_line;

@@ -23,7 +23,8 @@ public:
 
     // What to hand to /bin/sh -c: the trap and the line, or the line alone
     // where no report can be had without the line seeing it (the line names
-    // `trap`) or at all (no file for it, no env or pwd program).
+    // `trap`), or at all (no file for it, no env or pwd program), or where
+    // none may be taken (a restricted session).
     const std::string& shell_text() const { return text_; }
 
     // After the shell has ended: a complete report makes its directory the
