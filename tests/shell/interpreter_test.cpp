@@ -682,10 +682,10 @@ const Case kMixedLines[] = {
      .rows = {"Gr\u00f6\u00dfe 5 \u25a0 \u25a0ja\u25a0", "Zeile 2", "Gr\u00f6\u00dfe 5 \u25a0 \u25a0ja\u25a0", "Zeile 2",
               "Men\u00fc \u2500\u2500", ""}},
     {.title = "EchoOfAUtf8BatchFilesLineWritesItsUtf8",
-     .files = {{"U.BAT", "@echo off\r\necho Gr\u00f6\u00dfe > u.txt\r\necho Gr\u00f6\u00dfe | cat > p.txt\r\n"},
+     .files = {{"U.BAT", "@echo off\r\necho Gr\u00f6\u00dfe 5 \u20ac > u.txt\r\necho Gr\u00f6\u00dfe | cat > p.txt\r\n"},
                {"C.BAT", "@echo off\r\necho Gr\x94\xE1" "e > c.txt\r\n"}, {"T.BAT", crlf({"@call u", "@call c"})}},
      .args = slash_c("t"),
-     .after = {{"U.TXT", "Gr\u00f6\u00dfe\r\n"}, {"P.TXT", "Gr\u00f6\u00dfe\r\n"}, {"C.TXT", "Gr\x94\xE1" "e\r\n"}}},
+     .after = {{"U.TXT", "Gr\u00f6\u00dfe 5 \u20ac\r\n"}, {"P.TXT", "Gr\u00f6\u00dfe\r\n"}, {"C.TXT", "Gr\x94\xE1" "e\r\n"}}},
 };
 
 const Case kDevicesAndNewNames[] = {
