@@ -2,6 +2,7 @@
 
 #include "check/menudat_lines.h"
 #include "check/walk.h"
+#include "language/texts.h"
 #include "pc/dos/directories.h"
 #include "shell/command_line.h"
 #include "shell/line_kind.h"
@@ -49,8 +50,9 @@ void new_upper_case_files(const std::string& text, const std::string& line, std:
                 continue;
             pc::split_dos_path(t.name, dir, last);
             if (!has_lower_case(last)) continue;
-            out.push_back(quoted(line) + ": als DOS-Umleitung macht " + quoted(std::string(t.op) + " " + t.name) +
-                          " eine neue Datei " + quoted(upper_case(last)) + " (DOS schreibt neue Namen groß)");
+            out.push_back(language::tr("„{1}“: als DOS-Umleitung macht „{2}“ eine neue Datei „{3}“ (DOS schreibt neue "
+                                       "Namen groß)",
+                                       {utf8_of(line), utf8_of(std::string(t.op) + " " + t.name), utf8_of(upper_case(last))}));
             return;
         }
     }
@@ -106,26 +108,29 @@ std::vector<std::string> command_line_warnings(const Line& read) {
     if (kind == shell::LineKind::nothing) return out;
     if (kind == shell::LineKind::dos) {
         if (shell::internal_command_of(text) == "echo" && text.find('"') != std::string::npos)
-            out.push_back(quoted(line) + ": in einer DOS-Zeile zeigt echo die Anführungszeichen mit");
+            out.push_back(language::tr("„{1}“: in einer DOS-Zeile zeigt echo die Anführungszeichen mit", {utf8_of(line)}));
         new_upper_case_files(text, line, out);
     }
     if (kind == shell::LineKind::shell) {
         std::string nul = redirection_to_nul(text);
         if (!nul.empty())
-            out.push_back(quoted(line) + ": in einer Shell-Zeile macht " + quoted(nul) +
-                          " eine Datei namens nul; das Nullgerät heißt dort /dev/null");
+            out.push_back(language::tr("„{1}“: in einer Shell-Zeile macht „{2}“ eine Datei namens nul; das Nullgerät "
+                                       "heißt dort /dev/null",
+                                       {utf8_of(line), utf8_of(nul)}));
     }
     if (!gets_options(line)) return out;
     // A host command of a DOS line goes to the shell too, which reads its '#'.
     bool goes_to_the_shell = kind == shell::LineKind::shell ||
                              (kind == shell::LineKind::dos && shell::internal_command_of(text).empty());
     if (!read.cut && (line.size() == 79 || line.size() == 80))
-        out.push_back(quoted(line) + ": " + std::to_string(line.size()) +
-                      " Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an");
+        out.push_back(language::tr("„{1}“: {2} Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
+                                   {utf8_of(line), std::to_string(line.size())}));
     if (ends_in_lone_ampersand(text))
-        out.push_back(quoted(line) + ": Optionen aus dem Dialog landen hinter dem „&“ und laufen als Befehl für sich");
+        out.push_back(language::tr("„{1}“: Optionen aus dem Dialog landen hinter dem „&“ und laufen als Befehl für sich",
+                                   {utf8_of(line)}));
     else if (goes_to_the_shell && has_comment(text))
-        out.push_back(quoted(line) + ": Optionen aus dem Dialog landen hinter dem „#“ und fallen als Kommentar weg");
+        out.push_back(language::tr("„{1}“: Optionen aus dem Dialog landen hinter dem „#“ und fallen als Kommentar weg",
+                                   {utf8_of(line)}));
     return out;
 }
 
