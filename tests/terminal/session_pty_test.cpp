@@ -46,6 +46,19 @@ std::string name_of(Edition e, Who w, Moment m) {
 
 class MenuAtAPty {
 protected:
+    // A test that ends early leaves nothing stopped: what it stopped goes on
+    // and ends with the terminal's hang-up.
+    ~MenuAtAPty() {
+        for (pid_t p : stopped_) kill(p, SIGCONT);
+    }
+    // Stops `pid` with `sig` (SIGSTOP, SIGTSTP), also its whole process
+    // group for a stop that reaches the group.
+    void stop(pid_t pid, int sig) {
+        stopped_.push_back(pid);
+        stopped_.push_back(-getpgid(pid));
+        kill(pid, sig);
+    }
+
     // The shell here is `sh -c`: it notes the modes before `menu` starts and
     // the moment it has ended, as an interactive shell takes them over then,
     // and marks where its own output would begin.
@@ -168,6 +181,7 @@ protected:
     testing_pc::TempDir home;
     std::unique_ptr<PtySession> session;
     Edition edition_ = Edition::restarting;
+    std::vector<pid_t> stopped_;
 };
 
 // The state letter of /proc/PID/stat (R, S, T, Z...), 0 when it is gone.
@@ -256,7 +270,7 @@ TEST_F(SlowOrphan, MenuEndsAfterTheProgramsBelowTheKilledInterpreter) {
     pid_t menu = find(Who::menu), interpreter = find(Who::interpreter);
     ASSERT_GT(menu, 0);
     ASSERT_GT(interpreter, 0);
-    kill(menu, SIGSTOP);
+    stop(menu, SIGSTOP);
     kill(interpreter, SIGKILL);
     session->read_for(300ms);
     kill(menu, SIGCONT);
@@ -275,7 +289,7 @@ TEST_F(SlowOrphan, TheInterpreterGoesOnAfterTheProgramsBelowTheKilledMenu) {
     reach(Moment::host_command);
     pid_t menu = find(Who::menu), below = interpreter_below(menu);
     ASSERT_GT(below, 0) << "no interpreter runs the menu's command";
-    kill(below, SIGSTOP);
+    stop(below, SIGSTOP);
     kill(menu, SIGKILL);
     session->read_for(300ms);
     kill(below, SIGCONT);
@@ -297,7 +311,7 @@ TEST_F(SlowOrphan, OneContinuedAfterTheSessionEndedTakesNothing) {
     std::vector<pid_t> chain = descendants(session->pid());
     pid_t menu = find(Who::menu), below = interpreter_below(menu);
     ASSERT_GT(below, 0) << "no interpreter runs the menu's command";
-    kill(below, SIGSTOP);
+    stop(below, SIGSTOP);
     kill(find(Who::launcher), SIGKILL);
     session->read_for(300ms);
     size_t mark = session->output().size();
@@ -343,7 +357,7 @@ TEST_P(SessionStop, TheShellHasItsModesWhileStoppedAndTheScreenComesBackOnContin
     pid_t launcher = find(Who::launcher), target = find(row.stopped);
     ASSERT_GT(target, 0);
     size_t mark = session->output().size();
-    ASSERT_EQ(kill(target, SIGTSTP), 0);
+    stop(target, SIGTSTP);
     EXPECT_TRUE(wait_until([&] { return all_in_state(job_pids, true); }, 2s)) << "not every program stopped";
     session->read_until_quiet(200ms, 2s);
     std::string stopping = session->output().substr(mark);
