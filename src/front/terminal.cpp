@@ -331,9 +331,14 @@ private:
     }
 
     // Nothing is drawn by a program whose parent is gone: by then the shell
-    // may have the terminal.
+    // may have the terminal. Nor once an orphan above this program gave the
+    // terminal back (no owner is left): its end reaches this one soon, and
+    // only a program that resumes after its child takes the terminal again.
     void draw() {
-        if (!abandoning_ && pc::parent_gone()) hang_up();
+        if (!abandoning_) {
+            if (pc::parent_gone()) hang_up();
+            if (given_back_above()) return;
+        }
         last_frame_ = Clock::now();
         TerminalState& t = term();
         std::string out;
@@ -433,6 +438,8 @@ private:
         }
     }
 
+    bool given_back_above() { return __atomic_load_n(&term().owners, __ATOMIC_SEQ_CST) == 0; }
+
     size_t held_keys() { return pc::within(term().held_count, kHeldCountBound); }
 
     // The terminal is read only as far as there is room for its keys.
@@ -447,8 +454,10 @@ private:
     void act_on_continue_and_resize() {
         if (tty::take_continue()) {  // after a stop someone else may have had the terminal
             if (pc::parent_gone()) hang_up();  // an orphan continued takes nothing again
-            take_again();
-            term().valid = 0;
+            if (!given_back_above()) {
+                take_again();
+                term().valid = 0;
+            }
         }
         if (tty::take_resize()) {
             TermSize now = tty::size();

@@ -303,6 +303,38 @@ TEST_F(SlowOrphan, TheInterpreterGoesOnAfterTheProgramsBelowTheKilledMenu) {
     EXPECT_EQ(modes_when_menu_ended(), modes_before());
 }
 
+// The command `menu` is killed while the resident menu, held stopped, cannot
+// yet end: the interpreter below it, running a command, still has its parent.
+// Once the interpreter above gave the terminal back, it draws nothing more,
+// and continued after a stop of its own it takes nothing again.
+TEST_F(SlowOrphan, BelowOneStillEndingNothingTakesTheTerminalAgain) {
+    for (bool stopped_too : {false, true}) {
+        SCOPED_TRACE(stopped_too ? "the interpreter below stopped and continued" : "the interpreter below busy");
+        start(Edition::resident);
+        reach(Moment::host_command);
+        std::vector<pid_t> chain = descendants(session->pid());
+        pid_t menu = find(Who::menu), below = interpreter_below(menu);
+        ASSERT_GT(below, 0) << "no interpreter runs the menu's command";
+        if (stopped_too) stop(below, SIGSTOP);
+        stop(menu, SIGSTOP);
+        size_t mark = session->output().size();
+        kill(find(Who::launcher), SIGKILL);
+        session->read_for(300ms);
+        if (stopped_too) {
+            kill(below, SIGCONT);
+            session->read_for(300ms);
+        }
+        kill(menu, SIGCONT);
+        wait_until([&] { return running(chain).empty(); }, 2s);
+        EXPECT_EQ(running(chain), "");
+        wait_for_the_shell();
+        EXPECT_EQ(session->stty_all(), modes_before());
+        std::string after = session->output().substr(mark);
+        EXPECT_FALSE(frame_after_the_last_give_back(after)) << "drawn after the terminal was given back";
+        EXPECT_EQ(after.find(kMouseOn), std::string::npos) << "taken again";
+    }
+}
+
 // A busy orphan (an interpreter running a command) held stopped while the
 // session ends above it, and continued later: it takes the terminal no more.
 TEST_F(SlowOrphan, OneContinuedAfterTheSessionEndedTakesNothing) {
