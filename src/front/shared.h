@@ -41,6 +41,9 @@ struct TerminalState {
     uint16_t held_head;
     uint16_t held_count;
     pc::KeyCode held[kHeldKeys];
+    // The terminal shows the view over the rows kept above the screen this
+    // many rows up (front/terminal_view.h); 0: the live screen.
+    uint32_t view_back;
 };
 
 // Where the programs of the PC stand in the one replay script they share.
@@ -58,7 +61,7 @@ struct SharedBlock {
 };
 
 // A change to SharedBlock's layout takes a new version.
-constexpr uint16_t kSharedVersion = 3;
+constexpr uint16_t kSharedVersion = 4;
 static_assert(sizeof(SharedBlock) <= pc::kFrontendBlockBytes, "the state has no room for the front-ends' block");
 static_assert(alignof(SharedBlock) <= 8);
 static_assert(pc::kFrontendBlockBytes <= 0xFFFF, "the state counts the block's size in 16 bits");

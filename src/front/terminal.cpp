@@ -22,7 +22,9 @@
 #include "front/terminal_input.h"
 #include "front/terminal_final_picture.h"
 #include "front/terminal_modes.h"
+#include "front/terminal_scrollback.h"
 #include "front/terminal_tty.h"
+#include "front/terminal_view.h"
 #include "language/texts.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
@@ -35,6 +37,7 @@
 #include "pc/core/state_bounds.h"
 #include "pc/session/children.h"
 #include "pc/session/ending_signals.h"
+#include "pc/session/state_file.h"
 
 namespace front {
 namespace {
@@ -50,6 +53,7 @@ constexpr auto kTypedKeysInterval = std::chrono::milliseconds(1);
 // this soon after first reads and drops what still comes of that ESC's
 // sequence, so that it is not left for whoever reads next (the shell).
 constexpr auto kLateEscapeWindow = std::chrono::seconds(1);
+constexpr size_t kRowBytes = pc::kCols * 2;
 
 // Reports still on their way when the mouse is switched off are read and
 // dropped, so that they do not end up at the shell prompt.
@@ -71,7 +75,7 @@ Terminal* g_terminal = nullptr;
 
 class Terminal : public pc::Frontend {
 public:
-    explicit Terminal(const TermCaps& caps) : caps_(caps) {
+    explicit Terminal(const TermCaps& caps) : caps_(caps), scrollback_(pc::state_folder()) {
         other_keys_ = terminal_takes_other_keys();
         mouse_ = !pc::options().no_mouse;
         alternate_ = !options().no_alt_screen && !caps_.enter_alternate_screen.empty();
@@ -118,6 +122,28 @@ public:
         push_keys();
     }
 
+    // Rows that scroll off the top are kept for the view back over them. A
+    // view that is open stays on the rows it shows.
+    void rows_leaving_top(int rows) override {
+        if (!taken_) return;
+        const uint8_t* page = pc::active_page();
+        KeptRow row;
+        for (int r = 0; r < std::min(rows, pc::kRows); ++r) {
+            std::memcpy(row.cells, page + r * kRowBytes, kRowBytes);
+            scrollback_.keep(row);
+        }
+        if (term().view_back) term().view_back += uint32_t(rows);
+    }
+
+    // Both editions of the menu clear the screen when an entry's commands
+    // start and again before their frame comes back: what was kept of a
+    // run goes then.
+    void screen_cleared() override {
+        if (!taken_) return;
+        scrollback_.drop_all();
+        term().view_back = 0;
+    }
+
     void finish(int) override {
         if (!taken_) return;
         draw();
@@ -149,6 +175,7 @@ public:
         // A child killed outright did not count itself off.
         __atomic_store_n(&term().owners, owners_at_suspend_, __ATOMIC_SEQ_CST);
         tty::take_continue();  // a stop and continue meanwhile: this taking again serves it
+        scrollback_.forget_what_was_read();
         take_again();  // a child whose parent was gone gave the terminal up entirely
         draw();
     }
@@ -196,6 +223,7 @@ private:
             t.valid = 0;
             t.shape_set = 0;
             t.alternate = 0;
+            t.view_back = 0;
         }
         ++t.takeovers;
         taken_ = true;
@@ -351,16 +379,19 @@ private:
         } else {
             notice_shown_ = false;
             drop_replaced(shared().host, pc::active_page());
+            scrollback_.write_out();
             uint8_t cells[pc::kPageBytes];
-            pc::compose_screen(cells);
+            uint32_t back = view_shown();
+            if (back) compose_view(scrollback_, pc::active_page(), back, cells);
+            else pc::compose_screen(cells);
             const pc::VideoState& v = state_->video;
             PcPicture picture;
             picture.cells = cells;
-            picture.host = shared().host.cells;
+            picture.host = back ? nullptr : shared().host.cells;
             picture.mono = pc::mono_adapter();
             picture.cursor_row = v.cursor_row;
             picture.cursor_col = v.cursor_col;
-            picture.cursor_visible = pc::cursor_visible();
+            picture.cursor_visible = back == 0 && pc::cursor_visible();
             int last_line = picture.mono ? 13 : 7;
             picture.cursor_underline = (v.cursor_start & 0x1F) > last_line / 2;
             if (t.valid && (t.shown_mode == pc::kModeMono) != picture.mono) t.valid = 0;
@@ -403,10 +434,43 @@ private:
         }
     }
 
+    // How far up the view shows (0: the live screen), within the rows kept.
+    uint32_t view_shown() {
+        TerminalState& t = term();
+        if (t.view_back == 0) return 0;
+        t.view_back = std::min(t.view_back, scrollback_.count());
+        return t.view_back;
+    }
+
+    // False when nothing is kept to look at.
+    bool move_view(uint32_t step, bool towards_older) {
+        uint32_t kept = scrollback_.count();
+        if (kept == 0) return false;
+        TerminalState& t = term();
+        t.view_back = view_after_step(t.view_back, step, towards_older, kept);
+        return true;
+    }
+
+    void close_view() { term().view_back = 0; }
+
+    // Shift+PgUp, Shift+PgDn and the wheel move the view while rows are
+    // kept; any other key or a click brings the live screen back and goes
+    // where it would have gone. A host command that asked for mouse reports
+    // gets the wheel.
     void deliver(const std::vector<InputEvent>& events) {
         for (const InputEvent& e : events) {
             switch (e.kind) {
-                case InputEvent::key: hold_key(e.code); break;
+                case InputEvent::key:
+                    close_view();
+                    hold_key(e.code);
+                    break;
+                case InputEvent::shift_page:
+                    if (!move_view(kPageStep, e.back)) hold_key(e.code);
+                    break;
+                case InputEvent::wheel:
+                    if (pc::host_mouse_reports()) pc::mouse_wheel(e.back);
+                    else move_view(kWheelStep, e.back);
+                    break;
                 case InputEvent::mouse_move: {
                     if (!mouse_) break;
                     int row = std::min(std::max(e.row, 0), pc::kRows - 1);
@@ -418,8 +482,11 @@ private:
                     break;
                 }
                 case InputEvent::mouse_press:
+                    close_view();
+                    if (mouse_) pc::mouse_button(e.button, true);
+                    break;
                 case InputEvent::mouse_release:
-                    if (mouse_) pc::mouse_button(e.button, e.kind == InputEvent::mouse_press);
+                    if (mouse_) pc::mouse_button(e.button, false);
                     break;
             }
         }
@@ -500,6 +567,7 @@ private:
     std::vector<std::string> prompt_rows_;
     std::string notice_clear_;
     FinalPicture final_picture_;
+    Scrollback scrollback_;
 };
 
 [[noreturn]] void no_terminal(const std::string& why) {

@@ -118,7 +118,13 @@ bool coded_key(long code, Modifiers m, InputEvent& out) {
     return false;
 }
 
-// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
+// PgUp or PgDn; with Shift alone, the front-end's own key for its view.
+InputEvent page_key(const ExtendedKey& k, Modifiers m, bool back) {
+    InputEvent e = extended(k, m);
+    if (m.shift && !m.alt && !m.ctrl) return InputEvent::page(back, e.code);
+    return e;
+}
+
 // The cursor keys, Home, End and F1-F4 by the final letter that both the SS3
 // and the CSI forms end in.
 bool letter_key(char final_byte, Modifiers m, std::vector<InputEvent>& out) {
@@ -136,6 +142,7 @@ bool letter_key(char final_byte, Modifiers m, std::vector<InputEvent>& out) {
     }
 }
 
+// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
 size_t utf8_length(uint8_t b) {
     if (b >= 0xC2 && b <= 0xDF) return 2;
     if (b >= 0xE0 && b <= 0xEF) return 3;
@@ -202,11 +209,28 @@ InputEvent InputEvent::release(pc::Button b) {
     return e;
 }
 
+InputEvent InputEvent::page(bool back, pc::KeyCode as_key) {
+    InputEvent e;
+    e.kind = shift_page;
+    e.back = back;
+    e.code = as_key;
+    return e;
+}
+
+InputEvent InputEvent::wheel_notch(bool back) {
+    InputEvent e;
+    e.kind = wheel;
+    e.back = back;
+    return e;
+}
+
 bool InputEvent::operator==(const InputEvent& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
         case key: return code.ch == o.code.ch && code.scan == o.code.scan && code.original == o.code.original;
         case mouse_move: return row == o.row && col == o.col;
+        case shift_page: return back == o.back && code.ch == o.code.ch && code.scan == o.code.scan;
+        case wheel: return back == o.back;
         default: return button == o.button;
     }
 }
@@ -222,6 +246,10 @@ std::string describe(const InputEvent& e) {
         case InputEvent::mouse_move: std::snprintf(text, sizeof text, "move %d %d", e.row, e.col); break;
         case InputEvent::mouse_press: std::snprintf(text, sizeof text, "press %s", kButtons[int(e.button)]); break;
         case InputEvent::mouse_release: std::snprintf(text, sizeof text, "release %s", kButtons[int(e.button)]); break;
+        case InputEvent::shift_page:
+            std::snprintf(text, sizeof text, "Shift+%s (key %02X/%02X)", e.back ? "PgUp" : "PgDn", e.code.ch, e.code.scan);
+            break;
+        case InputEvent::wheel: std::snprintf(text, sizeof text, "wheel %s", e.back ? "up" : "down"); break;
     }
     return text;
 }
@@ -363,8 +391,8 @@ InputDecoder::Parse InputDecoder::parse_csi(std::string_view s, std::vector<Inpu
                 case 2: out.push_back(extended(kIns, m)); break;
                 case 3: out.push_back(extended(kDel, m)); break;
                 case 4: case 8: out.push_back(extended(kEnd, m)); break;
-                case 5: out.push_back(extended(kPgUp, m)); break;
-                case 6: out.push_back(extended(kPgDn, m)); break;
+                case 5: out.push_back(page_key(kPgUp, m, true)); break;
+                case 6: out.push_back(page_key(kPgDn, m, false)); break;
                 case 11: case 12: case 13: case 14: case 15:
                     out.push_back(extended(function_key(int(c.p[0]) - 10), m));
                     break;
@@ -384,7 +412,15 @@ InputDecoder::Parse InputDecoder::parse_csi(std::string_view s, std::vector<Inpu
 }
 
 void InputDecoder::mouse_report(int cb, int x, int y, bool sgr_release, std::vector<InputEvent>& out) {
-    if (cb < 0 || (cb & (64 | 128))) return;  // the wheel and the extra buttons are ignored
+    if (cb < 0 || (cb & 128)) return;  // the extra buttons 8 to 11 are ignored
+    if (cb & 64) {
+        // Buttons 4 and 5 are the wheel turned up and down: a notch per press,
+        // nothing on a release; 6 and 7 (sideways) and motion are ignored.
+        if ((cb & 32) || (cb & 3) > 1 || sgr_release) return;
+        out.push_back(InputEvent::move(y > 0 ? y - 1 : 0, x > 0 ? x - 1 : 0));
+        out.push_back(InputEvent::wheel_notch((cb & 3) == 0));
+        return;
+    }
     out.push_back(InputEvent::move(y > 0 ? y - 1 : 0, x > 0 ? x - 1 : 0));
     if (cb & 32) return;  // movement, with or without buttons held
     static const pc::Button kByCode[] = {pc::Button::left, pc::Button::middle, pc::Button::right};

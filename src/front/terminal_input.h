@@ -12,18 +12,24 @@
 
 namespace front {
 
+// Shift+PgUp, Shift+PgDn and the wheel are the terminal front-end's own: they
+// move its view over the rows that scrolled off the PC screen. A Shift+PgUp
+// or Shift+PgDn carries the BIOS key it is where there is nothing to view.
 struct InputEvent {
-    enum Kind : uint8_t { key, mouse_move, mouse_press, mouse_release };
+    enum Kind : uint8_t { key, mouse_move, mouse_press, mouse_release, shift_page, wheel };
     Kind kind = key;
-    pc::KeyCode code{};              // key
+    pc::KeyCode code{};              // key, shift_page
     int row = 0, col = 0;            // mouse_move: the cell, from 0
     pc::Button button = pc::Button::left;  // press and release
+    bool back = false;               // shift_page, wheel: towards older rows (PgUp, the wheel turned up)
 
     static InputEvent make_key(uint8_t ch, uint8_t scan);
     static InputEvent of_key(pc::KeyCode k);
     static InputEvent move(int row, int col);
     static InputEvent press(pc::Button b);
     static InputEvent release(pc::Button b);
+    static InputEvent page(bool back, pc::KeyCode as_key);
+    static InputEvent wheel_notch(bool back);
     bool operator==(const InputEvent& o) const;
 };
 

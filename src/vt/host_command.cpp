@@ -92,6 +92,7 @@ void Session::pump_and_pass_input() {
         pc::pump(false);
     }
     term_.mouse(pc::mouse_cell_row(), pc::mouse_cell_col(), pc::mouse_buttons());
+    for (bool up; pc::take_wheel_notch(up);) term_.wheel(up);
     to_command_ += term_.take_input();
 }
 

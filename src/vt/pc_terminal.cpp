@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pc/core/frontend.h"
 #include "pc/core/state.h"
 #include "pc/hardware/cp437.h"
 #include "pc/hardware/mouse_driver.h"
@@ -83,6 +84,7 @@ PcTerminal::PcTerminal() : page_(pc::active_page()), host_(&front::host_screen()
 }
 
 PcTerminal::~PcTerminal() {
+    pc::set_host_mouse_reports(false);
     if (alternate_) switch_screen(false);
     vterm_free(vt_);
 }
@@ -168,6 +170,11 @@ void PcTerminal::mouse(int row, int col, uint8_t buttons) {
     mouse_buttons_ = buttons;
 }
 
+void PcTerminal::wheel(bool up) {
+    // Terminal buttons 4 and 5 are the wheel turned up and down.
+    if (wants_mouse()) vterm_mouse_button(vt_, up ? 4 : 5, true, VTERM_MOD_NONE);
+}
+
 std::string PcTerminal::take_input() {
     std::string out;
     out.swap(to_command_);
@@ -216,6 +223,11 @@ int PcTerminal::on_movecursor(VTermPos pos, VTermPos, int, void*) {
 int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     PcTerminal& t = of(self);
     t.after_move_ = true;
+    // Rows pushed off the top of the main screen, as a terminal puts them
+    // into its scrollback: the front-end keeps them.
+    bool whole_rows = dest.start_col == 0 && dest.end_col == pc::kCols && src.start_col == 0;
+    if (!t.alternate_ && whole_rows && dest.start_row == 0 && src.start_row > 0 && pc::has_frontend())
+        pc::frontend().rows_leaving_top(src.start_row);
     int rows = dest.end_row - dest.start_row;
     size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
     size_t cells = size_t(dest.end_col - dest.start_col);
@@ -313,6 +325,7 @@ int PcTerminal::on_settermprop(VTermProp prop, VTermValue* val, void* self) {
             t.mouse_mode_ = val->number;
             // The command takes the mouse over, as a program resetting the driver would.
             if (t.wants_mouse()) pc::mouse_taken_by_child();
+            pc::set_host_mouse_reports(t.wants_mouse());
             break;
         default: break;  // titles, blinking cursor
     }

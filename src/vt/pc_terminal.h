@@ -31,6 +31,8 @@ public:
     // the driver keeps them), reported only while the command asks for it.
     void key(pc::KeyCode k);
     void mouse(int row, int col, uint8_t buttons);
+    // A notch of the wheel (true: turned up), reported while the command asks for reports.
+    void wheel(bool up);
     bool wants_mouse() const { return mouse_mode_ != VTERM_PROP_MOUSE_NONE; }
     // The bytes the command is to read: keys, mouse reports, answers to its
     // queries. Taking them empties the buffer.

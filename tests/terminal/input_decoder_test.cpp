@@ -17,6 +17,9 @@ InputEvent kept(char32_t c) { return InputEvent::of_key(pc::KeyCode{0xFE, 0, c})
 InputEvent move(int row, int col) { return InputEvent::move(row, col); }
 InputEvent press(pc::Button b) { return InputEvent::press(b); }
 InputEvent release(pc::Button b) { return InputEvent::release(b); }
+InputEvent shift_page(bool back, uint8_t scan) { return InputEvent::page(back, pc::KeyCode{0, scan}); }
+InputEvent wheel(bool back) { return InputEvent::wheel_notch(back); }
+constexpr bool kBack = true, kForward = false;
 constexpr pc::Button kLeft = pc::Button::left, kRight = pc::Button::right, kMiddle = pc::Button::middle;
 
 std::string text_of(const std::vector<InputEvent>& events) {
@@ -90,6 +93,12 @@ const std::vector<Case>& cases() {
         {"PgDn", "\x1b[6~", {key(0, 0x51)}},
         {"Ctrl+PgUp", "\x1b[5;5~", {key(0, 0x84)}},
         {"Ctrl+PgDn", "\x1b[6;5~", {key(0, 0x76)}},
+        // Shift alone with PgUp or PgDn is the front-end's key for its view,
+        // with the BIOS key it is otherwise; with another modifier it is a key.
+        {"Shift+PgUp", "\x1b[5;2~", {shift_page(kBack, 0x49)}},
+        {"Shift+PgDn", "\x1b[6;2~", {shift_page(kForward, 0x51)}},
+        {"Ctrl+Shift+PgUp", "\x1b[5;6~", {key(0, 0x84)}},
+        {"Alt+Shift+PgDn", "\x1b[6;4~", {key(0, 0xA1)}},
         {"F1", "\x1bOP", {key(0, 0x3B)}},
         {"F2", "\x1bOQ", {key(0, 0x3C)}},
         {"F3", "\x1bOR", {key(0, 0x3D)}},
@@ -136,13 +145,18 @@ const std::vector<Case>& cases() {
         {"SGR motion, no button", "\x1b[<35;41;13M", {move(12, 40)}},
         {"SGR motion, left held", "\x1b[<32;42;13M", {move(12, 41)}},
         {"SGR press with Ctrl", "\x1b[<16;3;4M", {move(3, 2), press(kLeft)}},
-        {"SGR wheel up ignored", "\x1b[<64;10;10M", {}},
-        {"SGR wheel down ignored", "\x1b[<65;10;10M", {}},
+        {"SGR wheel up", "\x1b[<64;10;10M", {move(9, 9), wheel(kBack)}},
+        {"SGR wheel down", "\x1b[<65;3;20M", {move(19, 2), wheel(kForward)}},
+        {"SGR wheel with Shift", "\x1b[<68;10;10M", {move(9, 9), wheel(kBack)}},
+        {"SGR wheel release ignored", "\x1b[<64;10;10m", {}},
+        {"SGR sideways wheel ignored", "\x1b[<66;10;10M", {}},
+        {"SGR extra button ignored", "\x1b[<128;10;10M", {}},
         // X10: ESC [ M then button, column, row, each + 32.
         {"X10 left click", "\x1b[M\x20\x2b\x26\x1b[M\x23\x2b\x26", {move(5, 10), press(kLeft), move(5, 10), release(kLeft)}},
         {"X10 right click", "\x1b[M\x22!!\x1b[M\x23!!", {move(0, 0), press(kRight), move(0, 0), release(kRight)}},
         {"X10 motion", "\x1b[M\x43\x2b\x26", {move(5, 10)}},
-        {"X10 wheel ignored", "\x1b[M\x60!!", {}},
+        {"X10 wheel up", "\x1b[M\x60!!", {move(0, 0), wheel(kBack)}},
+        {"X10 wheel down", "\x1b[M\x61\x2b\x26", {move(5, 10), wheel(kForward)}},
         {"X10 release with nothing held", "\x1b[M\x23!!", {move(0, 0)}},
         {"urxvt middle press", "\x1b[33;5;7M", {move(6, 4), press(kMiddle)}},
     };

@@ -38,6 +38,11 @@ public:
     // typed since go into the keyboard buffer as far as it has room. No other
     // input is taken and nothing is waited for.
     virtual void take_typed_keys() {}
+    // The top `rows` rows of the screen are about to scroll off it (a host
+    // command's output, the teletype); video memory still holds them.
+    virtual void rows_leaving_top(int rows) { (void)rows; }
+    // A program cleared the whole screen (clrscr, the interpreter's cls).
+    virtual void screen_cleared() {}
 };
 
 // The front-end this program runs with. A program's start names it before the

@@ -55,6 +55,11 @@ struct Driver {
 Driver g_driver;
 int g_text_cursor_definitions = 0;
 
+// The host command and the front-end that hands it the wheel run in the same program.
+bool g_host_reports = false;
+std::deque<bool> g_wheel;
+constexpr size_t kMaxNotches = 64;
+
 void clamp_pointer() {
     PointerState& p = state().pointer;
     p.x = std::clamp(p.x, g_driver.min_x, g_driver.max_x);
@@ -177,6 +182,24 @@ void mouse_after_child() {
 }
 
 void mouse_taken_by_child() { forget_waiting_routine(); }
+
+void set_host_mouse_reports(bool on) {
+    g_host_reports = on;
+    if (!on) g_wheel.clear();
+}
+
+bool host_mouse_reports() { return g_host_reports; }
+
+void mouse_wheel(bool up) {
+    if (g_host_reports && g_wheel.size() < kMaxNotches) g_wheel.push_back(up);
+}
+
+bool take_wheel_notch(bool& up) {
+    if (g_wheel.empty()) return false;
+    up = g_wheel.front();
+    g_wheel.pop_front();
+    return true;
+}
 
 // The host's pointer is on the screen: a cell beyond it is held to the edge.
 void mouse_move_to_cell(int row, int col) {

@@ -39,4 +39,13 @@ void mouse_after_child();
 // routine.
 void mouse_taken_by_child();
 
+// The wheel, which the PC's driver has not. A host command on the PC screen
+// that asked for mouse reports says so here; while it does, the front-end
+// hands it the wheel's notches (true: turned up), which the command takes.
+// Otherwise the wheel is the front-end's own.
+void set_host_mouse_reports(bool on);
+bool host_mouse_reports();
+void mouse_wheel(bool up);
+bool take_wheel_notch(bool& up);
+
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pc/core/fault.h"
+#include "pc/core/frontend.h"
 #include "pc/core/state.h"
 #include "pc/hardware/bios.h"
 #include "pc/hardware/mouse_driver.h"
@@ -24,6 +25,7 @@ void scroll_up() {
     const VideoState& v = state().video;
     const int row = v.cursor_row, col = v.cursor_col;  // read once: another program may poke them
     uint8_t fill = on_page(row, col) ? cell(row, col)[1] : kNormalAttr;
+    if (has_frontend()) frontend().rows_leaving_top(1);
     std::memmove(page, page + kCols * 2, (kRows - 1) * kCols * 2);
     for (int c = 0; c < kCols; ++c) {
         cell(kRows - 1, c)[0] = kBlank;
@@ -91,6 +93,7 @@ void teletype(uint8_t ch) {
 }
 
 void clear_screen() {
+    if (has_frontend()) frontend().screen_cleared();
     uint8_t* page = active_page();
     for (int i = 0; i < kPageBytes; i += 2) {
         page[i] = kBlank;

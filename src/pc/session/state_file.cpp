@@ -184,6 +184,8 @@ void hand_state_down() {
         if (fd >= 0) fcntl(fd, F_SETFD, 0);
 }
 
+int state_folder() { return g_folder; }
+
 bool created_shared_state() { return g_created; }
 
 void remove_created_state() { remove_created_folder(); }

@@ -30,6 +30,10 @@ struct HandedDown {
 };
 bool parse_state_variable(const char* value, HandedDown& out);
 
+// The state folder, open (-1 when this program has none). Files the PC keeps
+// there beside the state are opened relative to it, never by the folder's name.
+int state_folder();
+
 // True in the program that created the state.
 bool created_shared_state();
 // Removes the state folder when this program created it. Safe in a signal handler.

@@ -1,0 +1,51 @@
+#include "front/terminal_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace front {
+
+uint32_t view_after_step(uint32_t back, uint32_t step, bool towards_older, uint32_t kept) {
+    back = std::min(back, kept);
+    if (towards_older) return std::min(kept, back + step);
+    return back > step ? std::min(kept, back - step) : 0;
+}
+
+std::string view_line(uint32_t back, uint32_t kept) {
+    char text[pc::kCols + 1];
+    std::snprintf(text, sizeof text, " Looking back %u of %u rows - Shift+PgUp/PgDn, wheel; any other key returns",
+                  back, kept);
+    std::string line(text);
+    line.resize(pc::kCols, ' ');
+    return line;
+}
+
+void compose_view(Scrollback& kept, const uint8_t* live, uint32_t back, uint8_t (&out)[pc::kPageBytes]) {
+    std::string line = view_line(back, kept.count());
+    for (int c = 0; c < pc::kCols; ++c) {
+        out[c * 2] = uint8_t(line[size_t(c)]);
+        out[c * 2 + 1] = kViewLineAttr;
+    }
+    constexpr size_t kRowBytes = pc::kCols * 2;
+    for (int r = 1; r < pc::kRows; ++r) {
+        uint8_t* to = out + size_t(r) * kRowBytes;
+        // Screen row r shows the kept row back - r + 1 rows above the live
+        // screen's top, or once that is reached, the live row r - 1 - back.
+        if (uint32_t(r) <= back) {
+            KeptRow row;
+            if (kept.row(back - uint32_t(r) + 1, row)) {
+                std::memcpy(to, row.cells, kRowBytes);
+            } else {
+                for (size_t i = 0; i < kRowBytes; i += 2) {
+                    to[i] = ' ';
+                    to[i + 1] = 0x07;
+                }
+            }
+        } else {
+            std::memcpy(to, live + size_t(uint32_t(r) - 1 - back) * kRowBytes, kRowBytes);
+        }
+    }
+}
+
+}  // namespace front
