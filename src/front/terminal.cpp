@@ -129,6 +129,9 @@ public:
         const uint8_t* page = pc::active_page();
         KeptRow row;
         for (int r = 0; r < std::min(rows, pc::kRows); ++r) {
+            // On the normal screen every row reaches the terminal's own
+            // scrollback, also those the ring would overwrite before a frame.
+            if (scrollback_.waiting() == kKeptRows && rows_reach_terminal()) send_rows_to_terminal();
             std::memcpy(row.cells, page + r * kRowBytes, kRowBytes);
             scrollback_.keep(row);
         }
@@ -140,6 +143,7 @@ public:
     // run goes then.
     void screen_cleared() override {
         if (!taken_) return;
+        if (rows_reach_terminal()) send_rows_to_terminal();
         scrollback_.drop_all();
         term().view_back = 0;
     }
@@ -254,7 +258,8 @@ private:
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
         // Whoever entered the alternate screen, the last to leave prints the words.
-        if (!caps_.leave_alternate_screen.empty()) final_picture_.prepare(caps_, pc::mono_adapter());
+        // On the normal screen the rows for the terminal's scrollback are drawn as its rows are.
+        if (!caps_.leave_alternate_screen.empty() || !alternate_) final_picture_.prepare(caps_, pc::mono_adapter());
     }
 
     // The modes go out with the next frame, in the same write. The first
@@ -379,6 +384,7 @@ private:
         } else {
             notice_shown_ = false;
             drop_replaced(shared().host, pc::active_page());
+            if (rows_reach_terminal()) scroll_into_terminal(out);
             scrollback_.write_out();
             uint8_t cells[pc::kPageBytes];
             uint32_t back = view_shown();
@@ -397,6 +403,36 @@ private:
             if (t.valid && (t.shown_mode == pc::kModeMono) != picture.mono) t.valid = 0;
             render_frame(caps_, picture, size_, t, out);
         }
+        if (!out.empty()) tty::write_all(out.data(), out.size());
+    }
+
+    // On the terminal's normal screen the rows that left the PC screen's top
+    // go into the terminal's own scrollback, as they would at a terminal.
+    bool rows_reach_terminal() const { return taken_ && !term_->alternate && size_.fits(); }
+
+    // Each row kept since the last frame is drawn on the terminal's top row
+    // as the final picture draws its rows (plain text in the terminal's own
+    // colours), and the whole terminal scrolls up a line, so the terminal
+    // keeps it. The frame then draws everything anew.
+    void scroll_into_terminal(std::string& out) {
+        uint32_t rows = scrollback_.waiting();
+        if (rows == 0) return;
+        std::string to_top = caps_.cup(0, 0) + caps_.sgr0 + caps_.clear_eol;
+        std::string to_bottom = caps_.sgr0 + caps_.cup(size_.rows - 1, 0) + "\n";
+        for (uint32_t i = 0; i < rows; ++i) {
+            out += to_top;
+            std::string_view text = final_picture_.render_row(scrollback_.waiting_row(i).cells);
+            out.append(text.data(), text.size());
+            out += to_bottom;
+        }
+        term().valid = 0;
+    }
+
+    // The same at once, between frames.
+    void send_rows_to_terminal() {
+        std::string out;
+        scroll_into_terminal(out);
+        scrollback_.write_out();
         if (!out.empty()) tty::write_all(out.data(), out.size());
     }
 
