@@ -124,16 +124,24 @@ public:
 
     // Rows that scroll off the top are kept for the view back over them. A
     // view that is open stays on the rows it shows.
-    void rows_leaving_top(int rows) override {
+    void rows_leaving_top(int rows, bool teletype) override {
         if (!taken_) return;
+        rows = std::min(rows, pc::kRows);
         const uint8_t* page = pc::active_page();
+        HostScreen& host = shared().host;
         KeptRow row;
-        for (int r = 0; r < std::min(rows, pc::kRows); ++r) {
+        for (int r = 0; r < rows; ++r) {
             // On the normal screen every row reaches the terminal's own
             // scrollback, also those the ring would overwrite before a frame.
             if (scrollback_.waiting() == kKeptRows && rows_reach_terminal()) send_rows_to_terminal();
             std::memcpy(row.cells, page + r * kRowBytes, kRowBytes);
+            std::copy(host.cells + r * pc::kCols, host.cells + (r + 1) * pc::kCols, row.host);
             scrollback_.keep(row);
+        }
+        // What host programs printed moves up with the teletype's rows.
+        if (teletype) {
+            std::copy(host.cells + rows * pc::kCols, host.cells + kCells, host.cells);
+            std::fill(host.cells + (pc::kRows - rows) * pc::kCols, host.cells + kCells, HostCell{});
         }
         if (term().view_back) term().view_back += uint32_t(rows);
     }
@@ -258,8 +266,7 @@ private:
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));
         notice_clear_ = caps_.cup(0, 0) + caps_.clear_eos;
         // Whoever entered the alternate screen, the last to leave prints the words.
-        // On the normal screen the rows for the terminal's scrollback are drawn as its rows are.
-        if (!caps_.leave_alternate_screen.empty() || !alternate_) final_picture_.prepare(caps_, pc::mono_adapter());
+        if (!caps_.leave_alternate_screen.empty()) final_picture_.prepare(caps_, pc::mono_adapter());
     }
 
     // The modes go out with the next frame, in the same write. The first
@@ -386,14 +393,18 @@ private:
             drop_replaced(shared().host, pc::active_page());
             if (rows_reach_terminal()) scroll_into_terminal(out);
             scrollback_.write_out();
-            uint8_t cells[pc::kPageBytes];
-            uint32_t back = view_shown();
-            if (back) compose_view(scrollback_, pc::active_page(), back, cells);
-            else pc::compose_screen(cells);
-            const pc::VideoState& v = state_->video;
             PcPicture picture;
-            picture.cells = cells;
-            picture.host = back ? nullptr : shared().host.cells;
+            uint32_t back = view_shown();
+            if (back) {
+                compose_view(scrollback_, pc::active_page(), shared().host.cells, back, view_);
+                picture.cells = view_.cells;
+                picture.host = view_.host;
+            } else {
+                pc::compose_screen(cells_);
+                picture.cells = cells_;
+                picture.host = shared().host.cells;
+            }
+            const pc::VideoState& v = state_->video;
             picture.mono = pc::mono_adapter();
             picture.cursor_row = v.cursor_row;
             picture.cursor_col = v.cursor_col;
@@ -410,19 +421,18 @@ private:
     // go into the terminal's own scrollback, as they would at a terminal.
     bool rows_reach_terminal() const { return taken_ && !term_->alternate && size_.fits(); }
 
-    // Each row kept since the last frame is drawn on the terminal's top row
-    // as the final picture draws its rows (plain text in the terminal's own
-    // colours), and the whole terminal scrolls up a line, so the terminal
-    // keeps it. The frame then draws everything anew.
+    // Each row kept since the last frame is drawn on the terminal's top row,
+    // and the whole terminal scrolls up a line, so the terminal keeps it. The
+    // frame then draws everything anew.
     void scroll_into_terminal(std::string& out) {
         uint32_t rows = scrollback_.waiting();
         if (rows == 0) return;
         std::string to_top = caps_.cup(0, 0) + caps_.sgr0 + caps_.clear_eol;
         std::string to_bottom = caps_.sgr0 + caps_.cup(size_.rows - 1, 0) + "\n";
         for (uint32_t i = 0; i < rows; ++i) {
+            const KeptRow& row = scrollback_.waiting_row(i);
             out += to_top;
-            std::string_view text = final_picture_.render_row(scrollback_.waiting_row(i).cells);
-            out.append(text.data(), text.size());
+            render_row(caps_, row.cells, row.host, pc::mono_adapter(), out);
             out += to_bottom;
         }
         term().valid = 0;
@@ -604,6 +614,8 @@ private:
     std::string notice_clear_;
     FinalPicture final_picture_;
     Scrollback scrollback_;
+    uint8_t cells_[pc::kPageBytes];  // the composed screen of a frame
+    ViewPicture view_;               // or the view's picture
 };
 
 [[noreturn]] void no_terminal(const std::string& why) {

@@ -19,10 +19,10 @@ bool blank_cell(const uint8_t* cell, bool mono) {
     return blank_char(cell[0]) && s.bg == 0 && !s.underline;
 }
 
-// The columns of a row up to its last cell that is not blank.
-int used_width(const uint8_t* cells, bool mono) {
+// The columns of `row` up to its last cell that is not blank.
+int used_width(const uint8_t* page, int row, bool mono) {
     for (int c = pc::kCols; c > 0; --c)
-        if (!blank_cell(cells + (c - 1) * 2, mono)) return c;
+        if (!blank_cell(page + (row * pc::kCols + c - 1) * 2, mono)) return c;
     return 0;
 }
 
@@ -58,49 +58,39 @@ std::string_view FinalPicture::render(const uint8_t* page, int cursor_row, int c
     int widths[pc::kRows];
     int last_row = -1;
     for (int r = 0; r < pc::kRows; ++r) {
-        widths[r] = used_width(page + r * pc::kCols * 2, mono);
+        widths[r] = used_width(page, r, mono);
         if (widths[r] > 0) last_row = r;
     }
     if (last_row < 0) return {};
+    const std::string* pens = pens_;
     put("\r", 1);
     for (int r = 0; r <= last_row; ++r) {
         const int width = widths[r];
-        put_row(page + r * pc::kCols * 2, width);
+        const std::string* pen = &pens[kPlain];
+        bool line_drawing = false;
+        for (int c = 0; c < width; ++c) {
+            const uint8_t* cell = page + (r * pc::kCols + c) * 2;
+            const std::string& want = pens[cell[1]];
+            if (want != *pen) {
+                put(want);  // every pen starts with sgr0
+                pen = &want;
+                if (sgr0_leaves_line_drawing_) line_drawing = false;
+            }
+            const Glyph& g = charset_.of(cell[0]);
+            if (g.line_drawing != line_drawing) {
+                put(g.line_drawing ? charset_.enter_line_drawing : charset_.leave_line_drawing);
+                line_drawing = g.line_drawing;
+            }
+            put(g.bytes, g.size);
+        }
+        if (line_drawing) put(charset_.leave_line_drawing);
+        if (*pen != pens[kPlain]) put(sgr0_);
         // A terminal that wraps at once has already gone to the next line.
         if (!(wraps_at_once_ && width == terminal_cols)) put("\r\n", 2);
     }
     int prompt_row = cursor_row + (cursor_col > 0 ? 1 : 0);
     for (int r = last_row + 1; r < prompt_row && r < pc::kRows; ++r) put("\r\n", 2);
     return {buffer_.data(), used_};
-}
-
-std::string_view FinalPicture::render_row(const uint8_t* cells) {
-    used_ = 0;
-    put_row(cells, used_width(cells, mono_));
-    return {buffer_.data(), used_};
-}
-
-void FinalPicture::put_row(const uint8_t* cells, int width) {
-    const std::string* pens = pens_;
-    const std::string* pen = &pens[kPlain];
-    bool line_drawing = false;
-    for (int c = 0; c < width; ++c) {
-        const uint8_t* cell = cells + c * 2;
-        const std::string& want = pens[cell[1]];
-        if (want != *pen) {
-            put(want);  // every pen starts with sgr0
-            pen = &want;
-            if (sgr0_leaves_line_drawing_) line_drawing = false;
-        }
-        const Glyph& g = charset_.of(cell[0]);
-        if (g.line_drawing != line_drawing) {
-            put(g.line_drawing ? charset_.enter_line_drawing : charset_.leave_line_drawing);
-            line_drawing = g.line_drawing;
-        }
-        put(g.bytes, g.size);
-    }
-    if (line_drawing) put(charset_.leave_line_drawing);
-    if (*pen != pens[kPlain]) put(sgr0_);
 }
 
 }  // namespace front

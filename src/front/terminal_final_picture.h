@@ -26,13 +26,8 @@ public:
     // on a terminal `terminal_cols` wide. It is empty when every row is blank. Safe in a signal handler; the text stays valid
     // until the next call.
     std::string_view render(const uint8_t* page, int cursor_row, int cursor_col, int terminal_cols);
-    // One row of cells (kCols of them) drawn as the picture's rows are, from
-    // the cursor on, with no line break after it: for a row that goes into
-    // the terminal's own scrollback. Valid until the next call.
-    std::string_view render_row(const uint8_t* cells);
 
 private:
-    void put_row(const uint8_t* cells, int width);
     void put(const char* s, size_t n);
     void put(const std::string& s) { put(s.data(), s.size()); }
 

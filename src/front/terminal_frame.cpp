@@ -266,6 +266,38 @@ void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, Term
     w.finish();
 }
 
+void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, std::string& out) {
+    Look looks[pc::kCols];
+    looks_of_row(caps, cells, host, mono, looks);
+    // A blank shows nothing: a blank character with no background, underline or reverse.
+    auto blank = [&](int c) {
+        const Look& l = looks[c];
+        uint8_t ch = cells[c * 2];
+        bool blank_char = l.host.ch ? l.host.ch == U' ' : ch == ' ' || ch == 0x00 || ch == 0xFF;
+        return blank_char && l.pen.bg <= 0 && !l.pen.underline && !l.pen.reverse;
+    };
+    int width = pc::kCols;
+    while (width > 0 && blank(width - 1)) --width;
+    Pen pen;
+    bool known = false, line_drawing = false;
+    for (int c = 0; c < width; ++c) {
+        const Look& l = looks[c];
+        if (l.width == 0) continue;  // drawn with the first half
+        if (!known || !(l.pen == pen)) {
+            if (append_pen_change(caps, pen, l.pen, !known, out) && caps.sgr0_leaves_line_drawing) line_drawing = false;
+            pen = l.pen;
+            known = true;
+        }
+        if (l.line_drawing != line_drawing) {
+            out += l.line_drawing ? caps.charset.enter_line_drawing : caps.charset.leave_line_drawing;
+            line_drawing = l.line_drawing;
+        }
+        out.append(l.bytes, l.size);
+    }
+    if (line_drawing) out += caps.charset.leave_line_drawing;
+    out += caps.sgr0;
+}
+
 void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out) {
     out += caps.sgr0;
     out += caps.cup(0, 0);

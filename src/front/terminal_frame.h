@@ -37,6 +37,12 @@ constexpr uint8_t kCursorUnknown = 0xFF;
 void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, TerminalState& t,
                   std::string& out);
 
+// One row (kCols cells and their host cells, or null) drawn from the
+// cursor on as frames draw its cells, up to its last cell that is not
+// blank, the pen reset after it: a row that goes into the terminal's own
+// scrollback.
+void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, std::string& out);
+
 // The notice for a terminal too small for the PC screen; `t` is left invalid,
 // so that the next frame sends everything.
 void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out);

@@ -97,21 +97,31 @@ Pen pen_for(uint8_t attr, bool mono, const TermCaps& caps) {
     return p;
 }
 
-void looks_of(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, Look (&out)[kCells]) {
-    for (int i = 0; i < kCells; ++i) {
-        Look& l = out[i];
-        l = Look{};
-        uint8_t attr = cells[i * 2 + 1];
-        if (host_counts(host, cells, i)) {
-            host_look(caps, host[i], attr, mono, l);
-            continue;
-        }
-        const Glyph& g = caps.charset.of(cells[i * 2]);
-        std::copy(g.bytes, g.bytes + g.size, l.bytes);
-        l.size = g.size;
-        l.line_drawing = g.line_drawing;
-        l.pen = pen_for(attr, mono, caps);
+namespace {
+
+void look_of(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, int i, Look& l) {
+    l = Look{};
+    uint8_t attr = cells[i * 2 + 1];
+    if (host_counts(host, cells, i)) {
+        host_look(caps, host[i], attr, mono, l);
+        return;
     }
+    const Glyph& g = caps.charset.of(cells[i * 2]);
+    std::copy(g.bytes, g.bytes + g.size, l.bytes);
+    l.size = g.size;
+    l.line_drawing = g.line_drawing;
+    l.pen = pen_for(attr, mono, caps);
+}
+
+}  // namespace
+
+void looks_of(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, Look (&out)[kCells]) {
+    for (int i = 0; i < kCells; ++i) look_of(caps, cells, host, mono, i, out[i]);
+}
+
+void looks_of_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono,
+                  Look (&out)[pc::kCols]) {
+    for (int i = 0; i < pc::kCols; ++i) look_of(caps, cells, host, mono, i, out[i]);
 }
 
 }  // namespace front

@@ -37,5 +37,8 @@ struct Look {
 // The looks of all cells: `cells` the composed screen, `host` what host
 // programs printed (or null).
 void looks_of(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, Look (&out)[kCells]);
+// The same for one row: its kCols cells and their host cells (or null).
+void looks_of_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono,
+                  Look (&out)[pc::kCols]);
 
 }  // namespace front

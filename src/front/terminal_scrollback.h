@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "front/host_text.h"
 #include "pc/core/state.h"
 
 namespace front {
 
+// A row as the screen showed it: what a host program printed in a cell is
+// shown while the cell still holds the DOS view it stood for, as on the screen.
 struct KeptRow {
     uint8_t cells[pc::kCols * 2];  // character and attribute, as in video memory
+    HostCell host[pc::kCols];
 };
 
 // At least 2000 rows: a ring of this many, the oldest overwritten.

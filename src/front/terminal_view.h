@@ -30,7 +30,12 @@ std::string view_line(uint32_t back, uint32_t kept);
 
 // The picture of the view: row 0 the view line, below it the kept row `back`
 // rows above the screen's top and what follows it, down into the live screen
-// `live` (video memory, kPageBytes). `back` lies within 1 and kept.count().
-void compose_view(Scrollback& kept, const uint8_t* live, uint32_t back, uint8_t (&out)[pc::kPageBytes]);
+// (`live`, video memory, kPageBytes, and `live_host`, what host programs
+// printed there). `back` lies within 1 and kept.count().
+struct ViewPicture {
+    uint8_t cells[pc::kPageBytes];
+    HostCell host[kCells];
+};
+void compose_view(Scrollback& kept, const uint8_t* live, const HostCell* live_host, uint32_t back, ViewPicture& out);
 
 }  // namespace front

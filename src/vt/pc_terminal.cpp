@@ -227,7 +227,7 @@ int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     // into its scrollback: the front-end keeps them.
     bool whole_rows = dest.start_col == 0 && dest.end_col == pc::kCols && src.start_col == 0;
     if (!t.alternate_ && whole_rows && dest.start_row == 0 && src.start_row > 0 && pc::has_frontend())
-        pc::frontend().rows_leaving_top(src.start_row);
+        pc::frontend().rows_leaving_top(src.start_row, false);
     int rows = dest.end_row - dest.start_row;
     size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
     size_t cells = size_t(dest.end_col - dest.start_col);

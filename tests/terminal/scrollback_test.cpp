@@ -30,10 +30,11 @@ KeptRow row_of(const std::string& text, uint8_t attr = 0x07) {
     return r;
 }
 
-std::string text_of(const uint8_t* cells) {
+std::string text_of(const uint8_t* cells, int width = pc::kCols) {
     std::string s;
-    for (int c = 0; c < pc::kCols; ++c) s += char(cells[c * 2]);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
+    for (int c = 0; c < width; ++c) s += char(cells[c * 2]);
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? "" : s.substr(0, end + 1);
 }
 
 // The row `back` rows above the screen as `s` reads it, "-" when there is none.
@@ -238,35 +239,60 @@ TEST(ViewBack, StepsStayWithinTheKeptRowsAndADownStepPastTheNewestIsTheLiveScree
     }
 }
 
+// What a host program printed (a host cell) comes along with its row.
+front::HostCell host_cell(char32_t ch, uint8_t attr) {
+    front::HostCell h{};
+    h.ch = ch;
+    h.dos_char = 0xFE;
+    h.dos_attr = attr;
+    h.nearest = 0xFE;
+    h.colours = 0x07;
+    return h;
+}
+
 TEST_F(KeptRows, TheViewShowsItsLineAboveTheKeptRowsAndTheLiveScreenBelowThem) {
     Scrollback s(folder);
-    keep_numbered(s, 1, 30);
+    for (int i = 1; i <= 30; ++i) {
+        KeptRow row = row_of("Zeile " + std::to_string(i));
+        row.cells[79 * 2] = 0xFE;
+        row.host[79] = host_cell(U'\x0416' + char32_t(i), 0x07);  // Cyrillic, one a row
+        s.keep(row);
+    }
     uint8_t live[pc::kPageBytes];
+    front::HostCell live_host[front::kCells] = {};
     for (int r = 0; r < pc::kRows; ++r) {
         KeptRow row = row_of("Bild " + std::to_string(r), 0x1E);
         std::memcpy(live + r * pc::kCols * 2, row.cells, sizeof row.cells);
+        live_host[r * pc::kCols + 79] = host_cell(U'\x4E00' + char32_t(r), 0x1E);
     }
     struct Case {
         uint32_t back;
         const char* row1;
+        char32_t host1;  // what a host program printed at the end of row 1
         const char* row24;
+        char32_t host24;
         const char* says;
     } cases[] = {
-        {1, "Zeile 30", "Bild 22", "Looking back 1 of 30 rows"},
-        {12, "Zeile 19", "Bild 11", "Looking back 12 of 30 rows"},
-        {30, "Zeile 1", "Zeile 24", "Looking back 30 of 30 rows"},
+        {1, "Zeile 30", U'\x0416' + 30, "Bild 22", U'\x4E00' + 22, "Looking back 1 of 30 rows"},
+        {12, "Zeile 19", U'\x0416' + 19, "Bild 11", U'\x4E00' + 11, "Looking back 12 of 30 rows"},
+        {30, "Zeile 1", U'\x0416' + 1, "Zeile 24", U'\x0416' + 24, "Looking back 30 of 30 rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.back);
-        uint8_t out[pc::kPageBytes];
-        front::compose_view(s, live, c.back, out);
-        std::string line = text_of(out);
+        front::ViewPicture out;
+        front::compose_view(s, live, live_host, c.back, out);
+        std::string line = text_of(out.cells);
         EXPECT_EQ(line.find(c.says), 1u) << line;
         EXPECT_NE(line.find("Shift+PgUp/PgDn"), std::string::npos) << line;
-        for (int col = 0; col < pc::kCols; ++col) ASSERT_EQ(out[col * 2 + 1], front::kViewLineAttr) << col;
-        EXPECT_EQ(text_of(out + pc::kCols * 2), c.row1);
-        EXPECT_EQ(text_of(out + 24 * pc::kCols * 2), c.row24);
-        EXPECT_EQ(out[24 * pc::kCols * 2 + 1], std::string(c.row24).rfind("Bild", 0) == 0 ? 0x1E : 0x07)
+        for (int col = 0; col < pc::kCols; ++col) {
+            ASSERT_EQ(out.cells[col * 2 + 1], front::kViewLineAttr) << col;
+            ASSERT_EQ(out.host[col].ch, 0u) << "the view line is the front-end's own text";
+        }
+        EXPECT_EQ(text_of(out.cells + pc::kCols * 2, 79), c.row1);
+        EXPECT_EQ(text_of(out.cells + 24 * pc::kCols * 2, 79), c.row24);
+        EXPECT_EQ(out.host[pc::kCols + 79].ch, c.host1);
+        EXPECT_EQ(out.host[24 * pc::kCols + 79].ch, c.host24);
+        EXPECT_EQ(out.cells[24 * pc::kCols * 2 + 1], std::string(c.row24).rfind("Bild", 0) == 0 ? 0x1E : 0x07)
             << "each row with its own attributes";
     }
 }

@@ -180,3 +180,34 @@ TEST_F(OutputAtTheTerminal, OnTheNormalScreenTheRowsThatScrolledOffAreInTheTermi
     ASSERT_LT(first + 278, lines.size()) << tmux.dump();
     for (int i = 1; i <= 278; ++i) ASSERT_EQ(lines[first + size_t(i) - 1], std::to_string(i));
 }
+
+// A row keeps what a host program printed in it: its own characters show in
+// the view, in the terminal's scrollback, and on the screen after DOS output
+// moved the row up.
+TEST_F(OutputAtTheTerminal, AHostProgramsOwnCharactersStayWithTheirRows) {
+    const std::string eins = "\u0416\u0443\u043a \u65e5\u672c \u20ac eins", zwei = "\u0416\u0443\u043a \u65e5\u672c \u20ac zwei";
+    home.write("zeichen.sh", "printf '" + eins + "\\n'\nseq 1 40\nprintf '" + zwei + "\\n'\n");
+    std::string dos_lines;
+    for (int i = 1; i <= 10; ++i) dos_lines += "DOS " + std::to_string(i) + "\r\n";
+    home.write("zehn.txt", dos_lines);
+    for (const char* env : {"", "PC_NOALTSCREEN=1"}) {
+        SCOPED_TRACE(*env ? env : "the alternate screen");
+        run_entry(bin_program("menu"), "sh zeichen.sh\r\ntype zehn.txt", env);
+        ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
+        EXPECT_EQ(row_reading(zwei), 11) << "moved up by the DOS lines, in its own characters\n" << tmux.dump();
+        shift_page_up(3);
+        ASSERT_TRUE(view_says("30 of 30 rows")) << tmux.dump();
+        EXPECT_EQ(row_reading(eins), 1) << "kept in its own characters\n" << tmux.dump();
+        tmux.keys({"x"});
+        ASSERT_TRUE(menu_back()) << tmux.dump();
+        tmux.keys({"Escape"});
+        expect_shell_back("0");
+        if (*env) {
+            std::vector<std::string> lines = tmux.history_and_screen();
+            bool found = false;
+            for (const std::string& l : lines) found = found || l.rfind(eins, 0) == 0;
+            EXPECT_TRUE(found) << "in the terminal's own scrollback\n" << tmux.dump();
+        }
+        tmux.run("clear");
+    }
+}

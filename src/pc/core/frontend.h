@@ -40,7 +40,12 @@ public:
     virtual void take_typed_keys() {}
     // The top `rows` rows of the screen are about to scroll off it (a host
     // command's output, the teletype); video memory still holds them.
-    virtual void rows_leaving_top(int rows) { (void)rows; }
+    // `teletype`: the video BIOS moves video memory alone, and what the
+    // front-end keeps beside it for each cell it moves itself.
+    virtual void rows_leaving_top(int rows, bool teletype) {
+        (void)rows;
+        (void)teletype;
+    }
     // A program cleared the whole screen (clrscr, the interpreter's cls).
     virtual void screen_cleared() {}
 };

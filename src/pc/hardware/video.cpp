@@ -25,7 +25,7 @@ void scroll_up() {
     const VideoState& v = state().video;
     const int row = v.cursor_row, col = v.cursor_col;  // read once: another program may poke them
     uint8_t fill = on_page(row, col) ? cell(row, col)[1] : kNormalAttr;
-    if (has_frontend()) frontend().rows_leaving_top(1);
+    if (has_frontend()) frontend().rows_leaving_top(1, true);
     std::memmove(page, page + kCols * 2, (kRows - 1) * kCols * 2);
     for (int c = 0; c < kCols; ++c) {
         cell(kRows - 1, c)[0] = kBlank;
