@@ -427,8 +427,10 @@ private:
     void scroll_into_terminal(std::string& out) {
         uint32_t rows = scrollback_.waiting();
         if (rows == 0) return;
-        std::string to_top = caps_.cup(0, 0) + caps_.sgr0 + caps_.clear_eol;
-        std::string to_bottom = caps_.sgr0 + caps_.cup(size_.rows - 1, 0) + "\n";
+        std::string to_top = caps_.cup(0, 0) + caps_.clear_eol;
+        std::string to_bottom = caps_.cup(size_.rows - 1, 0) + "\n";
+        out += caps_.charset.leave_line_drawing;
+        out += caps_.sgr0;
         for (uint32_t i = 0; i < rows; ++i) {
             const KeptRow& row = scrollback_.waiting_row(i);
             out += to_top;

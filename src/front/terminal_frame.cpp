@@ -278,15 +278,16 @@ void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host
     };
     int width = pc::kCols;
     while (width > 0 && blank(width - 1)) --width;
-    Pen pen;
-    bool known = false, line_drawing = false;
+    const Pen plain = pen_for(0x07, mono, caps);
+    Pen pen;  // the terminal's default
+    bool line_drawing = false;
     for (int c = 0; c < width; ++c) {
         const Look& l = looks[c];
         if (l.width == 0) continue;  // drawn with the first half
-        if (!known || !(l.pen == pen)) {
-            if (append_pen_change(caps, pen, l.pen, !known, out) && caps.sgr0_leaves_line_drawing) line_drawing = false;
-            pen = l.pen;
-            known = true;
+        Pen want = l.pen == plain ? Pen{} : l.pen;
+        if (!(want == pen)) {
+            if (append_pen_change(caps, pen, want, false, out) && caps.sgr0_leaves_line_drawing) line_drawing = false;
+            pen = want;
         }
         if (l.line_drawing != line_drawing) {
             out += l.line_drawing ? caps.charset.enter_line_drawing : caps.charset.leave_line_drawing;
@@ -295,7 +296,7 @@ void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host
         out.append(l.bytes, l.size);
     }
     if (line_drawing) out += caps.charset.leave_line_drawing;
-    out += caps.sgr0;
+    if (!(pen == Pen{})) out += caps.sgr0;
 }
 
 void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out) {

@@ -39,8 +39,10 @@ void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, Term
 
 // One row (kCols cells and their host cells, or null) drawn from the
 // cursor on as frames draw its cells, up to its last cell that is not
-// blank, the pen reset after it: a row that goes into the terminal's own
-// scrollback.
+// blank: a row that goes into the terminal's own scrollback. The pen is the
+// terminal's default before and after it, and the PC's plain text (07h, or
+// a host cell in those colours without renditions) keeps it, as in the
+// final picture.
 void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, std::string& out);
 
 // The notice for a terminal too small for the PC screen; `t` is left invalid,
