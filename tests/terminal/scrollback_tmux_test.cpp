@@ -59,6 +59,15 @@ protected:
         std::sscanf(line.c_str(), " Looking back %d of %d rows", &back, &kept);
         return {back, kept};
     }
+    // The shell's screen cleared, for the next case's start in the same pane.
+    void clear_shell() {
+        tmux.run("clear");
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& rows) {
+            for (const std::string& r : rows)
+                if (r.find("rc=") != std::string::npos) return false;
+            return true;
+        })) << tmux.dump();
+    }
     bool menu_back() {
         return tmux.wait_for([](const std::vector<std::string>& rows) { return rows.at(1).find("\u2551 Ausgabe") == 0; });
     }
@@ -109,6 +118,7 @@ TEST_F(OutputAtTheTerminal, AfterALongOutputShiftPgUpReachesItsEarlierLinesAndAK
         EXPECT_FALSE(view_says("", std::chrono::milliseconds(500))) << tmux.dump();
         tmux.keys({"Escape"});
         expect_shell_back("0");
+        clear_shell();
     }
 }
 
@@ -137,25 +147,59 @@ TEST_F(OutputAtTheTerminal, TheWheelAndShiftPgDnMoveTheViewAndAClickReturnsAndEn
     expect_shell_back("0");
 }
 
-// A command that asked for mouse reports gets the wheel; Shift+PgUp still
-// moves the view over what scrolled off before it.
+// A command that asked for mouse reports gets the wheel, also while the view
+// is open; Shift+PgUp is still the view's. The view stays on the rows it
+// shows while the command's output scrolls on, and once the command has
+// ended (its reports still asked for) the wheel is the view's again.
 TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     home.write("rad.sh",
                "seq 1 40\n"
-               "stty raw -echo\n"
-               "printf '\\033[?1000hbereit\\r\\n'\n"
+               "stty -icanon -echo\n"
+               "printf '\\033[?1000hbereit\\n'\n"
                "head -c 6 | od -An -c\n"
-               "printf '\\033[?1000l'\n"
-               "stty sane\n"
-               "echo fertig\n");
+               "seq 41 50\n"
+               "stty sane\n");
     run_entry(bin_program("menu"), "sh rad.sh");
     ASSERT_TRUE(tmux.wait_for_text("bereit")) << tmux.dump();
-    wheel(true, 1);
-    ASSERT_TRUE(tmux.wait_for_text("033   [   M   `")) << "the wheel's report reached the command\n" << tmux.dump();
-    EXPECT_EQ(tmux.screen().at(0).find(kViewLine), std::string::npos);
-    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of ")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 of 17 rows")) << tmux.dump();
+    EXPECT_EQ(row(1), "6");
+    wheel(true, 1);
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return view_numbers().second >= 17 + 11; }))
+        << "the command's output after the wheel's report\n" << tmux.dump();
+    EXPECT_EQ(row(1), "6") << "the view stays on its rows";
+    int back = view_numbers().first;
+    EXPECT_EQ(back, 12 + view_numbers().second - 17);
+    tmux.keys(std::vector<std::string>(size_t(back / 12 + 1), "S-NPage"));
+    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
+    ASSERT_TRUE(tmux.wait_for_text("033   [   M   `")) << "the wheel's report reached the command\n" << tmux.dump();
+    wheel(true, 1);
+    ASSERT_TRUE(view_says("3 of ")) << "after the command, the wheel is the view's\n" << tmux.dump();
+    tmux.keys({"x"});
+    ASSERT_TRUE(menu_back()) << tmux.dump();
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+// While a command runs, a key or a click first brings the live screen back,
+// and the key then reaches the command.
+TEST_F(OutputAtTheTerminal, AKeyOrAClickReturnsToTheLiveScreenAndTheKeyReachesTheCommand) {
+    home.write("frage.sh", "seq 1 60\nprintf 'Name? '\nread -r name\necho \"[$name]\"\n");
+    run_entry(bin_program("menu"), "sh frage.sh");
+    ASSERT_TRUE(tmux.wait_for_text("Name?")) << tmux.dump();
+    shift_page_up(1);
+    ASSERT_TRUE(view_says("12 of 36 rows")) << tmux.dump();
+    click(10, 10);
+    ASSERT_TRUE(tmux.wait_for_text("Name?")) << "a click: the live screen again\n" << tmux.dump();
+    EXPECT_EQ(tmux.screen().at(0).find(kViewLine), std::string::npos);
+    shift_page_up(2);
+    ASSERT_TRUE(view_says("24 of 36 rows")) << tmux.dump();
+    tmux.literal("a");
+    ASSERT_TRUE(tmux.wait_for_text("Name? a")) << "a key: the live screen, the key typed into the command\n"
+                                              << tmux.dump();
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for_text("[a]")) << tmux.dump();
+    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(menu_back()) << tmux.dump();
     tmux.keys({"Escape"});
@@ -166,10 +210,12 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
 // go into the terminal's own scrollback, in order, and stay there after the
 // menu has ended.
 TEST_F(OutputAtTheTerminal, OnTheNormalScreenTheRowsThatScrolledOffAreInTheTerminalsScrollback) {
-    run_entry(bin_program("menu"), "seq 1 300", "PC_NOALTSCREEN=1");
-    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
+    // More rows than the ring holds come between two frames: they go to the
+    // terminal all the same.
+    run_entry(bin_program("menu"), "seq 1 5000", "PC_NOALTSCREEN=1");
+    ASSERT_TRUE(tmux.wait_for_text(kPause, std::chrono::seconds(20))) << tmux.dump();
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of 278 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 of 2048 rows")) << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(menu_back()) << tmux.dump();
     tmux.keys({"Escape"});
@@ -177,8 +223,11 @@ TEST_F(OutputAtTheTerminal, OnTheNormalScreenTheRowsThatScrolledOffAreInTheTermi
     std::vector<std::string> lines = tmux.history_and_screen();
     size_t first = 0;
     while (first < lines.size() && lines[first] != "1") ++first;
-    ASSERT_LT(first + 278, lines.size()) << tmux.dump();
-    for (int i = 1; i <= 278; ++i) ASSERT_EQ(lines[first + size_t(i) - 1], std::to_string(i));
+    ASSERT_LT(first + 4978, lines.size()) << tmux.dump();
+    for (int i = 1; i <= 4978; ++i) ASSERT_EQ(lines[first + size_t(i) - 1], std::to_string(i));
+    std::string next = lines[first + 4978];
+    EXPECT_EQ(next.substr(0, next.find_last_not_of(' ') + 1), "rc=0")
+        << "what the command left on the screen was drawn over, not scrolled: " << next;
 }
 
 // A row keeps what a host program printed in it: its own characters show in
@@ -208,6 +257,6 @@ TEST_F(OutputAtTheTerminal, AHostProgramsOwnCharactersStayWithTheirRows) {
             for (const std::string& l : lines) found = found || l.rfind(eins, 0) == 0;
             EXPECT_TRUE(found) << "in the terminal's own scrollback\n" << tmux.dump();
         }
-        tmux.run("clear");
+        clear_shell();
     }
 }

@@ -46,7 +46,8 @@ TmuxSession::TmuxSession(int cols, int rows) {
     socket_ = dir_ + "/socket";
     std::ofstream(dir_ + "/tmux.conf") << "set -g default-terminal tmux-256color\n"
                                        << "set -g status off\n"
-                                       << "set -g escape-time 0\n";
+                                       << "set -g escape-time 0\n"
+                                       << "set -g history-limit 10000\n";
     std::ofstream(dir_ + "/bashrc") << "PS1='PROMPT$ '\n";
     tmux("-f " + shell_quote(dir_ + "/tmux.conf") + " new-session -d -s pc -x " + std::to_string(cols) + " -y " +
          std::to_string(rows) + " " + shell_quote("env -u PC_STATE -u PC_SCRIPT -u PC_NOALTSCREEN -u ESCDELAY -u LC_ALL "
