@@ -149,8 +149,9 @@ TEST_F(OutputAtTheTerminal, TheWheelAndShiftPgDnMoveTheViewAndAClickReturnsAndEn
 
 // A command that asked for mouse reports gets the wheel, also while the view
 // is open; Shift+PgUp is still the view's. The view stays on the rows it
-// shows while the command's output scrolls on, and once the command has
-// ended (its reports still asked for) the wheel is the view's again.
+// shows while the command's output scrolls on. Once the command has ended
+// (its reports still asked for), the wheel is the view's again in the same
+// interpreter: here at its `pause`.
 TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     home.write("rad.sh",
                "seq 1 40\n"
@@ -159,7 +160,7 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
                "head -c 6 | od -An -c\n"
                "seq 41 50\n"
                "stty sane\n");
-    run_entry(bin_program("menu"), "sh rad.sh");
+    run_entry(bin_program("menu"), "sh rad.sh\r\npause");
     ASSERT_TRUE(tmux.wait_for_text("bereit")) << tmux.dump();
     shift_page_up(1);
     ASSERT_TRUE(view_says("12 of 17 rows")) << tmux.dump();
@@ -171,10 +172,12 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     int back = view_numbers().first;
     EXPECT_EQ(back, 12 + view_numbers().second - 17);
     tmux.keys(std::vector<std::string>(size_t(back / 12 + 1), "S-NPage"));
-    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
+    ASSERT_TRUE(tmux.wait_for_text("Press any key")) << tmux.dump();
     ASSERT_TRUE(tmux.wait_for_text("033   [   M   `")) << "the wheel's report reached the command\n" << tmux.dump();
     wheel(true, 1);
     ASSERT_TRUE(view_says("3 of ")) << "after the command, the wheel is the view's\n" << tmux.dump();
+    tmux.keys({"x"});
+    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(menu_back()) << tmux.dump();
     tmux.keys({"Escape"});
@@ -199,6 +202,21 @@ TEST_F(OutputAtTheTerminal, AKeyOrAClickReturnsToTheLiveScreenAndTheKeyReachesTh
                                               << tmux.dump();
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.wait_for_text("[a]")) << tmux.dump();
+    ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
+    tmux.keys({"x"});
+    ASSERT_TRUE(menu_back()) << tmux.dump();
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
+
+// With nothing kept there is nothing to look at: Shift+PgUp is PgUp, as it
+// always was.
+TEST_F(OutputAtTheTerminal, WithNothingKeptShiftPgUpIsTheKeyItAlwaysWas) {
+    home.write("taste.sh", "stty -icanon -echo\necho Taste\nhead -c 4 | od -An -c\nstty sane\n");
+    run_entry(bin_program("menu"), "sh taste.sh");
+    ASSERT_TRUE(tmux.wait_for_text("Taste")) << tmux.dump();
+    shift_page_up(1);
+    ASSERT_TRUE(tmux.wait_for_text("033   [   5   ~")) << "PgUp as an xterm sends it\n" << tmux.dump();
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(menu_back()) << tmux.dump();
