@@ -212,22 +212,6 @@ private:
     Look looks_[kCells];
 };
 
-// A UTF-8 text as code page 437, a character a cell, so that each reaches the
-// terminal as the charset sends it (a locale without ö gets its stand-in);
-// a character the code page lacks is a question mark.
-std::string as_cp437(std::string_view utf8) {
-    std::string out, rest(utf8);
-    for (size_t at = 0; at < rest.size();) {
-        char32_t c = 0;
-        size_t n = pc::decode_utf8(rest, at, c);
-        if (n == 0) break;
-        int code = pc::unicode_to_cp437(c);
-        out += code < 0 ? '?' : char(code);
-        at += n;
-    }
-    return out;
-}
-
 void put_text(const Charset& charset, std::string_view cp437, std::string& out) {
     bool line_drawing = false;
     for (char code : cp437) {
@@ -297,6 +281,19 @@ void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host
     }
     if (line_drawing) out += caps.charset.leave_line_drawing;
     if (!(pen == Pen{})) out += caps.sgr0;
+}
+
+std::string as_cp437(std::string_view utf8) {
+    std::string out, rest(utf8);
+    for (size_t at = 0; at < rest.size();) {
+        char32_t c = 0;
+        size_t n = pc::decode_utf8(rest, at, c);
+        if (n == 0) break;
+        int code = pc::unicode_to_cp437(c);
+        out += code < 0 ? '?' : char(code);
+        at += n;
+    }
+    return out;
 }
 
 void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out) {

@@ -3,6 +3,7 @@
 // attribute does, and the whole frame is one string for one write.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "front/shared.h"
 #include "front/terminal_caps.h"
@@ -44,6 +45,11 @@ void render_frame(const TermCaps& caps, const PcPicture& pc, TermSize size, Term
 // a host cell in those colours without renditions) keeps it, as in the
 // final picture.
 void render_row(const TermCaps& caps, const uint8_t* cells, const HostCell* host, bool mono, std::string& out);
+
+// A UTF-8 text as code page 437, a character a cell, so that each reaches the
+// terminal as the charset sends it (a locale without ö gets its stand-in);
+// a character the code page lacks is a question mark.
+std::string as_cp437(std::string_view utf8);
 
 // The notice for a terminal too small for the PC screen; `t` is left invalid,
 // so that the next frame sends everything.

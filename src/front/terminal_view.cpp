@@ -1,8 +1,10 @@
 #include "front/terminal_view.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+
+#include "front/terminal_frame.h"
+#include "language/texts.h"
 
 namespace front {
 
@@ -13,10 +15,9 @@ uint32_t view_after_step(uint32_t back, uint32_t step, bool towards_older, uint3
 }
 
 std::string view_line(uint32_t back, uint32_t kept) {
-    char text[pc::kCols + 1];
-    std::snprintf(text, sizeof text, " Looking back %u of %u rows - Shift+PgUp/PgDn, wheel; any other key returns",
-                  back, kept);
-    std::string line(text);
+    std::string line = as_cp437(language::tr(
+        " Rückblick {1} von {2} Zeilen: Umschalt+Bild↑/↓, Mausrad; andere Taste: zurück",
+        {std::to_string(back), std::to_string(kept)}));
     line.resize(pc::kCols, ' ');
     return line;
 }

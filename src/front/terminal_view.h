@@ -24,8 +24,8 @@ constexpr uint8_t kViewLineAttr = 0x70;
 // now) steps from the oldest one.
 uint32_t view_after_step(uint32_t back, uint32_t step, bool towards_older, uint32_t kept);
 
-// The view line for a view `back` rows up of `kept`, in code page 437,
-// kCols characters.
+// The view line for a view `back` rows up of `kept`, in the user's
+// language and code page 437, kCols characters.
 std::string view_line(uint32_t back, uint32_t kept);
 
 // The picture of the view: row 0 the view line, below it the kept row `back`

@@ -251,6 +251,8 @@ constexpr Translation kHostTexts[] = {
     {"kein terminfo-Eintrag für dieses Terminal (TERM={1})", "no terminfo entry for this terminal (TERM={1})"},
     {"der terminfo-Eintrag des Terminals lässt sich nicht lesen", "the terminal's terminfo entry cannot be read"},
     {"das Terminal kann seinen Cursor nicht setzen", "the terminal cannot place its cursor"},
+    {" Rückblick {1} von {2} Zeilen: Umschalt+Bild↑/↓, Mausrad; andere Taste: zurück",
+     " Looking back {1} of {2} rows: Shift+PgUp/PgDn, wheel; any other key returns"},
 };
 
 }  // namespace

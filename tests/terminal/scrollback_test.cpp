@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -273,9 +274,9 @@ TEST_F(KeptRows, TheViewShowsItsLineAboveTheKeptRowsAndTheLiveScreenBelowThem) {
         char32_t host24;
         const char* says;
     } cases[] = {
-        {1, "Zeile 30", U'\x0416' + 30, "Bild 22", U'\x4E00' + 22, "Looking back 1 of 30 rows"},
-        {12, "Zeile 19", U'\x0416' + 19, "Bild 11", U'\x4E00' + 11, "Looking back 12 of 30 rows"},
-        {30, "Zeile 1", U'\x0416' + 1, "Zeile 24", U'\x0416' + 24, "Looking back 30 of 30 rows"},
+        {1, "Zeile 30", U'\x0416' + 30, "Bild 22", U'\x4E00' + 22, "R\x81" "ckblick 1 von 30 Zeilen"},
+        {12, "Zeile 19", U'\x0416' + 19, "Bild 11", U'\x4E00' + 11, "R\x81" "ckblick 12 von 30 Zeilen"},
+        {30, "Zeile 1", U'\x0416' + 1, "Zeile 24", U'\x0416' + 24, "R\x81" "ckblick 30 von 30 Zeilen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.back);
@@ -283,7 +284,7 @@ TEST_F(KeptRows, TheViewShowsItsLineAboveTheKeptRowsAndTheLiveScreenBelowThem) {
         front::compose_view(s, live, live_host, c.back, out);
         std::string line = text_of(out.cells);
         EXPECT_EQ(line.find(c.says), 1u) << line;
-        EXPECT_NE(line.find("Shift+PgUp/PgDn"), std::string::npos) << line;
+        EXPECT_NE(line.find("Umschalt+Bild\x18/\x19"), std::string::npos) << line;
         for (int col = 0; col < pc::kCols; ++col) {
             ASSERT_EQ(out.cells[col * 2 + 1], front::kViewLineAttr) << col;
             ASSERT_EQ(out.host[col].ch, 0u) << "the view line is the front-end's own text";
@@ -297,10 +298,25 @@ TEST_F(KeptRows, TheViewShowsItsLineAboveTheKeptRowsAndTheLiveScreenBelowThem) {
     }
 }
 
-TEST(ViewBack, TheLineFitsTheScreenWhateverItsNumbers) {
-    std::string line = front::view_line(kKeptRows, kKeptRows);
-    EXPECT_EQ(line.size(), size_t(pc::kCols));
-    EXPECT_NE(line.find("Looking back 2048 of 2048 rows"), std::string::npos) << line;
-    EXPECT_EQ(line.find_last_not_of(' ') < size_t(pc::kCols), true);
-    EXPECT_NE(line.find("key returns"), std::string::npos) << "nothing cut off: " << line;
+// In either language the line says how far back, of how many, and how to
+// go on, within the screen's width.
+TEST(ViewBack, TheLineFitsTheScreenInEitherLanguage) {
+    struct Case {
+        const char* lang;
+        std::string starts, ends;
+    } cases[] = {
+        {"C.UTF-8", " R\x81" "ckblick 2048 von 2048 Zeilen: Umschalt+Bild\x18/\x19, Mausrad", "andere Taste: zur\x81" "ck"},
+        {"en_US.UTF-8", " Looking back 2048 of 2048 rows: Shift+PgUp/PgDn, wheel", "any other key returns"},
+    };
+    std::string before = std::getenv("LANG") ? std::getenv("LANG") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        setenv("LANG", c.lang, 1);
+        std::string line = front::view_line(kKeptRows, kKeptRows);
+        EXPECT_EQ(line.size(), size_t(pc::kCols));
+        EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
+        std::string text = line.substr(0, line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(text.substr(text.size() - c.ends.size()), c.ends) << "nothing cut off: " << line;
+    }
+    setenv("LANG", before.c_str(), 1);
 }

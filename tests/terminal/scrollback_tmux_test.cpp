@@ -15,7 +15,7 @@ using terminal_test::sgr;
 namespace {
 
 const std::string kPause = "Wenn Du gelesen hast";
-const std::string kViewLine = " Looking back ";
+const std::string kViewLine = " R\u00fcckblick ";
 
 std::string numbers(int to) {
     std::string text;
@@ -56,7 +56,7 @@ protected:
     std::pair<int, int> view_numbers() {
         std::string line = tmux.screen().at(0);
         int back = 0, kept = 0;
-        std::sscanf(line.c_str(), " Looking back %d of %d rows", &back, &kept);
+        std::sscanf(line.c_str(), " R\u00fcckblick %d von %d Zeilen", &back, &kept);
         return {back, kept};
     }
     // The shell's screen cleared, for the next case's start in the same pane.
@@ -95,15 +95,15 @@ TEST_F(OutputAtTheTerminal, AfterALongOutputShiftPgUpReachesItsEarlierLinesAndAK
         ASSERT_TRUE(tmux.wait_for_text(kPause, std::chrono::seconds(20))) << tmux.dump();
         ASSERT_EQ(row(21), "3000");
         shift_page_up(1);
-        ASSERT_TRUE(view_says("12 of ")) << tmux.dump();
+        ASSERT_TRUE(view_says("12 von ")) << tmux.dump();
         EXPECT_GE(view_numbers().second, 2000) << "at least 2000 rows kept";
         EXPECT_EQ(row(1), std::to_string(2978 - 11)) << "12 rows up, the newest kept row is 2978";
         shift_page_up(160);
-        ASSERT_TRUE(view_says("1932 of ")) << tmux.dump();
+        ASSERT_TRUE(view_says("1932 von ")) << tmux.dump();
         for (int presses = 0; presses < 10 && row_reading("1000") < 0; ++presses) {
             int back = view_numbers().first;
             shift_page_up(1);
-            ASSERT_TRUE(view_says(std::to_string(back + 12) + " of ")) << tmux.dump();
+            ASSERT_TRUE(view_says(std::to_string(back + 12) + " von ")) << tmux.dump();
         }
         int at = row_reading("1000");
         ASSERT_GT(at, 0) << tmux.dump();
@@ -126,21 +126,21 @@ TEST_F(OutputAtTheTerminal, TheWheelAndShiftPgDnMoveTheViewAndAClickReturnsAndEn
     run_entry(bin_program("menu"), "seq 1 100");
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     wheel(true, 2);
-    ASSERT_TRUE(view_says("6 of 78 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("6 von 78 Zeilen")) << tmux.dump();
     EXPECT_EQ(row(1), "73");
     EXPECT_EQ(row(24), "96") << "the live screen's rows below the kept ones";
     wheel(false, 1);
-    ASSERT_TRUE(view_says("3 of 78 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("3 von 78 Zeilen")) << tmux.dump();
     shift_page_up(10);
-    ASSERT_TRUE(view_says("78 of 78 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("78 von 78 Zeilen")) << tmux.dump();
     EXPECT_EQ(row(1), "1") << "the oldest kept row right below the view line";
     tmux.keys({"S-NPage"});
-    ASSERT_TRUE(view_says("66 of 78 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("66 von 78 Zeilen")) << tmux.dump();
     tmux.keys(std::vector<std::string>(6, "S-NPage"));
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << "down past the newest row: the live screen\n" << tmux.dump();
     EXPECT_EQ(row(0), "79");
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of 78 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 von 78 Zeilen")) << tmux.dump();
     click(20, 40);
     ASSERT_TRUE(menu_back()) << tmux.dump();
     tmux.keys({"Escape"});
@@ -163,7 +163,7 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     run_entry(bin_program("menu"), "sh rad.sh\r\npause");
     ASSERT_TRUE(tmux.wait_for_text("bereit")) << tmux.dump();
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of 17 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 von 17 Zeilen")) << tmux.dump();
     EXPECT_EQ(row(1), "6");
     wheel(true, 1);
     ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>&) { return view_numbers().second >= 17 + 11; }))
@@ -175,7 +175,7 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     ASSERT_TRUE(tmux.wait_for_text("Press any key")) << tmux.dump();
     ASSERT_TRUE(tmux.wait_for_text("033   [   M   `")) << "the wheel's report reached the command\n" << tmux.dump();
     wheel(true, 1);
-    ASSERT_TRUE(view_says("3 of ")) << "after the command, the wheel is the view's\n" << tmux.dump();
+    ASSERT_TRUE(view_says("3 von ")) << "after the command, the wheel is the view's\n" << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
     tmux.keys({"x"});
@@ -191,12 +191,12 @@ TEST_F(OutputAtTheTerminal, AKeyOrAClickReturnsToTheLiveScreenAndTheKeyReachesTh
     run_entry(bin_program("menu"), "sh frage.sh");
     ASSERT_TRUE(tmux.wait_for_text("Name?")) << tmux.dump();
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of 36 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 von 36 Zeilen")) << tmux.dump();
     click(10, 10);
     ASSERT_TRUE(tmux.wait_for_text("Name?")) << "a click: the live screen again\n" << tmux.dump();
     EXPECT_EQ(tmux.screen().at(0).find(kViewLine), std::string::npos);
     shift_page_up(2);
-    ASSERT_TRUE(view_says("24 of 36 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("24 von 36 Zeilen")) << tmux.dump();
     tmux.literal("a");
     ASSERT_TRUE(tmux.wait_for_text("Name? a")) << "a key: the live screen, the key typed into the command\n"
                                               << tmux.dump();
@@ -233,7 +233,7 @@ TEST_F(OutputAtTheTerminal, OnTheNormalScreenTheRowsThatScrolledOffAreInTheTermi
     run_entry(bin_program("menu"), "seq 1 5000", "PC_NOALTSCREEN=1");
     ASSERT_TRUE(tmux.wait_for_text(kPause, std::chrono::seconds(20))) << tmux.dump();
     shift_page_up(1);
-    ASSERT_TRUE(view_says("12 of 2048 rows")) << tmux.dump();
+    ASSERT_TRUE(view_says("12 von 2048 Zeilen")) << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(menu_back()) << tmux.dump();
     tmux.keys({"Escape"});
@@ -263,7 +263,7 @@ TEST_F(OutputAtTheTerminal, AHostProgramsOwnCharactersStayWithTheirRows) {
         ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
         EXPECT_EQ(row_reading(zwei), 11) << "moved up by the DOS lines, in its own characters\n" << tmux.dump();
         shift_page_up(3);
-        ASSERT_TRUE(view_says("30 of 30 rows")) << tmux.dump();
+        ASSERT_TRUE(view_says("30 von 30 Zeilen")) << tmux.dump();
         EXPECT_EQ(row_reading(eins), 1) << "kept in its own characters\n" << tmux.dump();
         tmux.keys({"x"});
         ASSERT_TRUE(menu_back()) << tmux.dump();
