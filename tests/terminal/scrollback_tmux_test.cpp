@@ -68,6 +68,14 @@ protected:
             return true;
         })) << tmux.dump();
     }
+    // A key ends the pause (and a view still open), the menu comes back, and
+    // Esc ends it with the terminal as it was found.
+    void key_ends_pause_and_esc_the_menu() {
+        tmux.keys({"x"});
+        ASSERT_TRUE(menu_back()) << tmux.dump();
+        tmux.keys({"Escape"});
+        expect_shell_back("0");
+    }
     bool menu_back() {
         return tmux.wait_for([](const std::vector<std::string>& rows) { return rows.at(1).find("\u2551 Ausgabe") == 0; });
     }
@@ -178,10 +186,7 @@ TEST_F(OutputAtTheTerminal, AHostCommandThatAskedForMouseReportsGetsTheWheel) {
     ASSERT_TRUE(view_says("3 von ")) << "after the command, the wheel is the view's\n" << tmux.dump();
     tmux.keys({"x"});
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
-    tmux.keys({"x"});
-    ASSERT_TRUE(menu_back()) << tmux.dump();
-    tmux.keys({"Escape"});
-    expect_shell_back("0");
+    key_ends_pause_and_esc_the_menu();
 }
 
 // While a command runs, a key or a click first brings the live screen back,
@@ -203,10 +208,7 @@ TEST_F(OutputAtTheTerminal, AKeyOrAClickReturnsToTheLiveScreenAndTheKeyReachesTh
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.wait_for_text("[a]")) << tmux.dump();
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
-    tmux.keys({"x"});
-    ASSERT_TRUE(menu_back()) << tmux.dump();
-    tmux.keys({"Escape"});
-    expect_shell_back("0");
+    key_ends_pause_and_esc_the_menu();
 }
 
 // With nothing kept there is nothing to look at: Shift+PgUp is PgUp, as it
@@ -218,10 +220,7 @@ TEST_F(OutputAtTheTerminal, WithNothingKeptShiftPgUpIsTheKeyItAlwaysWas) {
     shift_page_up(1);
     ASSERT_TRUE(tmux.wait_for_text("033   [   5   ~")) << "PgUp as an xterm sends it\n" << tmux.dump();
     ASSERT_TRUE(tmux.wait_for_text(kPause)) << tmux.dump();
-    tmux.keys({"x"});
-    ASSERT_TRUE(menu_back()) << tmux.dump();
-    tmux.keys({"Escape"});
-    expect_shell_back("0");
+    key_ends_pause_and_esc_the_menu();
 }
 
 // On the terminal's normal screen the rows that scrolled off the PC screen
@@ -234,10 +233,7 @@ TEST_F(OutputAtTheTerminal, OnTheNormalScreenTheRowsThatScrolledOffAreInTheTermi
     ASSERT_TRUE(tmux.wait_for_text(kPause, std::chrono::seconds(20))) << tmux.dump();
     shift_page_up(1);
     ASSERT_TRUE(view_says("12 von 2048 Zeilen")) << tmux.dump();
-    tmux.keys({"x"});
-    ASSERT_TRUE(menu_back()) << tmux.dump();
-    tmux.keys({"Escape"});
-    expect_shell_back("0");
+    key_ends_pause_and_esc_the_menu();
     std::vector<std::string> lines = tmux.history_and_screen();
     size_t first = 0;
     while (first < lines.size() && lines[first] != "1") ++first;
@@ -265,10 +261,7 @@ TEST_F(OutputAtTheTerminal, AHostProgramsOwnCharactersStayWithTheirRows) {
         shift_page_up(3);
         ASSERT_TRUE(view_says("30 von 30 Zeilen")) << tmux.dump();
         EXPECT_EQ(row_reading(eins), 1) << "kept in its own characters\n" << tmux.dump();
-        tmux.keys({"x"});
-        ASSERT_TRUE(menu_back()) << tmux.dump();
-        tmux.keys({"Escape"});
-        expect_shell_back("0");
+        key_ends_pause_and_esc_the_menu();
         if (*env) {
             std::vector<std::string> lines = tmux.history_and_screen();
             bool found = false;
