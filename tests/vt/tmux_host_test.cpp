@@ -64,10 +64,10 @@ TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
 // sees code page 437 with FEh where it lacks a character, and what a DOS
 // program writes replaces what the host program put there.
 TEST_F(AtTheTerminal, AHostProgramsOwnCharactersShowWhileDosSeesCodePage437) {
-    // ßü αβ Ж 日 😀 € – on row 0, renditions on row 4, then the cursor onto 日.
+    // After a few lines scrolled: ßü αβ Ж 日 😀 € – on row 0, renditions on row 4, then the cursor onto 日.
     dir.write("T.BAT",
               "@echo off\r\n"
-              "printf '\\033[H\\033[2J\\303\\237\\303\\274 \\316\\261\\316\\262 \\320\\226 "
+              "printf '\\033[25;1H\\n\\n\\n\\033[H\\033[2J\\303\\237\\303\\274 \\316\\261\\316\\262 \\320\\226 "
               "\\346\\227\\245 \\360\\237\\230\\200 \\342\\202\\254 \\342\\200\\223\\n\\n\\n\\n"
               "\\033[4munter\\033[0m \\033[1;7mfett\\033[0m \\033[8mgeheim\\033[0m da\\033[1;9H'\r\n"
               "pc_probe write x\r\n"
