@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/files.h"
 #include "tests/support/pc_test.h"
 #include "tests/support/processes.h"
 #include "tests/terminal/tmux_session.h"
@@ -57,6 +58,17 @@ TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
     tmux.keys({"Enter"});
     ASSERT_TRUE(row_is(1, "[hallo]")) << tmux.dump();
     EXPECT_EQ(row(0), "rot hallo");
+}
+
+// What a person types reaches the command as the terminal sent it, also the
+// characters code page 437 lacks or holds only on a control code.
+TEST_F(AtTheTerminal, TypedCharactersOfEveryScriptReachTheCommandAsSent) {
+    const std::string typed = "Grüße – € Ελλάδα 日本 😀 ♪ § ■";
+    tmux.run("cd " + dir.path() + " && " + program("command") + " /C \"cat > k.txt\"; echo \"rc=$?\"");
+    tmux.literal(typed);
+    tmux.keys({"Enter", "C-d"});
+    ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
+    EXPECT_EQ(testing_pc::read_file(dir.file("K.TXT")), typed + "\n");
 }
 
 // A host program's characters of every script show as it printed them,
