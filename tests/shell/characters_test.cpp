@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "pc/dos/text.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
 #include "tests/support/files.h"
@@ -88,6 +89,7 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
                 menu.push_back("call meine 日本€ Ωμέγα");
             } else {
                 menu.insert(menu.end(), lines.begin(), lines.end());
+                menu.push_back("cp MENU2.BAT m2.txt");
             }
             home.write("MENU.DAT", crlf(menu));
             Ran r = run_menu(edition, home.path(), kRunFirstEntry);
@@ -99,6 +101,15 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
                     << "the DOS pipe";
             }
             if (way.own_batch) EXPECT_EQ(home.read("q.txt"), "日本€ – Ωμέγα|") << "its parameters in a line";
+            // MENU2.BAT holds the lines as the menu reads them, code page 437,
+            // each with the blank the empty options come after.
+            bool handed_over = !way.own_batch && (edition == Edition::restarting || way.header == "Zeichen-b:");
+            if (handed_over) {
+                std::string cp437, with_options;
+                for (const std::string& l : lines) with_options += l + " \r\n";
+                ASSERT_TRUE(pc::utf8_as_cp437(with_options, cp437));
+                EXPECT_EQ(home.read("m2.txt").substr(0, 11 + cp437.size()), "@echo off\r\n" + cp437);
+            }
         }
     }
 }
