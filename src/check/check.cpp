@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <set>
 
 #include "check/menu_file.h"
 #include "check/menudat_lines.h"
@@ -16,6 +17,7 @@
 #include "pc/core/frontend.h"
 #include "pc/core/options.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/text.h"
 #include "pc/hardware/cp437.h"
 #include "pc/hardware/power_on.h"
 #include "pc/seam.h"
@@ -89,15 +91,37 @@ void lines_too_long(const MenuDatLines& file, const std::string& name, std::vect
     }
 }
 
-void characters_lacking(const std::string& name, std::vector<Finding>& out) {
-    std::string bytes;
+// Where the menu or a command still shows the small square for a character
+// code page 437 lacks: entries, headers, any line but a command line, and a
+// command line where the interpreter's own commands take the text. A shell
+// line or a host command gets the character as written: no warning.
+void characters_lacking(const std::string& name, const MenuDatLines& file, const std::vector<size_t>& command_lines,
+                        std::vector<Finding>& out) {
+    std::string bytes, text;
     read_menu_file(name, bytes);
-    for (const Lacking& l : lacking_characters(bytes))
-        out.push_back(Finding{Severity::warning, name, l.line,
-                              pc::unicode_to_cp437(l.c) < 0
-                                  ? language::tr("{1} gibt es in Codepage 437 nicht; das Menü zeigt ■", {describe(l.c)})
-                                  : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■",
-                                                 {describe(l.c)})});
+    std::vector<pc::LackingAt> lacking;
+    pc::utf8_as_cp437(bytes, text, &lacking);
+    std::set<size_t> commands(command_lines.begin(), command_lines.end());
+    for (const Lacking& l : lacking_characters(bytes)) {
+        size_t index = size_t(l.line - 1);
+        bool command = commands.count(index) && index < file.lines().size();
+        if (command) {
+            const Line& line = file.lines()[index];
+            std::vector<size_t> at;
+            for (const pc::LackingAt& p : lacking)
+                if (p.at >= size_t(line.offset) && p.at < size_t(line.offset) + line.text.size()) at.push_back(p.at - size_t(line.offset));
+            if (!square_stays_in_command(with_lacking_marked(line.text, at))) continue;
+        }
+        bool absent = pc::unicode_to_cp437(l.c) < 0;
+        std::string text_of_it =
+            command ? (absent ? language::tr("{1} gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■", {describe(l.c)})
+                              : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; der DOS-Befehl bekommt ■",
+                                             {describe(l.c)}))
+                    : (absent ? language::tr("{1} gibt es in Codepage 437 nicht; das Menü zeigt ■", {describe(l.c)})
+                              : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■",
+                                             {describe(l.c)}));
+        out.push_back(Finding{Severity::warning, name, l.line, text_of_it});
+    }
 }
 
 void check_menudat(const std::string& name, Edition edition, bool restricted, std::vector<Finding>& out) {
@@ -111,7 +135,7 @@ void check_menudat(const std::string& name, Edition edition, bool restricted, st
     Walk walk(file, edition, name, out);
     walk.blocks(walk.from_root());
     if (restricted) warn_risky_commands(file, walk.command_lines(), name, out);
-    characters_lacking(name, out);
+    characters_lacking(name, file, walk.command_lines(), out);
 }
 
 // Found in any letter case, as the PC finds it.

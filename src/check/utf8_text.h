@@ -18,4 +18,17 @@ std::vector<Lacking> lacking_characters(const std::string& bytes);
 // "U+20AC" and the character itself.
 std::string describe(char32_t c);
 
+// Whether a command line (code page 437, as the menu reads it; `lacking`
+// holds a kNoCp437 where a character code page 437 lacks stood, any other
+// byte where it did not) still has the small square where the character
+// stood: in the text of one of the interpreter's own commands (echo shows
+// it, cd, type, del and if take it as a DOS name) or in a DOS redirection's
+// file name. A shell line, or a host command of a DOS line, gets the
+// character as written.
+bool square_stays_in_command(const std::string& lacking);
+// The line's text with every kNoCp437 that stood for itself (a real small
+// square) changed to another character; `lacking_at` are the places in the
+// line of those that stood for a character code page 437 lacks.
+std::string with_lacking_marked(const std::string& line, const std::vector<size_t>& lacking_at);
+
 }  // namespace check

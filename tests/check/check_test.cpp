@@ -124,9 +124,22 @@ const Fixture kFixtures[] = {
     {"LF line ends count the same lines",
      "hauptmenu:\nTexte\nSpiele\n\nTexte:\nedit\n",
      {"MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“"}},
-    {"UTF-8 with a character code page 437 lacks",
+    {"UTF-8 with a character code page 437 lacks, shown by a DOS echo",
      crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "echo 5 \xE2\x82\xAC"}),
-     {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■"}},
+     {"MENU.DAT:5: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}},
+    // A shell line and a DOS line's host command get the characters as
+    // written; the interpreter's own commands, their conditions and a DOS
+    // redirection's file name keep the small square, as an entry does.
+    {"characters code page 437 lacks in command lines of every kind",
+     crlf({"hauptmenu:", "Preis €", "", "Preis €:", "echo \"5 €\" > preis.txt; cat preis.txt", "ls 日本€", "grep -c – a.txt | sort",
+           "rem 5 €", "if exist x.txt ls 日本", "echo ■ | grep –", "printf %s ok > 日本.txt", "if exist 日本.txt ls",
+           "@cd 日本", "ls ■ | echo –"}),
+     {"MENU.DAT:2: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
+      "MENU.DAT:4: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
+      "MENU.DAT:11: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
+      "MENU.DAT:12: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
+      "MENU.DAT:13: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
+      "MENU.DAT:14: warning: „–“ (U+2013) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}},
     {"UTF-8 with a byte order mark, which is no character of line 1",
      "\xEF\xBB\xBF" + crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "ls"}),
      {}},
@@ -135,7 +148,7 @@ const Fixture kFixtures[] = {
      {}},
     {"UTF-8 with a character code page 437 holds only where a control code stands",
      crlf({"hauptmenu:", "Liste", "", "Liste:", "echo \xE2\x80\xA2 eins \xE2\x96\xA0 zwei"}),
-     {"MENU.DAT:5: warning: „•“ (U+2022) steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■"}},
+     {"MENU.DAT:5: warning: „•“ (U+2022) steht in Codepage 437 auf einem Steuerzeichen; der DOS-Befehl bekommt ■"}},
     // Readings the rule cannot settle for a Linux user: one warning each,
     // naming the line; near misses of each get none.
     {"lines the menu reads otherwise than a Linux user may expect",
