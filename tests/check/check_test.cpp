@@ -132,7 +132,7 @@ const Fixture kFixtures[] = {
     // redirection's file name keep the small square, as an entry does.
     {"characters code page 437 lacks in command lines of every kind",
      crlf({"hauptmenu:", "Preis €", "", "Preis €:", "echo \"5 €\" > preis.txt; cat preis.txt", "ls 日本€", "grep -c – a.txt | sort",
-           "rem 5 €", "if exist x.txt ls 日本", "echo ■ | grep –", "printf %s ok > 日本.txt", "if exist 日本.txt ls",
+           "rem 5 €", "if exist x.txt ls 日本", "echo ■ | grep –", "printf %s ok > 日本.TXT", "if exist 日本.txt ls",
            "@cd 日本", "ls ■ | echo –"}),
      {"MENU.DAT:2: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
       "MENU.DAT:4: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
