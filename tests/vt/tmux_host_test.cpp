@@ -64,11 +64,12 @@ TEST_F(AtTheTerminal, TypedKeysReachTheCommandAndItsColoursAreShown) {
 // characters code page 437 lacks or holds only on a control code.
 TEST_F(AtTheTerminal, TypedCharactersOfEveryScriptReachTheCommandAsSent) {
     const std::string typed = "Grüße – € Ελλάδα 日本 😀 ♪ § ■";
-    tmux.run("cd " + dir.path() + " && " + program("command") + " /C \"cat > k.txt\"; echo \"rc=$?\"");
+    tmux.run("cd " + dir.path() + " && " + program("command") + " /C \"echo bereit; cat > k.txt\"; echo \"rc=$?\"");
+    ASSERT_TRUE(row_is(0, "bereit")) << "the command runs on the PC screen\n" << tmux.dump();
     tmux.literal(typed);
     tmux.keys({"Enter", "C-d"});
     ASSERT_TRUE(tmux.wait_for_text("rc=0")) << tmux.dump();
-    EXPECT_EQ(testing_pc::read_file(dir.file("K.TXT")), typed + "\n");
+    EXPECT_EQ(testing_pc::read_file(dir.file("k.txt")), typed + "\n");
 }
 
 // A host program's characters of every script show as it printed them,
