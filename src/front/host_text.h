@@ -36,8 +36,19 @@ static_assert(sizeof(HostCell) == 12);
 
 constexpr int kCells = pc::kRows * pc::kCols;
 
+// The rows are a ring: scrolling the whole screen moves `top` instead of the
+// cells (a host command scrolls for every line it prints at the bottom).
 struct HostScreen {
-    HostCell cells[kCells];
+    uint8_t top;  // the ring's row that is the screen's row 0
+    HostCell rows[pc::kRows][pc::kCols];
+
+    HostCell& at(int row, int col) { return rows[(top + row) % pc::kRows][col]; }
+    const HostCell& at(int row, int col) const { return rows[(top + row) % pc::kRows][col]; }
+    // The whole screen moves up by `n` rows (down for a negative n); the rows
+    // that come in hold what left at the other edge, for the caller to erase.
+    void rotate(int n) { top = uint8_t(((top + n) % pc::kRows + pc::kRows) % pc::kRows); }
+    // The cells in the screen's order, row by row.
+    void copy_to(HostCell (&out)[kCells]) const;
 };
 
 // The cells of the PC screen as host programs left them, in the front-ends'

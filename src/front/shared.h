@@ -61,7 +61,7 @@ struct SharedBlock {
 };
 
 // A change to SharedBlock's layout takes a new version.
-constexpr uint16_t kSharedVersion = 4;
+constexpr uint16_t kSharedVersion = 5;
 static_assert(sizeof(SharedBlock) <= pc::kFrontendBlockBytes, "the state has no room for the front-ends' block");
 static_assert(alignof(SharedBlock) <= 8);
 static_assert(pc::kFrontendBlockBytes <= 0xFFFF, "the state counts the block's size in 16 bits");

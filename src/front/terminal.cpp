@@ -135,13 +135,13 @@ public:
             // scrollback, also those the ring would overwrite before a frame.
             if (scrollback_.waiting() == kKeptRows && rows_reach_terminal()) send_rows_to_terminal();
             std::memcpy(row.cells, page + r * kRowBytes, kRowBytes);
-            std::copy(host.cells + r * pc::kCols, host.cells + (r + 1) * pc::kCols, row.host);
+            std::copy(&host.at(r, 0), &host.at(r, 0) + pc::kCols, row.host);
             scrollback_.keep(row);
         }
         // What host programs printed moves up with the teletype's rows.
         if (teletype) {
-            std::copy(host.cells + rows * pc::kCols, host.cells + kCells, host.cells);
-            std::fill(host.cells + (pc::kRows - rows) * pc::kCols, host.cells + kCells, HostCell{});
+            host.rotate(rows);
+            for (int r = pc::kRows - rows; r < pc::kRows; ++r) std::fill(&host.at(r, 0), &host.at(r, 0) + pc::kCols, HostCell{});
         }
         if (term().view_back) term().view_back += uint32_t(rows);
     }
@@ -396,13 +396,15 @@ private:
             PcPicture picture;
             uint32_t back = view_shown();
             if (back) {
-                compose_view(scrollback_, pc::active_page(), shared().host.cells, back, view_);
+                shared().host.copy_to(host_);
+                compose_view(scrollback_, pc::active_page(), host_, back, view_);
                 picture.cells = view_.cells;
                 picture.host = view_.host;
             } else {
                 pc::compose_screen(cells_);
                 picture.cells = cells_;
-                picture.host = shared().host.cells;
+                shared().host.copy_to(host_);
+                picture.host = host_;
             }
             const pc::VideoState& v = state_->video;
             picture.mono = pc::mono_adapter();
@@ -617,6 +619,7 @@ private:
     FinalPicture final_picture_;
     Scrollback scrollback_;
     uint8_t cells_[pc::kPageBytes];  // the composed screen of a frame
+    HostCell host_[kCells];          // the record of the screen in the screen's order, for a frame
     ViewPicture view_;               // or the view's picture
 };
 

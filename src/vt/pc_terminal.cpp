@@ -1,6 +1,7 @@
 #include "vt/pc_terminal.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -231,16 +232,20 @@ int PcTerminal::on_moverect(VTermRect dest, VTermRect src, void* self) {
     int rows = dest.end_row - dest.start_row;
     size_t bytes = size_t(dest.end_col - dest.start_col) * 2;
     size_t cells = size_t(dest.end_col - dest.start_col);
-    if (dest.start_col == 0 && dest.end_col == pc::kCols) {  // whole rows lie one after the other
-        std::memmove(t.cell(dest.start_row, 0), t.cell(src.start_row, 0), size_t(rows) * bytes);
-        std::memmove(&t.host(dest.start_row, 0), &t.host(src.start_row, 0), size_t(rows) * cells * sizeof(front::HostCell));
+    if (whole_rows) std::memmove(t.cell(dest.start_row, 0), t.cell(src.start_row, 0), size_t(rows) * bytes);
+    // The whole screen scrolled: the record's ring turns (the rows that come
+    // in are erased next).
+    int by = src.start_row - dest.start_row;
+    if (whole_rows && rows + std::abs(by) == pc::kRows) {
+        t.host_->rotate(by);
         return 1;
     }
     // Rows are copied in the order that reads each source row before it is overwritten.
     bool downward = dest.start_row > src.start_row;
     for (int i = 0; i < rows; ++i) {
         int r = downward ? rows - 1 - i : i;
-        std::memmove(t.cell(dest.start_row + r, dest.start_col), t.cell(src.start_row + r, src.start_col), bytes);
+        if (!whole_rows)
+            std::memmove(t.cell(dest.start_row + r, dest.start_col), t.cell(src.start_row + r, src.start_col), bytes);
         std::memmove(&t.host(dest.start_row + r, dest.start_col), &t.host(src.start_row + r, src.start_col),
                      cells * sizeof(front::HostCell));
     }

@@ -52,7 +52,7 @@ private:
     static void on_output(const char* s, size_t len, void* self);
 
     uint8_t* cell(int row, int col) { return page_ + (row * pc::kCols + col) * 2; }
-    front::HostCell& host(int row, int col) { return host_->cells[row * pc::kCols + col]; }
+    front::HostCell& host(int row, int col) { return host_->at(row, col); }
     void put(int row, int col, char32_t ch, char32_t mark, uint8_t dos, uint16_t wide);
     void pen_changed();
     void after_sequence(unsigned actions);

@@ -29,30 +29,30 @@ TEST(HostText, ACellADosProgramWroteForgetsItsRecordAndAWideCharacterBothHalves)
         page[i * 2] = ch;
         page[i * 2 + 1] = attr;
     };
-    host.cells[0] = printed(U'\u20ac', 0xFE);
+    host.at(0, 0) = printed(U'\u20ac', 0xFE);
     put(0, 0xFE);
-    host.cells[1] = printed(U'\u0416', 0xFE);
+    host.at(0, 1) = printed(U'\u0416', 0xFE);
     put(1, 0xFE);
-    host.cells[2] = printed(U'\u65e5', 0xFE, front::kHostWide);
+    host.at(0, 2) = printed(U'\u65e5', 0xFE, front::kHostWide);
     put(2, 0xFE);
-    host.cells[3] = printed(U' ', ' ', front::kHostWideRight);
-    host.cells[5] = printed(U'\u65e5', 0xFE, front::kHostWide);
+    host.at(0, 3) = printed(U' ', ' ', front::kHostWideRight);
+    host.at(0, 5) = printed(U'\u65e5', 0xFE, front::kHostWide);
     put(5, 0xFE);
-    host.cells[6] = printed(U' ', ' ', front::kHostWideRight);
+    host.at(0, 6) = printed(U' ', ' ', front::kHostWideRight);
 
     put(1, 'x');             // another character
     put(0, 0xFE, 0x17);      // the same one in another attribute
     put(5, 'y');             // the first half of a wide character
     front::drop_replaced(host, page);
-    EXPECT_EQ(host.cells[0].ch, 0u);
-    EXPECT_EQ(host.cells[1].ch, 0u);
-    EXPECT_EQ(host.cells[2].ch, U'\u65e5') << "untouched";
-    EXPECT_EQ(host.cells[3].ch, U' ');
-    EXPECT_EQ(host.cells[5].ch, 0u);
-    EXPECT_EQ(host.cells[6].ch, 0u) << "the second half without its first";
+    EXPECT_EQ(host.at(0, 0).ch, 0u);
+    EXPECT_EQ(host.at(0, 1).ch, 0u);
+    EXPECT_EQ(host.at(0, 2).ch, U'\u65e5') << "untouched";
+    EXPECT_EQ(host.at(0, 3).ch, U' ');
+    EXPECT_EQ(host.at(0, 5).ch, 0u);
+    EXPECT_EQ(host.at(0, 6).ch, 0u) << "the second half without its first";
     put(1, 0xFE);  // the old DOS view written back
     front::drop_replaced(host, page);
-    EXPECT_EQ(host.cells[1].ch, 0u);
+    EXPECT_EQ(host.at(0, 1).ch, 0u);
 }
 
 }  // namespace

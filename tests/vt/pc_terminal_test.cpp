@@ -85,7 +85,7 @@ TEST_F(PcTerminalTest, TheAlternateScreenGivesBackTheMainScreenWhenLeft) {
     EXPECT_EQ(trimmed(0), "vorher");
 }
 
-const front::HostCell& host(int row, int col) { return front::host_screen().cells[row * 80 + col]; }
+const front::HostCell& host(int row, int col) { return front::host_screen().at(row, col); }
 
 // Video memory gets the DOS view of each character, the front-end's record
 // the character itself.
@@ -208,6 +208,14 @@ TEST_F(PcTerminalTest, TheRecordMovesWithTheScreenAndComesBackWithTheMainScreen)
     feed(term, "\033[25;1H\u20ac\r\n");
     EXPECT_EQ(host(23, 0).ch, U'\u20ac');
     EXPECT_EQ(host(24, 0).ch, U' ');
+    feed(term, "\033[2;5r\033[5;1H\u0416\n\033[r");  // a region's scroll moves its rows alone
+    EXPECT_EQ(host(3, 0).ch, U'\u0416');
+    EXPECT_EQ(host(4, 0).ch, U' ');
+    EXPECT_EQ(host(23, 0).ch, U'\u20ac');
+    feed(term, "\033[1;1H\033M");  // a reverse index at the top scrolls the whole screen down
+    EXPECT_EQ(host(24, 0).ch, U'\u20ac');
+    EXPECT_EQ(host(4, 0).ch, U'\u0416');
+    feed(term, "\033[25;1H\n");
     feed(term, "\033[?1049h");
     EXPECT_EQ(host(23, 0).ch, U' ');
     feed(term, "\033[?1049l");
