@@ -99,6 +99,16 @@ TEST_F(AtTheTerminal, AHostProgramsOwnCharactersShowWhileDosSeesCodePage437) {
     tmux.keys({"Space"});
 }
 
+// A DOS program's output that scrolls the screen takes what host programs
+// printed up with it.
+TEST_F(AtTheTerminal, AHostProgramsCharactersScrollUpWithDosOutput) {
+    dir.write("T.BAT", "@echo off\r\nprintf '\\033[25;1H\\342\\202\\254 \\316\\262'\r\necho x\r\npause\r\n");
+    tmux.run("cd " + dir.path() + " && " + program("command") + " /C t");
+    ASSERT_TRUE(row_is(24, "Press any key")) << tmux.dump();
+    EXPECT_EQ(row(23), "\u20ac \u03b2x");
+    tmux.keys({"Space"});
+}
+
 TEST_F(AtTheTerminal, TheRunCycleWithRealCommands) {
     dir.write("MENU.DAT",
               "hauptmenu:\r\nListe\r\nDatum\r\n\r\n"
