@@ -12,7 +12,7 @@ set(PROGRAM_PART_pause h/pause.cpp)                 # the pause after commands
 set(PROGRAM_PART_mouse mouse/mousec.cpp)            # the mouse library; AssHand is each platform's
 set(PROGRAM_PART_menu_core
   menu/state.cpp menu/shared.cpp menu/boxes.cpp menu/datfile.cpp menu/columns.cpp menu/levels.cpp
-  menu/editline.cpp menu/redraw.cpp menu/startup.cpp menu/launch.cpp menu/options.cpp menu/help.cpp)
+  menu/editline.cpp menu/redraw.cpp menu/startup.cpp menu/launch.cpp menu/options.cpp menu/help.cpp menu/multiplex.cpp)
 set(PROGRAM_PART_menu_restarting menu/edition_restarting.cpp)
 set(PROGRAM_PART_menu_resident menu/edition_resident.cpp)
 set(PROGRAM_PART_halteda_parts halteda/waitmouse.cpp halteda/stdptr.cpp)

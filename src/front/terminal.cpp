@@ -29,6 +29,7 @@
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
 #include "pc/core/options.h"
+#include "pc/core/restricted.h"
 #include "pc/core/state.h"
 #include "pc/hardware/bios.h"
 #include "pc/hardware/keyboard.h"
@@ -89,16 +90,20 @@ public:
     // end) or a pending ESC is due. Nothing else can change what it sees.
     void pump(bool may_idle) override {
         if (!taken_) return;
+        if (!may_idle) idle_since_ = {};
         act_on_continue_and_resize();
         push_keys();
         Clock::time_point now = Clock::now();
         if (may_idle || now - last_frame_ >= kBusyFrameInterval) draw();
         bool got = collect_input();
+        if (got) idle_since_ = {};
         if (!got && may_idle && held_keys() == 0) {
             int wait = decoder_.pending() ? std::max(0, escape_delay_ms_ - since_ms(last_byte_)) : -1;
+            int idle = until_idle_logout();
+            if (idle >= 0 && (wait < 0 || idle < wait)) wait = idle;
             tty::Woken woken = tty::wait_for_input(wait, pc::parent_watch_fd());
             if (woken.also_hung_up) hang_up();  // before the terminal is read: the keys are the shell's
-            if (woken.input) collect_input();
+            if (woken.input && collect_input()) idle_since_ = {};
             act_on_continue_and_resize();
         }
         take_due_escape();
@@ -181,6 +186,7 @@ public:
 
     void resume() override {
         if (!taken_) return;
+        idle_since_ = {};  // the time a child ran is none this program waited
         // A program that took the terminal through the shared state kept it
         // up to date; otherwise no one knows what the terminal shows now.
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
@@ -473,7 +479,10 @@ private:
             size_t room = std::min(kHeldKeys - held_keys(), at_most);
             if (room == 0) return got;
             long n = tty::read_some(buf, std::min(sizeof buf, room));
-            if (n < 0) hang_up();
+            if (n < 0) {
+                pc::log_event("logout", {{"reason", "hangup"}});
+                hang_up();
+            }
             if (n <= 0) return got;
             got = true;
             at_most -= size_t(n);
@@ -590,6 +599,19 @@ private:
     // terminal back, as far as it is this program's to give, and end it.
     [[noreturn]] void hang_up() { pc::hang_up(); }
 
+    // A restricted session ends after so long without a key or a mouse event
+    // while a program of the PC waits for input: the milliseconds left, one
+    // wait until then and no wake-up before it; -1 without a limit.
+    int until_idle_logout() {
+        long limit = pc::idle_logout_ms();
+        if (limit <= 0) return -1;
+        Clock::time_point now = Clock::now();
+        if (idle_since_ == Clock::time_point{}) idle_since_ = now;
+        long left = limit - long(std::chrono::duration_cast<std::chrono::milliseconds>(now - idle_since_).count());
+        if (left <= 0) pc::end_restricted_session("idle", 0);
+        return int(left);
+    }
+
     int since_ms(Clock::time_point t) const {
         return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
     }
@@ -610,6 +632,7 @@ private:
     Clock::time_point last_frame_{}, last_byte_{};
     Clock::time_point last_look_{};  // the last take_typed_keys that read the terminal
     Clock::time_point lone_esc_at_{};  // when the escape delay last made a lone ESC the Esc key
+    Clock::time_point idle_since_{};  // since when the program waits without input; none while it works
     InputDecoder decoder_;
     int mouse_row_ = -1, mouse_col_ = -1;
     std::string pending_;  // bytes that go out with the next frame

@@ -144,7 +144,8 @@ constexpr Translation kHostTexts[] = {
     {"unbekannter Schlüssel „{1}“", "unknown key “{1}”"},
     {"lässt sich nicht lesen", "cannot be read"},
     {"ist größer als 64 KiB", "is larger than 64 KiB"},
-    {"idle_logout nimmt Minuten (0 bis {1}) oder „off“, nicht „{2}“", "idle_logout takes minutes (0 to {1}) or “off”, not “{2}”"},
+    {"idle_logout nimmt Minuten (0 bis {1}), Sekunden mit s (1s bis {2}s) oder „off“, nicht „{3}“",
+     "idle_logout takes minutes (0 to {1}), seconds with an s (1s to {2}s) or “off”, not “{3}”"},
     {"keep_background nimmt „yes“ oder „no“, nicht „{1}“", "keep_background takes “yes” or “no”, not “{1}”"},
     {"path nimmt absolute Verzeichnisse, durch „:“ getrennt; „{1}“ ist keins (ein leeres oder relatives sucht im "
      "aktuellen Verzeichnis)",

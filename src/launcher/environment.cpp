@@ -77,6 +77,8 @@ RebuiltEnvironment rebuild_environment(const std::vector<std::string>& login, co
     };
     if (machine.log_fd >= 0) own.emplace_back("PC_LOG_FD", std::to_string(machine.log_fd));
     if (config.idle_logout_minutes > 0) own.emplace_back("PC_IDLE_LOGOUT", std::to_string(config.idle_logout_minutes));
+    if (config.idle_logout_seconds > 0)
+        own.emplace_back("PC_IDLE_LOGOUT", std::to_string(config.idle_logout_seconds) + "s");
     out.variables.insert(out.variables.end(), own.begin(), own.end());
     out.dropped.assign(dropped.begin(), dropped.end());
     return out;

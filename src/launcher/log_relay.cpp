@@ -78,7 +78,10 @@ void LogRelay::drain(SessionLog& log) {
         if (n < 0) return;
         if (size_t(n) > buf.size()) continue;  // cut short: not a message the machine wrote
         std::optional<std::string> line = relayed_line(buf.substr(0, size_t(n)), logout_reason_);
-        if (line) log.write(line->rfind("refused", 0) == 0 ? Importance::warning : Importance::notice, *line);
+        if (!line) continue;
+        bool refused = line->rfind("refused", 0) == 0;
+        refused_handover_ = refused_handover_ || refused;
+        log.write(refused ? Importance::warning : Importance::notice, *line);
     }
 }
 

@@ -37,10 +37,13 @@ public:
     void drain(SessionLog& log);
     // The reason the machine gave for the end, empty when it gave none.
     const std::string& logout_reason() const { return logout_reason_; }
+    // Whether the machine refused a forged hand-over.
+    bool refused_handover() const { return refused_handover_; }
 
 private:
     OwnedFd near_, far_;
     std::string logout_reason_;
+    bool refused_handover_ = false;
 };
 
 }  // namespace launcher

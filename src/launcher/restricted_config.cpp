@@ -45,14 +45,19 @@ bool valid_keep_word(const std::string& w) {
 std::string take(const std::string& key, const std::string& value, RestrictedConfig& config) {
     if (key == "idle_logout") {
         if (value == "off") {
-            config.idle_logout_minutes = 0;
+            config.idle_logout_minutes = config.idle_logout_seconds = 0;
             return "";
         }
-        if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(value) > kMaxIdleMinutes)
-            return language::tr("idle_logout nimmt Minuten (0 bis {1}) oder „off“, nicht „{2}“",
-                                {std::to_string(kMaxIdleMinutes), value});
-        config.idle_logout_minutes = std::stoi(value);
+        // Seconds with an "s" (a short time for a trial), minutes otherwise.
+        bool seconds = !value.empty() && value.back() == 's';
+        std::string digits = seconds ? value.substr(0, value.size() - 1) : value;
+        int most = seconds ? kMaxIdleMinutes * 60 : kMaxIdleMinutes;
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(digits) > most || (seconds && std::stoi(digits) == 0))
+            return language::tr("idle_logout nimmt Minuten (0 bis {1}), Sekunden mit s (1s bis {2}s) oder „off“, nicht „{3}“",
+                                {std::to_string(kMaxIdleMinutes), std::to_string(kMaxIdleMinutes * 60), value});
+        config.idle_logout_minutes = seconds ? 0 : std::stoi(digits);
+        config.idle_logout_seconds = seconds ? std::stoi(digits) : 0;
         return "";
     }
     if (key == "keep_background") {

@@ -15,6 +15,7 @@ constexpr char kConfigName[] = "rmenu.conf";
 
 struct RestrictedConfig {
     int idle_logout_minutes = 0;  // 0: no idle logout
+    int idle_logout_seconds = 0;  // given in seconds instead ("30s"); 0: in minutes, or none
     bool keep_background = false;
     std::vector<std::string> path;  // empty: the default PATH
     std::vector<std::string> env_keep{"TERM", "LANG", "LC_*"};

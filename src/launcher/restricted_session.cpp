@@ -1,6 +1,9 @@
 #include "launcher/restricted_session.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <optional>
 
@@ -123,6 +126,8 @@ std::optional<MenuFolder> admit(Start& s, const std::vector<std::string>& args, 
 RestrictedStart run_restricted_session(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& bin_dir) {
     drop_inherited_state();
+    // No process of the account reaches into the launcher (ptrace, /proc/PID/mem).
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     Start s = prepare(program, bin_dir);
     int status = 0;
     std::optional<MenuFolder> folder = admit(s, args, status);
@@ -141,6 +146,12 @@ RestrictedStart run_restricted_session(const std::string& program, const std::ve
 
     SessionEnd end = run_supervised_start(bin_dir, s.config.config.keep_background, relay, s.log);
     s.log.event(Importance::notice, "logout", {{"reason", end.reason}, {"status", std::to_string(end.status)}});
+    // The terminal is the login's again: why the session ended, where the
+    // user could not tell it.
+    if (relay.refused_handover())
+        std::fprintf(stderr, "%s: Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet.\n", program.c_str());
+    else if (end.reason == "idle")
+        std::fprintf(stderr, "%s: Abgemeldet: zu lange keine Eingabe.\n", program.c_str());
     return RestrictedStart{end.status, true};
 }
 

@@ -4,6 +4,7 @@
 #include "menu/datfile.h"
 #include "menu/edition.h"
 #include "menu/levels.h"
+#include "menu/multiplex.h"
 #include "menu/redraw.h"
 #include "menu/shared.h"
 #include "menu/state.h"
@@ -219,6 +220,7 @@ void runentry(const char* text, int16_t row, int16_t col, const char* optionen) 
     }
     recoveranchors();
     int16_t n = findsection(text);
+    tellentry(text, 0);
     startbatch(row, col, optionen, n < 0 ? int16_t(-n) : n);
 }
 
@@ -229,6 +231,7 @@ void runresident(const char* text, int16_t row, int16_t col, const char* optione
         return;
     }
     int16_t c = findsection(text);
+    tellentry(text, c < 0 ? int16_t(0) : c);
     if (c < 0) startbatch(row, col, optionen, int16_t(-c));
     recoveranchors();
     markrow(-1, 0);

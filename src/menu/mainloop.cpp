@@ -9,6 +9,7 @@
 #include "menu/help.h"
 #include "menu/launch.h"
 #include "menu/levels.h"
+#include "menu/multiplex.h"
 #include "menu/options.h"
 #include "menu/shared.h"
 #include "menu/startup.h"
@@ -143,7 +144,9 @@ void restarting_key(Loop& l, int16_t key) {
             if (submenuentry(l.text)) open_move(l);
             return;
         case kEsc:
-        case kAltX: dos::exit(0);
+        case kAltX:
+            tellleaving(key == kEsc ? kLeftByEsc : kLeftByAltX);
+            dos::exit(0);
         case kCtrlEnter: return options_key(l);
         case kDiagnose: return diagnose();
         case kF1: return help_key(l);
@@ -176,7 +179,9 @@ void resident_key(Loop& l, int16_t key) {
             read_entry(l);
             if (submenuentry(l.text)) open_move(l);
             return;
-        case kEsc: dos::exit(0);
+        case kEsc:
+            tellleaving(kLeftByEsc);
+            dos::exit(0);
         case kCtrlEnter: return options_key(l);
         case kDiagnose: return diagnose();
         case kF1: return help_key(l);
@@ -217,6 +222,7 @@ void press_or_quit(Loop& l) {
         l.druckber = l.mber;
         l.druckzeile = l.mzeile;
     } else if (no_bar(l) && (l.altev & kMouRightDown) && !(l.ev & kMouRightDown) && l.druckber == kNone) {
+        tellleaving(kLeftByRightClick);
         dos::exit(0);
     }
 }

@@ -3,6 +3,7 @@
 #include "menu/boxes.h"
 #include "menu/editline.h"
 #include "menu/launch.h"
+#include "menu/multiplex.h"
 #include "menu/redraw.h"
 #include "menu/shared.h"
 
@@ -43,6 +44,8 @@ void drawdialog(const char* text) {
 }  // namespace
 
 void askoptions(const char* text, int16_t row, int16_t col) {
+    // Where the options are off, every way in opens nothing and runs nothing.
+    if (optionsrefused(text)) return;
     char buffer[kFieldLength + 2];
     buffer[0] = 0;
     const BEREICH& deepest = menuber[deepestcolumn()];

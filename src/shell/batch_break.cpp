@@ -3,28 +3,24 @@
 // job (Y/N)?". Y ends the batch files, N goes on. The menu's MENU2.BAT is
 // the one exception: Y ends what its entry started, and its closing lines
 // still take the user home, through halteda and back into the menu.
+#include <signal.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "pc/core/frontend.h"
+#include "pc/core/restricted.h"
 #include "pc/core/state.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/keyboard.h"
 #include "shell/dos_files.h"
 #include "shell/interpreter.h"
+#include "shell/restricted.h"
 
 namespace shell {
-namespace {
 
-constexpr size_t kNoClosingLines = std::string::npos;
-
-bool is_menu2(const std::string& path) { return equals_nocase(pc::host_base_name(path), "MENU2.BAT"); }
-
-// Where the closing lines of a MENU2.BAT text begin. They are the three the
-// menu writes behind an entry's lines: "cd" with the way home, "halteda" and
-// the restart "menu ...". kNoClosingLines when its last lines are not these.
 size_t closing_lines_start(std::string text) {
     text = text.substr(0, text.find(kCtrlZ));
     std::vector<size_t> starts;
@@ -46,6 +42,10 @@ size_t closing_lines_start(std::string text) {
                    equals_nocase(first_word(line(n - 1)), "menu");
     return closing ? starts[n - 3] : kNoClosingLines;
 }
+
+namespace {
+
+bool is_menu2(const std::string& path) { return equals_nocase(pc::host_base_name(path), "MENU2.BAT"); }
 
 size_t closing_lines_of(const std::string& path) {
     std::string text;
@@ -93,6 +93,9 @@ bool Interpreter::terminate_confirmed() {
 // were running it starts them again: the way home, the pause and the restart
 // may run twice.
 void Interpreter::end_batches_of_entry() {
+    // In a restricted session the user is never left at the prompt, nor are
+    // the closing lines run again: the session ends, as Ctrl-C asked.
+    if (pc::restricted()) pc::end_restricted_session("signal", 128 + SIGINT);
     std::optional<WayBack> back = way_back_;
     size_t closing = back && back->depth < frames_.size() ? closing_lines_of(back->path) : kNoClosingLines;
     if (closing == kNoClosingLines) {

@@ -9,7 +9,9 @@
 
 #include "pc/core/state.h"
 #include "pc/dos/directories.h"
+#include "pc/core/restricted.h"
 #include "pc/dos/names.h"
+#include "shell/restricted.h"
 
 namespace shell {
 namespace {
@@ -87,6 +89,7 @@ std::vector<std::string> matching_files(const std::string& dos_pattern) {
 }
 
 std::string find_batch(const std::string& word) {
+    if (pc::restricted()) return restricted_batch(word);
     std::string dir, name;
     split_dos_path(word, dir, name);
     if (name.empty() || has_wildcards(name)) return "";

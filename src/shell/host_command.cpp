@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "pc/dos/kept_characters.h"
+#include "pc/core/restricted.h"
 #include "pc/session/children.h"
 #include "pc/session/session.h"
 #include "shell/command_line.h"
@@ -86,7 +87,9 @@ std::string host_text_of_dos_command(const std::string& dos_line) {
 int run_host_line(const std::string& host_line, HostPlace where, int in, int out, Output& screen, int messages) {
     if (where == HostPlace::pc) {
         StandardFilesMark mark(in, out);
-        return pc::run_child({"/bin/sh", "-c", host_line}, pc::ChildIo{in, out});
+        // In a restricted session the shell gives way to the program: no process
+        // of the account's, as the shell is, holds the PC's descriptors while it runs.
+        return pc::run_child({"/bin/sh", "-c", pc::restricted() ? "exec " + host_line : host_line}, pc::ChildIo{in, out});
     }
     LineEndReport report(host_line, vt::command_environment());
     int status = vt::run_on_pc_screen(report.shell_text(), vt::StdIo{in, out, messages});

@@ -3,15 +3,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "pc/core/restricted.h"
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
 #include "pc/seam.h"
 #include "pc/session/children.h"
+#include "pc/session/multiplex.h"
 #include "shell/batch_file.h"
 #include "shell/builtins.h"
 #include "shell/dos_files.h"
 #include "shell/host_command.h"
 #include "shell/line_kind.h"
+#include "shell/restricted.h"
 
 namespace shell {
 namespace {
@@ -194,6 +197,9 @@ void Interpreter::run_batches() {
             continue;
         }
         note_menu2_start(top, line_start);
+        std::string entry;
+        bool logged = is_handed_over_entry_line(top.path, top.text.text, line_start, entry);
+        if (logged) pc::log_event("run", {{"entry", entry}, {"line", pc::logged_line(line)}});
         in_batch_line_ = true;
         line_from_utf8_ = top.text.utf8;
         if (is_menu2_host_line(top.path, line)) {
@@ -206,6 +212,7 @@ void Interpreter::run_batches() {
             execute(expanded.text, true);
         }
         in_batch_line_ = line_from_utf8_ = false;
+        if (logged) pc::log_event("done", {{"entry", entry}, {"status", std::to_string(errorlevel_)}});
     }
 }
 

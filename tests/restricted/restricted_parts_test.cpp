@@ -32,6 +32,10 @@ TEST(Settings, EveryKeyIsTaken) {
     LoadedConfig off = parse_config("idle_logout = off\n");
     EXPECT_TRUE(off.usable());
     EXPECT_EQ(off.config.idle_logout_minutes, 0);
+    LoadedConfig seconds = parse_config("idle_logout = 30s\n");
+    ASSERT_TRUE(seconds.usable()) << seconds.error;
+    EXPECT_EQ(seconds.config.idle_logout_seconds, 30);
+    EXPECT_EQ(seconds.config.idle_logout_minutes, 0);
     EXPECT_EQ(parse_config("").config.env_keep, (std::vector<std::string>{"TERM", "LANG", "LC_*"}));
 }
 
@@ -44,8 +48,10 @@ TEST(Settings, WhatCannotBeTakenIsAnErrorOnItsLine) {
     const Bad cases[] = {
         {"farbe = blau\n", 1, "unbekannter Schlüssel „farbe“"},
         {"idle_logout = 5\n\nidle_logout = 6\n", 3, "„idle_logout“ steht schon in Zeile 1"},
-        {"idle_logout = 5m\n", 1, "idle_logout nimmt Minuten (0 bis 10080) oder „off“, nicht „5m“"},
-        {"idle_logout = 10081\n", 1, "idle_logout nimmt Minuten (0 bis 10080) oder „off“, nicht „10081“"},
+        {"idle_logout = 5m\n", 1, "idle_logout nimmt Minuten (0 bis 10080), Sekunden mit s (1s bis 604800s) oder „off“, nicht „5m“"},
+        {"idle_logout = 10081\n", 1, "idle_logout nimmt Minuten (0 bis 10080), Sekunden mit s (1s bis 604800s) oder „off“, nicht „10081“"},
+        {"idle_logout = 0s\n", 1, "idle_logout nimmt Minuten (0 bis 10080), Sekunden mit s (1s bis 604800s) oder „off“, nicht „0s“"},
+        {"idle_logout = 604801s\n", 1, "idle_logout nimmt Minuten (0 bis 10080), Sekunden mit s (1s bis 604800s) oder „off“, nicht „604801s“"},
         {"keep_background = ja\n", 1, "keep_background nimmt „yes“ oder „no“, nicht „ja“"},
         {"path = /usr/bin::/bin\n", 1,
          "path nimmt absolute Verzeichnisse, durch „:“ getrennt; „“ ist keins (ein leeres oder relatives sucht im "

@@ -105,7 +105,7 @@ TEST_F(RestrictedMenu, ShowsTheTrustedMenuAndLogsTheSession) {
     ASSERT_EQ(log.size(), 2u) << output();
     EXPECT_EQ(without_tty(log[0].text),
               filled("session-start user=<NAME> tty=TTY from=- menu=<SYSTEM>/users/<NAME> mode=restricted", *this));
-    EXPECT_EQ(log[1].text, "logout reason=leave status=0");
+    EXPECT_EQ(log[1].text, "logout reason=esc status=0");
     for (const LogLine& l : log) {
         EXPECT_EQ(l.facility, 10) << "authpriv: " << l.text;
         EXPECT_EQ(l.ident, "programmmenue[" + std::to_string(launcher_pid()) + "]");
@@ -300,7 +300,7 @@ TEST_F(RestrictedMenu, TheEnvironmentIsRebuiltAndNothingPlantedTakesEffect) {
 
     std::map<std::string, std::string> env = environment_of_the_entry();
     EXPECT_FALSE(fs::exists(top() + "/evil-ran")) << "a planted program ran";
-    ASSERT_TRUE(env.count("PC_LOG_FD")) << file_text(home_file("env.txt"));
+    EXPECT_FALSE(env.count("PC_LOG_FD")) << "the log's way in is the PC's programs' alone";
     std::map<std::string, std::string> want = {
         {"COMSPEC", bin_ + "/command"},
         {"HOME", home()},
@@ -311,7 +311,6 @@ TEST_F(RestrictedMenu, TheEnvironmentIsRebuiltAndNothingPlantedTakesEffect) {
         {"MORESECURE", "1"},
         {"PAGERSECURE", "1"},
         {"PATH", bin_ + ":/usr/local/bin:/usr/bin:/bin"},
-        {"PC_LOG_FD", env["PC_LOG_FD"]},
         {"PC_RESTRICTED", "1"},
         {"PWD", system_dir() + "/users/" + name_},
         {"SHELL", bin_ + "/rmenu"},
@@ -368,7 +367,8 @@ TEST_F(RestrictedMenu, TheSettingsGiveThePathTheNamesKeptAndTheLogFile) {
     EXPECT_EQ(got, (std::vector<std::string>{
                        "env-dropped names=LC_TIME",
                        filled("session-start user=<NAME> tty=TTY from=- menu=<SYSTEM>/users/<NAME> mode=restricted", *this),
-                       "logout reason=leave status=0"}));
+                       "run entry=Umgebung line=\"" + kMenu[10] + "\"", "done entry=Umgebung status=0",
+                       "logout reason=esc status=0"}));
 }
 
 // What an entry leaves running ends with the session: a program that
@@ -454,7 +454,8 @@ TEST_P(Names, TheModeFollowsTheName) {
     std::string folder = GetParam().mode == "restricted" ? filled("<SYSTEM>/users/<NAME>", *this) : home();
     EXPECT_EQ(without_tty(started[0]),
               filled("session-start user=<NAME> tty=TTY from=- menu=" + folder + " mode=" + GetParam().mode, *this));
-    EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=leave status=0"});
+    const char* how = GetParam().mode == "restricted" ? "esc" : "leave";  // only the restricted PC tells
+    EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=" + std::string(how) + " status=0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "pc/core/frontend.h"
+#include "pc/core/restricted.h"
 
 namespace pc {
 namespace {
@@ -15,6 +16,7 @@ std::string g_state_name = "this PC";
 }  // namespace
 
 void fault(const char* fmt, ...) {
+    log_event("logout", {{"reason", "fault"}});
     // A fault while the front-end is being made finds none to give back.
     if (has_frontend()) frontend().abandon();
     std::fputs("emulated PC: programming error: ", stderr);

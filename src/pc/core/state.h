@@ -110,6 +110,27 @@ struct StateHeader {
     ProcessIdentity creator;
 };
 
+// A restricted session (the menu as an account's login shell): what the
+// machine keeps of it for every program of the PC. The state is reached only
+// through the descriptors the PC's own programs hold, so no program of the
+// account can change what is kept here, unlike the files it can write.
+constexpr int kKeptHandoverBytes = 32768;
+constexpr int kKeptEntryBytes = 32;  // an entry's name, up to 17 characters of code page 437
+struct KeptHandover {
+    char path[kHostPathMax];         // the copy this PC reads back, zero-terminated; empty: none written
+    uint32_t size;                   // bytes of `text`
+    char entry[kKeptEntryBytes];     // the entry whose lines it holds (MENU2.BAT)
+    uint8_t text[kKeptHandoverBytes];  // what the program wrote, byte for byte
+};
+struct RestrictedState {
+    uint8_t on;     // the session is restricted: set by the first program, never cleared
+    uint8_t ended;  // a program ended the session: every program waiting for one ends too
+    int32_t end_status;
+    uint64_t home_device, home_inode;  // the session's home: the first program's directory
+    char entry[kKeptEntryBytes];       // the entry the menu runs now, zero-terminated
+    KeptHandover kept[2];              // MENU2.BAT and MENU_OPT.DAT, as kHandoverNames orders them
+};
+
 // Room for the part of the state the front-ends keep (the terminal's modes
 // and shown cells, what host programs printed, the replay's position). The
 // machine maps it with the rest and hands it to them; it never reads it. Its
@@ -126,11 +147,12 @@ struct State {
     KeptCharactersState kept;
     int32_t depth;  // programs running, one inside the other
     int32_t batch_depth;  // batch files open in the running interpreters (call nests them)
+    RestrictedState restricted;
     alignas(8) uint8_t frontend[kFrontendBlockBytes];
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 9;
+constexpr uint32_t kStateVersion = 10;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass

@@ -28,6 +28,8 @@ const FieldCheck kFieldChecks[] = {
     {kBatchDepthBound, [](const State& s) -> int64_t { return s.batch_depth; }},
     {kKeptLineLengthBound, [](const State& s) { return widest(s, &KeptLineState::length); }},
     {kKeptOriginalBytesBound, [](const State& s) { return widest(s, &KeptLineState::original_bytes); }},
+    {kKeptSizeBound, [](const State& s) -> int64_t { return s.restricted.kept[0].size; }},
+    {kKeptSizeBound, [](const State& s) -> int64_t { return s.restricted.kept[1].size; }},
 };
 
 std::string describe(const Bound& b, int64_t value) {

@@ -23,6 +23,7 @@ constexpr Bound kDepthBound{"the nesting of programs", 0, kMaxNesting};
 constexpr Bound kBatchDepthBound{"the nesting of batch files", 0, kMaxNesting};
 constexpr Bound kKeptLineLengthBound{"the length of a kept line", 0, kKeptLineText};
 constexpr Bound kKeptOriginalBytesBound{"the byte count of a kept line's characters", 0, kKeptOriginalBytes};
+constexpr Bound kKeptSizeBound{"the size of a kept hand-over file", 0, kKeptHandoverBytes};
 
 // The first field of `s` out of its bounds, described; empty when every field
 // keeps them. A field added to the state that indexes or counts gets a line

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "pc/dos/directories.h"
+#include "pc/dos/handover_kept.h"
 #include "pc/dos/names.h"
 
 namespace pc {
@@ -120,6 +121,30 @@ bool made_before_start(const struct stat& st) {
 // The home refuses new files of ours: read-only, not ours, or mounted so.
 bool not_writable(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
+// In a restricted session only what the PC kept counts: its copy when it
+// wrote one (the own copy, or the home's file where it has none), and it
+// must be what was written; a copy it did not write is forged. The home's
+// file from before, the marks and the start time play no part.
+Handover seen_kept_handover(const std::string& dir, const std::string& name, std::string& own_path,
+                            std::optional<std::string>& entry) {
+    std::string own = own_copy_path(dir, name);
+    own_path = own.empty() ? "" : through_state_folder(own);
+    std::string mine = own_path;
+    if (mine.empty()) {
+        if (!entry) entry = directory_entry(dir, name);
+        mine = entry->empty() ? join_host_path(dir, new_host_name(name)) : *entry;
+    }
+    std::string bytes;
+    if (kept_handover_path(name) == mine) {
+        if (!read_handover_bytes(mine, bytes)) forged_handover(mine);
+        check_handover(mine, bytes);
+        own_path = mine;
+        return Handover::own_copy;
+    }
+    if (!own.empty() && own_exists(own)) forged_handover(own_path);
+    return Handover::deleted;
+}
+
 }  // namespace
 
 bool is_handover_name(const std::string& name) {
@@ -144,6 +169,7 @@ std::string own_copy_to_write(const std::string& dir, const std::string& name) {
 
 Handover seen_handover(const std::string& dir, const std::string& name, std::string& own_path,
                        std::optional<std::string>& entry) {
+    if (keeping_handovers()) return seen_kept_handover(dir, name, own_path, entry);
     std::string own = own_copy_path(dir, name);
     bool own_copies = !own.empty();
     own_path = own_copies ? through_state_folder(own) : "";
@@ -162,6 +188,7 @@ bool delete_handover(const std::string& dir, const std::string& name) {
     std::optional<std::string> found = directory_entry(dir, name);
     Handover seen = seen_handover(dir, name, seen_path, found);
     const std::string& entry = *found;
+    if (keeping_handovers()) forget_handover(name);
     bool in_directory = !entry.empty() && !is_directory_entry(entry);
     std::string own = own_copy_path(dir, name);
     if (own.empty()) return in_directory && unlink(entry.c_str()) == 0;
@@ -181,6 +208,7 @@ bool delete_handover(const std::string& dir, const std::string& name) {
 HandoverWriter::~HandoverWriter() { abandon(); }
 
 bool HandoverWriter::open(const std::string& dir, const std::string& name) {
+    name_ = name;
     std::string entry = directory_entry(dir, name);
     if (!entry.empty() && is_directory_entry(entry)) return false;
     home_.path = entry.empty() ? join_host_path(dir, new_host_name(name)) : entry;
@@ -203,6 +231,10 @@ bool HandoverWriter::open(const std::string& dir, const std::string& name) {
 }
 
 bool HandoverWriter::write(std::string_view bytes) {
+    if (keeping_handovers()) {
+        kept_ += bytes;
+        if (kept_.size() > kept_handover_limit()) failed_ = true;
+    }
     pending_ += bytes;
     written_ += long(bytes.size());
     if (pending_.size() >= kWriteBuffer) flush();
@@ -239,6 +271,10 @@ bool HandoverWriter::commit() {
         if (rename(home_.temp.c_str(), home_.path.c_str()) == 0) home_.temp.clear();
         else if (!own_in_place || !not_writable(errno)) failed_ = true;  // a refusing home gets the own copy alone
     }
+    // What a restricted session reads back is what was written, kept first.
+    if (!failed_ && keeping_handovers() &&
+        !keep_handover(name_, own_in_place ? through_state_folder(own_.path) : home_.path, kept_))
+        failed_ = true;
     if (own_in_place && !failed_) unlinkat(own, (own_.path + kDeletedMark).c_str(), 0);
     if (own_in_place && failed_ && (kept.empty() || renameat(own, kept.c_str(), own, own_.path.c_str()) != 0))
         unlinkat(own, own_.path.c_str(), 0);

@@ -82,7 +82,9 @@ private:
     void abandon();
 
     Target home_, own_;
+    std::string name_;
     std::string pending_;
+    std::string kept_;  // the whole text, for a restricted session to keep
     long written_ = 0;
     bool failed_ = false;
 };

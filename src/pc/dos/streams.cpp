@@ -18,6 +18,7 @@
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
 #include "pc/dos/kept_characters.h"
+#include "pc/dos/handover_kept.h"
 #include "pc/dos/text.h"
 
 namespace dos {
@@ -97,7 +98,21 @@ std::FILE* open_regular_file(const std::string& path) {
     return host;
 }
 
+// In a restricted session a hand-over file is read once and must be what the
+// PC kept; the program then reads those bytes, whatever the file holds later.
+dos::FILE* open_kept_handover(const std::string& path) {
+    dos::FILE* f = new dos::FILE;
+    if (!read_handover_bytes(path, f->text)) {
+        delete f;
+        return nullptr;
+    }
+    check_handover(path, f->text);
+    f->in_memory = true;
+    return f;
+}
+
 dos::FILE* open_for_reading(const std::string& path) {
+    if (keeping_handovers() && is_handover_name(host_base_name(path))) return open_kept_handover(path);
     std::FILE* host = open_regular_file(path);
     if (!host) return nullptr;
     dos::FILE* f = new dos::FILE;

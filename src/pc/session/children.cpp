@@ -17,12 +17,14 @@
 #include <optional>
 
 #include "pc/core/fault.h"
+#include "pc/core/restricted.h"
 #include "pc/core/frontend.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/session/ending_signals.h"
 #include "pc/session/state_file.h"
+#include "pc/seam.h"
 
 namespace pc {
 namespace {
@@ -75,6 +77,7 @@ void wait_for_child(pid_t pid, int& status) {
                              const ChildLink& link) {
     link.hand_to_child();
     hand_state_down();
+    hand_log_down();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -214,6 +217,8 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     if (std::optional<int> stop = frontend().stop_after_child()) stop_program(*stop);
     mouse_after_child();
     frontend().resume();
+    // A program below ended the restricted session: nothing of it runs on.
+    if (int ended; restricted_session_ended(ended)) dos::exit(ended);
     return not_started ? -1 : exit_code_of(status);
 }
 

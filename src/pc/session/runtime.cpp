@@ -13,13 +13,16 @@
 #include "language/texts.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
+#include "pc/core/restricted.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/kept_characters.h"
 #include "pc/dos/streams.h"
+#include "pc/dos/text.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/video.h"
 #include "pc/seam.h"
 #include "pc/session/children.h"
+#include "pc/session/multiplex.h"
 #include "pc/session/session.h"
 
 namespace pc {
@@ -43,8 +46,9 @@ uint16_t int86(int intno, const REGS* in, REGS* out) { return int86routine(intno
 
 uint16_t int86buf(int intno, const REGS* in, REGS* out, void* buffer) {
     REGS r = *in;
-    if (intno != 0x21) pc::fault("INT %02Xh takes no buffer", intno);
-    pc::dos_int21(r, buffer);
+    if (intno == 0x2F) pc::multiplex_int2f(r, buffer);
+    else if (intno == 0x21) pc::dos_int21(r, buffer);
+    else pc::fault("INT %02Xh takes no buffer", intno);
     *out = r;
     return r.x.ax;
 }
@@ -54,6 +58,7 @@ uint16_t int86routine(int intno, const REGS* in, REGS* out, MOUHAPTR routine) {
     switch (intno) {
         case 0x10: pc::video_int10(r); break;
         case 0x21: pc::dos_int21(r, nullptr); break;
+        case 0x2F: pc::multiplex_int2f(r, nullptr); break;
         case 0x33:
             pc::mouse_int33(r, routine);
             break;
@@ -67,7 +72,12 @@ int system(const char* line) {
     const char* comspec = std::getenv("COMSPEC");
     if (!comspec || !*comspec) return -1;
     pc::hand_on(line);
-    return pc::run_child({comspec, "/C", line});
+    std::string entry;
+    bool logged = pc::next_line_is_the_entrys(entry);
+    if (logged) pc::log_event("run", {{"entry", entry}, {"line", pc::logged_line(line)}});
+    int status = pc::run_child({comspec, "/C", line});
+    if (logged) pc::log_event("done", {{"entry", entry}, {"status", std::to_string(status)}});
+    return status;
 }
 
 int atexit(void (*routine)(void)) {

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "pc/core/fault.h"
+#include "pc/core/restricted.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
 #include "pc/hardware/power_on.h"
+#include "pc/seam.h"
 #include "pc/session/children.h"
 #include "pc/session/ending_signals.h"
 #include "pc/session/state_file.h"
@@ -56,9 +58,12 @@ void start_session(const FrontendLayout& layout, Frontend* (*make_frontend)()) {
     at_stop(remove_created_state);
     anchor_path_variable("PC_SCREEN");
     take_parent_watch();
+    take_restricted_settings();
     Options opts = options_from_environment();
     State* s = map_shared_state(opts, layout);
     attach_state(s, opts);
+    join_restricted_state(*s, created_shared_state());
+    on_session_end(dos::exit);
     if (created_shared_state()) on_ending_signal(remove_created_state);
     set_frontend(make_frontend());
     count_in(s->depth, kDepthBound);
