@@ -6,6 +6,7 @@
 #include "pc/core/restricted.h"
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
+#include "pc/dos/handover_kept.h"
 #include "pc/seam.h"
 #include "pc/session/children.h"
 #include "pc/session/multiplex.h"
@@ -192,6 +193,8 @@ void Interpreter::run_batches() {
         uint64_t line_start = top.offset;
         BatchRead got = read_batch_line(top.path, top.offset, line, top.text);
         if (got != BatchRead::line) {
+            if (got == BatchRead::missing && pc::restricted() && pc::kept_handover_path("MENU2.BAT") == top.path)
+                pc::forged_handover(top.path);  // the hand-over taken away is changed too
             if (got == BatchRead::missing) screen_.text("Batch file missing\n");
             pop_batch();
             continue;

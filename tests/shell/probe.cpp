@@ -9,6 +9,7 @@
 //                 waits for a key or ends by SIGTERM if asked
 //   key           waits for a key and writes its code
 //   system-key LINE  system LINE, then key
+//   log TEXT      sends "done entry=probe status=TEXT" to the session log
 //   block NAME    puts a directory where this PC's own copy of the current
 //                 directory's hand-over file NAME goes: no new text of it
 //                 can be renamed into place
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "h/h.h"
+#include "pc/core/restricted.h"
 #include "pc/core/state.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
@@ -74,6 +76,8 @@ int dosmain(int argc, char** argv) {
             const char* v = std::getenv(argv[i]);
             line(std::string(argv[i]) + (v ? "=" + std::string(v) : " unset"));
         }
+    } else if (verb == "log") {
+        pc::log_event("done", {{"entry", "probe"}, {"status", rest_of(argc, argv, 2)}});
     } else if (verb == "key") {
         line("key=" + std::to_string(keyb()));
     } else {
