@@ -6,13 +6,11 @@
 // session, the interpreter runs no batch file but the two it knows and
 // shows no prompt, and every event reaches the log.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/restricted/log_socket.h"
 #include "tests/shell/shell_runner.h"
 #include "tests/support/dos_text.h"
 #include "tests/support/files.h"
@@ -25,49 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The session log's far end for the programs, the near end for the test.
-class LogSocket {
-public:
-    LogSocket() {
-        int fds[2];
-        if (socketpair(AF_UNIX, SOCK_DGRAM, 0, fds) == 0) {
-            near_ = fds[0];
-            far_ = fds[1];
-        }
-    }
-    ~LogSocket() {
-        if (near_ >= 0) close(near_);
-        if (far_ >= 0) close(far_);
-    }
-    int far_end() const { return far_; }
-    // Every message so far, as "event key=value key=value".
-    std::vector<std::string> messages() {
-        char buf[8192];
-        for (ssize_t n; (n = recv(near_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) {
-            std::string line;
-            size_t i = 0;
-            for (size_t at = 0; at < size_t(n); ++i) {
-                size_t end = std::string(buf, size_t(n)).find('\0', at);
-                std::string part(buf + at, end - at);
-                line += i == 0 ? part : i % 2 ? " " + part + "=" : part;
-                at = end + 1;
-            }
-            got_.push_back(line);
-        }
-        return got_;
-    }
-
-private:
-    int near_ = -1, far_ = -1;
-    std::vector<std::string> got_;
-};
-
-std::vector<std::string> starting_with(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
+using restricted_test::LogSocket;
+using restricted_test::starting_with;
 
 bool dumps_show(const std::string& dumps, const std::string& text) { return dumps.find(text) != std::string::npos; }
 

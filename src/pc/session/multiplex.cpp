@@ -4,6 +4,7 @@
 
 #include "pc/core/restricted.h"
 #include "pc/core/state.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 
 namespace pc {
@@ -67,7 +68,7 @@ bool next_line_is_the_entrys(std::string& entry) {
 std::string logged_line(const std::string& cp437) {
     std::string line = cp437;
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    return cp437_line_to_utf8(line);
+    return host_text(line);
 }
 
 }  // namespace pc

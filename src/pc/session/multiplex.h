@@ -26,8 +26,9 @@ void multiplex_int2f(dos::REGS& r, const void* buffer);
 // menu said it runs, whose name (UTF-8) is then `entry`.
 bool next_line_is_the_entrys(std::string& entry);
 
-// A command line of the PC as the log shows it: UTF-8, without the blank the
-// options rule put behind it.
+// A command line of the PC as the log shows it: as the host gets it (UTF-8,
+// every character as written), without the blank the options rule put
+// behind it.
 std::string logged_line(const std::string& cp437);
 
 }  // namespace pc
