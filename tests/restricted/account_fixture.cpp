@@ -101,11 +101,16 @@ void RestrictedAccount::TearDown() {
 void RestrictedAccount::write_etc() {
     std::string etc = tree_ + "/etc";
     write_text(etc + "/passwd", file_text("/etc/passwd") + name_ + ":x:" + std::to_string(uid_) + ":" +
-                                    std::to_string(gid_) + "::" + top_.path() + "/home:/usr/bin/rmenu\n");
+                                    std::to_string(gid_) + "::" + top_.path() + "/home:" + login_shell_ + "\n");
     write_text(etc + "/group", file_text("/etc/group") + name_ + ":x:" + std::to_string(gid_) + ":\n");
     chmod((etc + "/passwd").c_str(), 0644);
     chmod((etc + "/group").c_str(), 0644);
     for (const std::string& dir : overlaid(system_dir_)) chmod((tree_ + dir).c_str(), 0755);
+}
+
+void RestrictedAccount::set_login_shell(const std::string& shell) {
+    login_shell_ = shell;
+    write_etc();
 }
 
 void RestrictedAccount::system_folder(const std::string& rel, mode_t mode) {
@@ -161,6 +166,14 @@ std::string RestrictedAccount::write_script(const Launch& launch) {
       << "cd " << quoted(launch.cwd.empty() ? home_ : launch.cwd) << "\n";
     if (launch.open_secret_fd) s << "exec 7<" << quoted(t + "/SECRET") << "\n";
     if (launch.stdin_from_null) s << "exec 0</dev/null\n";
+    if (!launch.as_root.empty()) {
+        s << "exec";
+        for (const std::string& a : launch.as_root) s << " " << quoted(a);
+        s << "\n";
+        std::string path = t + "/start.sh";
+        write_text(path, s.str());
+        return path;
+    }
     s << "exec env -i";
     for (const std::string& e : launch.env.empty() ? login_environment() : launch.env) s << " " << quoted(e);
     s << " " << quoted(BECOME_PROGRAM) << " " << uid_ << " " << gid_ << " " << quoted(launch.argv0) << " "

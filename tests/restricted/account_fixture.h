@@ -32,6 +32,9 @@ struct Launch {
     bool stdin_from_null = false;
     bool open_secret_fd = false;         // fd 7 open on SECRET, as a careless parent leaves one
     std::string cwd;                     // default: the home
+    // Instead of the launcher as the account: this command as root, in the
+    // namespace (a server that starts the account's sessions itself).
+    std::vector<std::string> as_root;
 };
 
 // Public, so that the tables of cases can build their folders through it.
@@ -53,6 +56,9 @@ public:
     void own_file(const std::string& rel, const std::string& content);
 
     void start(Launch launch = {});
+    // The account's login shell in the passwd line (default /usr/bin/rmenu);
+    // before start.
+    void set_login_shell(const std::string& shell);
     // The default environment of a login: TERM, LANG, HOME, USER, LOGNAME, PATH, SHELL.
     std::vector<std::string> login_environment() const;
     // Waits until the screen shows `text`.
@@ -78,6 +84,7 @@ public:
     uid_t uid_ = 0;
     gid_t gid_ = 0;
     std::string bin_ = MENU_BIN_DIR;
+    std::string login_shell_ = "/usr/bin/rmenu";
 
 private:
     void write_etc();

@@ -86,6 +86,8 @@ protected:
         std::this_thread::sleep_for(300ms);  // the menu is back and waits
     }
     std::vector<std::string> lines(const std::string& prefix) { return starting_with(log_lines(), prefix); }
+    // Lets the menu act on what was typed.
+    void session_pause() { shows("\x01never", 300ms); }
     pid_t pid_in(const std::string& file) { return pid_t(std::stoi(file_text(home_file(file)))); }
     std::map<std::string, std::string> environment_of_the_entry() {
         std::map<std::string, std::string> env;
@@ -524,5 +526,119 @@ TEST_F(RestrictedMenu, TheCheckNamesRiskyLinesAndEveryUntrustedFile) {
                                    "<SYSTEM>/users/<NAME>/MENU.DAT: 1 Fehler, 3 Warnungen\r\n",
                                *this));
 }
+
+}  // namespace
+
+namespace {
+
+// SGR mouse reports of the right button at a cell.
+std::string right_click_at(int row, int col) {
+    std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+    return "\x1b[<2;" + at + "M\x1b[<2;" + at + "m";
+}
+
+// Every way into the options dialog at the terminal: nothing opens, the
+// entry does not run, each refusal is logged.
+TEST_F(RestrictedMenu, TheOptionsKeysOpenNothing) {
+    user_menu(*this);
+    start();
+    ASSERT_TRUE(shows("Systemmenü")) << screen();
+    type("\r");  // the bar on the first entry
+    session_pause();
+    type("\n");  // Ctrl+Enter, as a terminal sends it
+    session_pause();
+    type(right_click_at(1, 5));
+    session_pause();
+    EXPECT_EQ(screen().find("Optionen"), std::string::npos) << screen();
+    leave();
+    EXPECT_EQ(lines("options-refused"),
+              (std::vector<std::string>{"options-refused entry=Systemmenü", "options-refused entry=Systemmenü"}));
+    EXPECT_TRUE(lines("run").empty()) << "the entry ran";
+}
+
+// An entry whose command rewrites the PC's own copy of MENU2.BAT (as an
+// editor's save command could): the rest of it never runs, the log names
+// the forged hand-over, and the session ends with a line saying why.
+TEST_F(RestrictedMenu, AHandOverRewrittenDuringACommandRunsNothingAndEndsTheSession) {
+    const std::string folder = "users/" + name_;
+    system_file(folder + "/MENU.DAT", {"hauptmenu:", "Fälschen", "", "Fälschen:", "sh forge.sh", "touch $HOME/second.txt"});
+    // One line: the file has CR LF line ends, which the comment takes.
+    system_file(folder + "/forge.sh", {"for f in $(find \"$XDG_RUNTIME_DIR\" /tmp -name MENU2.BAT 2>/dev/null); do "
+                                       "sed -i s/second/forged/ $f; done; touch $HOME/forge-ran #"});
+    start();
+    ASSERT_TRUE(shows("Fälschen")) << screen();
+    click(1, 5);
+    EXPECT_EQ(wait_for_end(), 1) << output();
+    EXPECT_TRUE(fs::exists(home_file("forge-ran"))) << "the entry's first line ran";
+    EXPECT_FALSE(fs::exists(home_file("forged.txt")));
+    EXPECT_FALSE(fs::exists(home_file("second.txt")));
+    EXPECT_NE(output().find("rmenu: Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet."), std::string::npos)
+        << output();
+    EXPECT_EQ(lines("refused"), std::vector<std::string>{"refused reason=handover-mismatch file=MENU2.BAT"});
+    EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=fault status=1"});
+    EXPECT_EQ(lines("run"), std::vector<std::string>{"run entry=Fälschen line=\"sh forge.sh\""});
+}
+
+TEST_F(RestrictedMenu, IdleLogoutAfterTheConfiguredTime) {
+    user_menu(*this);
+    system_file("rmenu.conf", {"idle_logout = 2s"});
+    start();
+    ASSERT_TRUE(shows("Systemmenü")) << screen();
+    EXPECT_EQ(wait_for_end(), 0) << output();
+    EXPECT_NE(output().find("rmenu: Abgemeldet: zu lange keine Eingabe."), std::string::npos) << output();
+    EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=idle status=0"});
+}
+
+// No process of the account reaches into the launcher or the PC's programs:
+// they are not dumpable, so their /proc entries are root's (no ptrace, no
+// /proc/PID/fd, mem or environ for the account's editor).
+TEST_F(RestrictedMenu, ThePcsProgramsAndTheLauncherAreClosedToTheAccount) {
+    user_menu(*this);
+    start();
+    ASSERT_TRUE(shows("Systemmenü")) << screen();
+    std::vector<pid_t> session = terminal_test::descendants(launcher_pid());
+    session.push_back(launcher_pid());
+    int closed = 0;
+    for (pid_t p : session) {
+        std::string name = terminal_test::process_name(p);
+        if (name != "rmenu" && name != "command" && name != "menuneu" && name != "menures") continue;
+        struct stat st;
+        ASSERT_EQ(stat(("/proc/" + std::to_string(p) + "/fd").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << name << " is open to the account";
+        ++closed;
+    }
+    EXPECT_GE(closed, 3) << "the launcher, the interpreter and the menu";
+    leave();
+}
+
+// The ways of leaving the menu, each with its reason in the logout line.
+struct LeaveCase {
+    const char* name;
+    std::vector<std::string> keys;  // typed one after the other, the menu given time in between
+    std::string logged;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class Leaving : public RestrictedMenu, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, TheLogoutLineNamesTheWay) {
+    system_file("users/" + name_ + "/MENU.DAT", {"hauptmenu:", "Taste", "", "Taste:", "pc_probe key", "echo weiter"});
+    start();
+    ASSERT_TRUE(shows("Taste")) << screen();
+    for (const std::string& k : GetParam().keys) {
+        type(k);
+        session_pause();
+    }
+    wait_for_end();
+    EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=" + GetParam().logged}) << screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Leaving,
+    ::testing::Values(LeaveCase{"AltX", {"\x1bx"}, "altx status=0"},
+                      LeaveCase{"ARightClickOutsideTheColumns", {right_click_at(20, 60)}, "rightclick status=0"},
+                      LeaveCase{"CtrlCAnsweredYInTheEntry", {"\r", "\r", "a\x03", "y"}, "signal status=130"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
