@@ -149,9 +149,10 @@ RestrictedStart run_restricted_session(const std::string& program, const std::ve
     // The terminal is the login's again: why the session ended, where the
     // user could not tell it.
     if (relay.refused_handover())
-        std::fprintf(stderr, "%s: Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet.\n", program.c_str());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                     language::tr("Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet.").c_str());
     else if (end.reason == "idle")
-        std::fprintf(stderr, "%s: Abgemeldet: zu lange keine Eingabe.\n", program.c_str());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), language::tr("Abgemeldet: zu lange keine Eingabe.").c_str());
     return RestrictedStart{end.status, true};
 }
 
