@@ -158,6 +158,7 @@ void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPl
     }
     if (status < 0) io.screen.text("Bad command or file name\n");
     errorlevel_ = status < 0 ? 1 : status & 0xFF;
+    line_status_ = errorlevel_;
     io.interrupted = status == 128 + SIGINT;
 }
 
@@ -205,6 +206,7 @@ void Interpreter::run_batches() {
         if (logged) pc::log_event("run", {{"entry", entry}, {"line", pc::logged_line(line)}});
         in_batch_line_ = true;
         line_from_utf8_ = top.text.utf8;
+        line_status_ = 0;
         if (is_menu2_host_line(top.path, line)) {
             execute(line, true);
         } else {
@@ -215,7 +217,7 @@ void Interpreter::run_batches() {
             execute(expanded.text, true);
         }
         in_batch_line_ = line_from_utf8_ = false;
-        if (logged) pc::log_event("done", {{"entry", entry}, {"status", std::to_string(errorlevel_)}});
+        if (logged) pc::log_event("done", {{"entry", entry}, {"status", std::to_string(line_status_)}});
     }
 }
 

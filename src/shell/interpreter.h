@@ -114,6 +114,7 @@ private:
     bool exit_ = false;
     int exit_code_ = 0;
     int errorlevel_ = 0;
+    int line_status_ = 0;  // the status of the batch line's host commands (0 for an internal one), for the log
     ScreenOutput screen_;
     // Where a command reads and writes unless its line says otherwise.
     int standard_in_;

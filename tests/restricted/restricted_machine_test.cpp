@@ -32,7 +32,7 @@ const std::string kPause = "Wenn Du gelesen hast";
 
 // Entries on rows 1 to 3 of the first column.
 const std::vector<std::string> kMenu = {
-    "hauptmenu:", "Eins", "Zwei", "Lauf", "", "Eins:", "touch eins.txt", "", "Zwei:", "echo zwei", "false", "",
+    "hauptmenu:", "Eins", "Zwei", "Lauf", "", "Eins:", "touch eins.txt", "", "Zwei:", "echo zwei", "false", "cd .", "",
     "Lauf:", "LINE", "touch second.txt",
 };
 
@@ -272,7 +272,8 @@ TEST_P(EntryLines, EachLineOfTheEntryIsLoggedWithItsStatus) {
     for (const std::string& m : log.messages())
         if (m.rfind("run", 0) == 0 || m.rfind("done", 0) == 0) lines.push_back(m);
     EXPECT_EQ(lines, (std::vector<std::string>{"run entry=Zwei line=echo zwei", "done entry=Zwei status=0",
-                                               "run entry=Zwei line=false", "done entry=Zwei status=1"}));
+                                               "run entry=Zwei line=false", "done entry=Zwei status=1",
+                                               "run entry=Zwei line=cd .", "done entry=Zwei status=0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, EntryLines, ::testing::Values(Edition::restarting, Edition::resident),
