@@ -90,7 +90,6 @@ public:
     // end) or a pending ESC is due. Nothing else can change what it sees.
     void pump(bool may_idle) override {
         if (!taken_) return;
-        if (!may_idle) idle_since_ = {};
         act_on_continue_and_resize();
         push_keys();
         Clock::time_point now = Clock::now();
@@ -186,7 +185,6 @@ public:
 
     void resume() override {
         if (!taken_) return;
-        idle_since_ = {};  // the time a child ran is none this program waited
         // A program that took the terminal through the shared state kept it
         // up to date; otherwise no one knows what the terminal shows now.
         if (term().takeovers == takeovers_at_suspend_) term().valid = 0;
@@ -632,7 +630,7 @@ private:
     Clock::time_point last_frame_{}, last_byte_{};
     Clock::time_point last_look_{};  // the last take_typed_keys that read the terminal
     Clock::time_point lone_esc_at_{};  // when the escape delay last made a lone ESC the Esc key
-    Clock::time_point idle_since_{};  // since when the program waits without input; none while it works
+    Clock::time_point idle_since_{};  // since when the program waits without input; none since the last input
     InputDecoder decoder_;
     int mouse_row_ = -1, mouse_col_ = -1;
     std::string pending_;  // bytes that go out with the next frame

@@ -205,6 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedBatch{"AMenuBatInTheHome", "menu", "MENU.BAT", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An entry that changes into a folder the account can write and starts the
+// menu there: the menu is the home's alone, a MENU.DAT elsewhere is none.
+TEST_F(RestrictedPc, AMenuDatOutsideTheHomeIsNone) {
+    menu_with("cd sub\r\nmenu");
+    fs::create_directories(home.file("sub"));
+    write_file(home.file("sub/MENU.DAT"), crlf({"hauptmenu:", "Fremd", "", "Fremd:", "touch fremd.txt"}));
+    const std::string script = "wait 10\nkey Space Down Down Enter\nwait 40\ndump restart\nkey x\nwait 10\nkey Esc\n";
+    Ran open = run(Edition::restarting, script, false);
+    ASSERT_TRUE(dumps_show(open.dumps, "Fremd")) << open.dumps;
+    Ran r = run(Edition::restarting, script);
+    EXPECT_FALSE(dumps_show(r.dumps, "Fremd")) << r.dumps;
+    EXPECT_TRUE(dumps_show(r.dumps, "Die Datei MENU.DAT konnte nicht ge")) << r.dumps;
+}
+
 // `command` alone would give a prompt: it ends at once with errorlevel 1.
 TEST_F(RestrictedPc, TheInterpreterShowsNoPrompt) {
     write_file(home.file("MENU.DAT"), crlf({"hauptmenu:", "Eins", "Zwei", "Lauf", "", "Lauf:", "command",

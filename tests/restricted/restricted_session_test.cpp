@@ -601,7 +601,8 @@ TEST_F(RestrictedMenu, ThePcsProgramsAndTheLauncherAreClosedToTheAccount) {
     int closed = 0;
     for (pid_t p : session) {
         std::string name = terminal_test::process_name(p);
-        if (name != "rmenu" && name != "command" && name != "menuneu" && name != "menures") continue;
+        // No shell stays between them (one would be dumpable, with the PC's descriptors).
+        EXPECT_TRUE(name == "rmenu" || name == "command" || name == "menuneu" || name == "menures") << name;
         struct stat st;
         ASSERT_EQ(stat(("/proc/" + std::to_string(p) + "/fd").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u) << name << " is open to the account";

@@ -60,19 +60,17 @@ void take_restricted_settings() {
 
 void join_restricted_state(State& s, bool created) {
     RestrictedState& r = s.restricted;
-    if (created) {
-        r.on = g_restricted;
-        struct stat st;
-        if (g_restricted && stat(".", &st) == 0) {
-            r.home_device = st.st_dev;
-            r.home_inode = st.st_ino;
-        }
-        return;
+    struct stat st;
+    if (created && g_restricted && stat(".", &st) == 0) {
+        r.home_device = st.st_dev;
+        r.home_inode = st.st_ino;
     }
-    if (__atomic_load_n(&r.on, __ATOMIC_RELAXED) && !g_restricted) {
-        g_restricted = true;
-        closed_to_the_account();
-    }
+}
+
+bool is_session_home(const std::string& dir) {
+    const RestrictedState& r = state().restricted;
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && uint64_t(st.st_dev) == r.home_device && uint64_t(st.st_ino) == r.home_inode;
 }
 
 bool restricted() { return g_restricted; }

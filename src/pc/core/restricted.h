@@ -16,13 +16,15 @@ namespace pc {
 
 // Reads the settings from the environment. PC_LOG_FD is taken: the
 // descriptor becomes close-on-exec and the variable is unset, so that host
-// commands get neither; hand_log_down gives both to the PC's programs.
+// commands get neither; hand_log_down gives both to the PC's programs. A
+// restricted program can be reached by no other process of the account (it
+// is not dumpable: no ptrace, no /proc/PID/fd, mem or environ).
 void take_restricted_settings();
-// With the state mapped: a state made restricted stays so for every program
-// that joins it, whatever its environment says. A restricted program can be
-// reached by no other process of the account (no ptrace, no /proc/PID/fd,
-// mem or environ). The first program also notes the session's home.
+// With the state mapped: the first program of a restricted session notes
+// its directory, the session's home (the launcher's trusted menu folder).
 void join_restricted_state(State& s, bool created);
+// Whether host directory `dir` is that home.
+bool is_session_home(const std::string& dir);
 
 bool restricted();
 // Milliseconds without input after which a waiting program ends the

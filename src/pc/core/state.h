@@ -123,7 +123,6 @@ struct KeptHandover {
     uint8_t text[kKeptHandoverBytes];  // what the program wrote, byte for byte
 };
 struct RestrictedState {
-    uint8_t on;     // the session is restricted: set by the first program, never cleared
     uint8_t ended;  // a program ended the session: every program waiting for one ends too
     int32_t end_status;
     uint64_t home_device, home_inode;  // the session's home: the first program's directory

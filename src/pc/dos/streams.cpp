@@ -6,6 +6,7 @@
 #include "pc/dos/streams.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <set>
 
 #include "pc/core/fault.h"
+#include "pc/core/restricted.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
 #include "pc/dos/kept_characters.h"
@@ -111,8 +113,18 @@ dos::FILE* open_kept_handover(const std::string& path) {
     return f;
 }
 
+// A restricted session's menu comes from its home alone (the trusted folder
+// the launcher started it in): a MENU.DAT elsewhere, which the account may
+// have written, opens as none, wherever a line took the menu.
+bool foreign_menu_file(const std::string& path) {
+    if (!restricted() || strcasecmp(host_base_name(path).c_str(), "MENU.DAT") != 0) return false;
+    size_t slash = path.rfind('/');
+    return !is_session_home(slash == 0 ? "/" : path.substr(0, slash));
+}
+
 dos::FILE* open_for_reading(const std::string& path) {
     if (keeping_handovers() && is_handover_name(host_base_name(path))) return open_kept_handover(path);
+    if (foreign_menu_file(path)) return nullptr;
     std::FILE* host = open_regular_file(path);
     if (!host) return nullptr;
     dos::FILE* f = new dos::FILE;
