@@ -477,10 +477,7 @@ private:
             size_t room = std::min(kHeldKeys - held_keys(), at_most);
             if (room == 0) return got;
             long n = tty::read_some(buf, std::min(sizeof buf, room));
-            if (n < 0) {
-                pc::log_event("logout", {{"reason", "hangup"}});
-                hang_up();
-            }
+            if (n < 0) hang_up();
             if (n <= 0) return got;
             got = true;
             at_most -= size_t(n);

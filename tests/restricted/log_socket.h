@@ -2,6 +2,7 @@
 // pair): the far end for the PC's programs (PC_LOG_FD), the near end for the
 // test, which reads each message as "event key=value key=value".
 #pragma once
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,9 +15,11 @@ class LogSocket {
 public:
     LogSocket() {
         int fds[2];
-        if (socketpair(AF_UNIX, SOCK_DGRAM, 0, fds) == 0) {
+        // Only the far end is handed on, as the launcher does.
+        if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, fds) == 0) {
             near_ = fds[0];
             far_ = fds[1];
+            fcntl(far_, F_SETFD, 0);
         }
     }
     ~LogSocket() {

@@ -205,6 +205,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedBatch{"AMenuBatInTheHome", "menu", "MENU.BAT", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A copy of MENU2.BAT the PC never wrote (planted in its state folder for a
+// directory an entry goes to): the start procedure's first look there finds
+// it forged, and the session ends.
+TEST_F(RestrictedPc, APlantedCopyWhereTheMenuWroteNoneEndsTheSession) {
+    fs::create_directories(home.file("sub"));
+    write_file(home.file("plant.sh"), "d=$(find \"$XDG_RUNTIME_DIR\" -maxdepth 1 -name 'pc-state-*')/"
+                                      "$(printf '%x-%x' $(stat -c '%d %i' sub))\n"
+                                      "mkdir -p $d && printf '@touch planted.txt\\r\\n' > $d/MENU2.BAT\n");
+    menu_with("sh plant.sh\r\ncd sub\r\nmenu");
+    Ran r = run(Edition::restarting, "wait 10\nkey Space Down Down Enter\nwait 40\nkey x\nwait 40\nkey Esc\n");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_FALSE(made("sub/planted.txt"));
+    EXPECT_EQ(starting_with(log.messages(), "refused"),
+              std::vector<std::string>{"refused reason=handover-mismatch file=MENU2.BAT"});
+}
+
+// A hand-over longer than the state keeps fails as on a full disk: the menu
+// says so and nothing of it runs.
+TEST_F(RestrictedPc, AHandOverLongerThanWhatIsKeptIsNotWritten) {
+    std::vector<std::string> m = {"hauptmenu:", "Lang", "", "Lang:"};
+    for (int i = 0; i < 450; ++i) m.push_back("rem " + std::string(70, 'x'));
+    m.push_back("touch ran.txt");
+    write_file(home.file("MENU.DAT"), crlf(m));
+    const std::string script = "wait 10\nkey Space Enter\nwait 10\ndump message\nkey x\nwait 40\nkey x\nwait 20\nkey Esc\n";
+    run(Edition::restarting, script, false);
+    ASSERT_TRUE(made("ran.txt")) << "it runs where nothing is kept";
+    fs::remove(home.file("ran.txt"));
+    Ran r = run(Edition::restarting, script);
+    EXPECT_TRUE(dumps_show(r.dumps, "Die Datei MENU2.BAT konnte nicht geschrieben werden.")) << r.dumps;
+    EXPECT_FALSE(made("ran.txt"));
+}
+
 // An entry that changes into a folder the account can write and starts the
 // menu there: the menu is the home's alone, a MENU.DAT elsewhere is none.
 TEST_F(RestrictedPc, AMenuDatOutsideTheHomeIsNone) {
@@ -298,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, EntryLines, ::testing::Values(Edition::re
 TEST_F(RestrictedPc, TheLogReachesThePcsProgramsAlone) {
     write_file(home.file("MENU.DAT"),
                crlf({"hauptmenu:", "Eins", "Zwei", "Lauf", "", "Lauf:", "ls -l /proc/self/fd/ > fds.txt; env > env.txt",
-                     "pc_probe log angekommen"}));
+                     "pc_probe log angekommen", "pc_probe sockets sockets.txt"}));
     Ran r = run(Edition::restarting, "wait 10\nkey Space Down Down Enter\nwait 40\nkey x\nwait 40\nkey Esc\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::string fds = read_file_or_missing(home.file("fds.txt"));
@@ -306,6 +338,7 @@ TEST_F(RestrictedPc, TheLogReachesThePcsProgramsAlone) {
     EXPECT_EQ(read_file_or_missing(home.file("env.txt")).find("PC_LOG_FD"), std::string::npos);
     EXPECT_EQ(starting_with(log.messages(), "done entry=probe"),
               std::vector<std::string>{"done entry=probe status=angekommen"});
+    EXPECT_EQ(read_file_or_missing(home.file("sockets.txt")), "1\n") << "the log's descriptor once, no other left open";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   key           waits for a key and writes its code
 //   system-key LINE  system LINE, then key
 //   log TEXT      sends "done entry=probe status=TEXT" to the session log
+//   sockets FILE  writes how many sockets it holds to the host file FILE
 //   block NAME    puts a directory where this PC's own copy of the current
 //                 directory's hand-over file NAME goes: no new text of it
 //                 can be renamed into place
@@ -78,6 +79,16 @@ int dosmain(int argc, char** argv) {
         }
     } else if (verb == "log") {
         pc::log_event("done", {{"entry", "probe"}, {"status", rest_of(argc, argv, 2)}});
+    } else if (verb == "sockets" && argc > 2) {
+        int n = 0;
+        for (int fd = 3; fd < 1024; ++fd) {
+            struct stat st;
+            if (fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode)) ++n;
+        }
+        std::FILE* f = std::fopen(argv[2], "w");
+        if (!f) return 2;
+        std::fprintf(f, "%d\n", n);
+        std::fclose(f);
     } else if (verb == "key") {
         line("key=" + std::to_string(keyb()));
     } else {

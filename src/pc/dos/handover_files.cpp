@@ -122,9 +122,10 @@ bool made_before_start(const struct stat& st) {
 bool not_writable(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // In a restricted session only what the PC kept counts: its copy when it
-// wrote one (the own copy, or the home's file where it has none), and it
-// must be what was written; a copy it did not write is forged. The home's
-// file from before, the marks and the start time play no part.
+// wrote one (the own copy, or the home's file where it has none), whose
+// every read is held to what was written (handover_kept.h); an own copy it
+// did not write is forged. The home's file from before, the marks and the
+// start time play no part.
 Handover seen_kept_handover(const std::string& dir, const std::string& name, std::string& own_path,
                             std::optional<std::string>& entry) {
     std::string own = own_copy_path(dir, name);
@@ -134,10 +135,7 @@ Handover seen_kept_handover(const std::string& dir, const std::string& name, std
         if (!entry) entry = directory_entry(dir, name);
         mine = entry->empty() ? join_host_path(dir, new_host_name(name)) : *entry;
     }
-    std::string bytes;
     if (kept_handover_path(name) == mine) {
-        if (!read_handover_bytes(mine, bytes)) forged_handover(mine);
-        check_handover(mine, bytes);
         own_path = mine;
         return Handover::own_copy;
     }
