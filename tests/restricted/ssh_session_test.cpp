@@ -157,7 +157,8 @@ TEST_F(OverSsh, ALoginRunsItsEntryAndLogsOutAndNothingElseGetsIn) {
     EXPECT_EQ(plain.first, 1) << plain.second;
 
     // A session without a shell, for forwarding alone: the server takes none.
-    std::pair<int, std::string> remote = run(ssh("-N -o ExitOnForwardFailure=yes -R 0:127.0.0.1:" + std::to_string(port_)));
+    std::pair<int, std::string> remote =
+        run("timeout 10 " + ssh("-N -o ExitOnForwardFailure=yes -R 0:127.0.0.1:" + std::to_string(port_)));
     EXPECT_NE(remote.first, 0) << remote.second;
     EXPECT_NE(remote.second.find("forwarding failed"), std::string::npos) << remote.second;
     int local = free_port();

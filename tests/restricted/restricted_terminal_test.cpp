@@ -1,8 +1,8 @@
-// Idle logout at a terminal: a restricted PC (as the launcher starts it,
-// PC_IDLE_LOGOUT in seconds for a short trial) ends the session when a
+// A restricted PC at a terminal, as the launcher starts it. Idle logout
+// (PC_IDLE_LOGOUT in seconds for a short trial) ends the session when a
 // program of the PC has waited so long for input without a key or a mouse
 // event; the time a host command runs never counts, and input starts the
-// time afresh.
+// time afresh. However the session ends, the terminal is given back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,9 +23,11 @@ namespace {
 
 class IdleLogout : public ::testing::Test {
 protected:
-    void start(const std::string& idle) {
-        testing_pc::write_file(home.file("MENU.DAT"),
-                               testing_pc::crlf({"hauptmenu:", "Warten", "", "Warten:", "sleep 4", "echo fertig"}));
+    // The entry Warten's lines.
+    void start(const std::string& idle, const std::vector<std::string>& lines = {"sleep 4", "echo fertig"}) {
+        std::vector<std::string> menu = {"hauptmenu:", "Warten", "", "Warten:"};
+        menu.insert(menu.end(), lines.begin(), lines.end());
+        testing_pc::write_file(home.file("MENU.DAT"), testing_pc::crlf(menu));
         session = std::make_unique<terminal_test::PtySession>(
             std::vector<std::string>{terminal_test::bin_program("command"), "/C", "menu"},
             std::vector<std::string>{"PATH=" + std::string(MENU_BIN_DIR) + ":/usr/bin:/bin", "TERM=xterm",
@@ -80,6 +82,23 @@ TEST_F(IdleLogout, AKeyStartsTheTimeAfresh) {
     session->read_for(10ms);
     EXPECT_TRUE(still_running()) << "the key did not count";
     EXPECT_EQ(session->wait(15s), 0) << session->output();
+}
+
+// The interpreter that ran the start procedure ends the session itself (a
+// Ctrl-C answered Y between the entry's lines): it is the last program of the
+// PC and gives the terminal back as it was found.
+TEST_F(IdleLogout, ASessionTheInterpreterEndsGivesTheTerminalBack) {
+    start("0", {"echo fertig", "pc_probe key", "echo weiter"});
+    session->type("\r");
+    session->read_for(300ms);
+    session->type("\r");
+    ASSERT_TRUE(shows("fertig")) << session->output();
+    session->type("a\x03");
+    ASSERT_TRUE(shows("Terminate batch job (Y/N)?")) << session->output();
+    session->type("y");
+    EXPECT_EQ(session->wait(15s), 130) << session->output();
+    EXPECT_EQ(starting_with(log.messages(), "logout"), std::vector<std::string>{"logout reason=signal"});
+    EXPECT_TRUE(session->line_mode()) << "the terminal is left as it was found";
 }
 
 }  // namespace
