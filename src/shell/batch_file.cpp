@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+#include "pc/dos/directories.h"
+#include "pc/dos/handover_files.h"
+#include "pc/dos/handover_kept.h"
 #include "pc/dos/kept_characters.h"
 #include "pc/dos/text.h"
 #include "shell/dos_files.h"
@@ -51,6 +54,8 @@ bool current_text(const std::string& path, BatchText& kept) {
     bool read = pc::read_to_end(f, bytes);
     std::fclose(f);
     if (!read) return false;
+    // A restricted session's hand-over must be what the menu wrote (pc/dos/handover_kept.h).
+    if (pc::keeping_handovers() && pc::is_handover_name(pc::host_base_name(path))) pc::check_handover(path, bytes);
     kept.lacking.clear();
     kept.utf8 = !pc::read_as_is(path) && pc::utf8_as_cp437(bytes, kept.text, &kept.lacking);
     if (!kept.utf8) kept.text = std::move(bytes);

@@ -251,6 +251,18 @@ TEST_F(RestrictedPc, AMenuDatOutsideTheHomeIsNone) {
     EXPECT_TRUE(dumps_show(r.dumps, "Die Datei MENU.DAT konnte nicht ge")) << r.dumps;
 }
 
+// A line's directory and exports are not taken back in a restricted session
+// (a program there that can write files could forge what the line left).
+TEST_F(RestrictedPc, ALinesDirectoryAndExportsAreNotTakenBack) {
+    fs::create_directories(home.file("sub"));
+    menu_with("cd sub && export A=1\r\necho \"[$A]\" > a.txt");
+    const std::string script = "wait 10\nkey Space Down Down Enter\nwait 40\nkey x\nwait 40\nkey Esc\n";
+    run(Edition::restarting, script, false);
+    ASSERT_EQ(read_file_or_missing(home.file("sub/a.txt")), "[1]\n") << "taken back where not restricted";
+    run(Edition::restarting, script);
+    EXPECT_EQ(read_file_or_missing(home.file("a.txt")), "[]\n");
+}
+
 // `command` alone would give a prompt: it ends at once with errorlevel 1.
 TEST_F(RestrictedPc, TheInterpreterShowsNoPrompt) {
     write_file(home.file("MENU.DAT"), crlf({"hauptmenu:", "Eins", "Zwei", "Lauf", "", "Lauf:", "command",
