@@ -5,7 +5,6 @@
 #include "pc/core/options.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
-#include "pc/dos/handover_kept.h"
 #include "pc/hardware/cp437.h"
 
 namespace pc {
@@ -130,11 +129,6 @@ bool read_to_end(std::FILE* f, std::string& bytes) {
 }
 
 bool read_dos_text(const std::string& path, std::string& text, std::vector<LackingAt>* lacking) {
-    if (keeping_handovers() && is_handover_name(host_base_name(path))) {
-        if (!read_handover_bytes(path, text)) return false;
-        check_handover(path, text);
-        return true;
-    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
