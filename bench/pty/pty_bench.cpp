@@ -70,11 +70,13 @@ double read_and_discarded(const std::string& command) {
     auto start = Clock::now();
     vt::PtyChild child(command, pc::kRows, pc::kCols, env);
     static char buffer[65536];
+    // ended() closes the PC's own end of the terminal once the command is
+    // gone; only then can the reads report the end.
     for (long n = 0; n >= 0;) {
         child.wait(10, false);
+        child.ended();
         while ((n = child.read_some(buffer, sizeof buffer)) > 0) continue;
     }
-    child.ended();
     return seconds_since(start);
 }
 
