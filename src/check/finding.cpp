@@ -8,7 +8,10 @@ namespace check {
 
 std::string format(const Finding& f, const std::string& prefix) {
     std::string s = prefix + f.file;
-    if (f.line > 0) s += ":" + std::to_string(f.line);
+    if (f.line > 0) {
+        s += ':';
+        s += std::to_string(f.line);
+    }
     s += f.severity == Severity::error ? ": error: " : ": warning: ";
     return s + f.text;
 }

@@ -173,7 +173,12 @@ LoadedConfig load_config(const std::string& system_dir) {
 
 std::string config_error_text(const LoadedConfig& c, const std::string& file) {
     if (c.distrust) return c.distrust->path + " " + describe(c.distrust->fault);
-    return file + (c.error_line > 0 ? ":" + std::to_string(c.error_line) : "") + ": " + c.error;
+    std::string text = file;
+    if (c.error_line > 0) {
+        text += ':';
+        text += std::to_string(c.error_line);
+    }
+    return text + ": " + c.error;
 }
 
 }  // namespace launcher

@@ -19,6 +19,9 @@ int dosmain(int argc, char** argv) {
         return pc::restricted() ? 1 : sh.run_prompt();
     }
     std::string line = first.substr(2);
-    for (int i = 2; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+    for (int i = 2; i < argc; ++i) {
+        if (!line.empty()) line += ' ';
+        line += argv[i];
+    }
     return sh.run_line(line);
 }

@@ -100,7 +100,9 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
                 EXPECT_EQ(home.read("P" + std::to_string(i) + ".TXT"), each_followed_by_bar(kTexts[i].text))
                     << "the DOS pipe";
             }
-            if (way.own_batch) EXPECT_EQ(home.read("q.txt"), "日本€ – Ωμέγα|") << "its parameters in a line";
+            if (way.own_batch) {
+                EXPECT_EQ(home.read("q.txt"), "日本€ – Ωμέγα|") << "its parameters in a line";
+            }
             // MENU2.BAT holds the lines as the menu reads them, code page 437,
             // each with the blank the empty options come after.
             bool handed_over = !way.own_batch && (edition == Edition::restarting || way.header == "Zeichen-b:");

@@ -473,7 +473,9 @@ TEST_F(Frames, HostCellsShowTheirOwnCharacterAndRenditionsUntilTheirCellChanges)
     vt.write(frame(caps, p));
     const char* shown[] = {"\u65e5", nullptr, "\u20ac", "u", "b", " ", "r", "D"};
     for (int c = 5; c <= 12; ++c)
-        if (shown[c - 5]) EXPECT_EQ(vt.cell_text(3, c), shown[c - 5]) << c;
+        if (shown[c - 5]) {
+            EXPECT_EQ(vt.cell_text(3, c), shown[c - 5]) << c;
+        }
     EXPECT_EQ(vt.cell_text(3, 4), " ");
     EXPECT_TRUE(vt.look(3, 8).underline);
     EXPECT_FALSE(vt.look(3, 7).underline);

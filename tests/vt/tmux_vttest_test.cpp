@@ -230,7 +230,9 @@ void Vttest::scrolling_and_origin(bool origin, bool bce) {
         // Scrolling within rows 12-13, then the whole screen.
         ASSERT_TRUE(next("", std::string(kind) + " scroll down region [12..13] size 2 Line 29")) << tmux.dump();
         for (int r = 0; r < kVttestRows; ++r)
-            if (r != 11 && r != 12) EXPECT_EQ(row(r), "") << kind << " " << r;
+            if (r != 11 && r != 12) {
+                EXPECT_EQ(row(r), "") << kind << " " << r;
+            }
         EXPECT_EQ(row(11), "Push <RETURN>");
         if (bce) expect_yellow_on_blue();
         ASSERT_TRUE(next("", std::string(kind) + " scroll down region [1..24] size 24 Line 7")) << tmux.dump();
@@ -379,7 +381,9 @@ TEST_F(Vttest, Menu11_6IsoColours) {
             for (size_t c = 0; c < 80; ++c) {
                 const PaneCell& x = cells_.at(size_t(r)).at(c);
                 ASSERT_EQ(x.bg, 4) << r << "," << c;
-                if (x.text != " ") ASSERT_TRUE(x.fg == 3 && !x.bold) << r << "," << c << " " << x.text;
+                if (x.text != " ") {
+                    ASSERT_TRUE(x.fg == 3 && !x.bold) << r << "," << c << " " << x.text;
+                }
             }
         // Black, the caption grey, only the asterisks in colour.
         ASSERT_TRUE(next("", "The screen background should be black")) << tmux.dump();
@@ -448,7 +452,9 @@ TEST_F(Vttest, Menu11_6_6Vt102FeaturesWithBce) {
 
     ASSERT_TRUE(next("", "Screen accordion test (Insert & Delete Line)")) << tmux.dump();
     for (int r = 0; r < kVttestRows; ++r)
-        if (r != row_of("Screen accordion test")) EXPECT_EQ(row(r), std::string(80, char('A' + r))) << r;
+        if (r != row_of("Screen accordion test")) {
+            EXPECT_EQ(row(r), std::string(80, char('A' + r))) << r;
+        }
     ASSERT_TRUE(next("", "Top line: A's, bottom line: X's, this line, nothing more.")) << tmux.dump();
     EXPECT_EQ(row(0), std::string(80, 'A'));
     EXPECT_EQ(row(1), "Top line: A's, bottom line: X's, this line, nothing more. Push <RETURN>");

@@ -106,7 +106,8 @@ bool dos_form_of(const std::string& host_dir, std::string& out) {
         size_t slash = rest.find('/', at);
         if (slash == std::string::npos) slash = rest.size();
         std::string name = rest.substr(at, slash - at);
-        dos += (dos.empty() ? "" : "\\") + dos_name_of(dir, name);
+        if (!dos.empty()) dos += '\\';
+        dos += dos_name_of(dir, name);
         dir = join_host_path(dir, name);
         at = slash + 1;
     }

@@ -108,12 +108,13 @@ Basis basis_of(const std::string& host_name) {
         return out;
     };
     Basis b{clean(base, kBaseMax), clean(ext, kExtMax)};
-    if (b.base.empty()) b.base = "_";
+    if (b.base.empty()) b.base.push_back('_');
     return b;
 }
 
 std::string alias(const Basis& b, size_t number) {
-    std::string tail = "~" + std::to_string(number);
+    std::string tail = std::to_string(number);
+    tail.insert(tail.begin(), '~');
     std::string name = b.base.substr(0, kBaseMax - std::min(tail.size(), kBaseMax - 1)) + tail;
     return b.ext.empty() ? name : name + "." + b.ext;
 }
