@@ -168,3 +168,27 @@ TEST_F(MenuFromTheShell, WithoutUtf8TheFramesUseLineDrawingAndNoUtf8ReachesTheTe
     tmux.keys({"Escape"});
     expect_shell_back("0");
 }
+
+// docs/linux-users.md, "The file": a character code page 437 lacks is ■ in
+// the menu's column and in what DOS's echo writes, while a host program's
+// output shows it as printed. The page holds the example as it is run here.
+TEST_F(MenuFromTheShell, TheLinuxUsersPagesCharactersShowAsThePageSays) {
+    const std::string printf_line = "printf '%s\\n' \"\u3053\u3093\u306b\u3061\u306f \U0001F680\"";
+    const std::string echo_line = "echo \u3053\u3093\u306b\u3061\u306f";
+    std::string page = testing_pc::read_file(std::string(MENU_SOURCE_DIR) + "/docs/linux-users.md");
+    for (const std::string& words :
+         {"`" + printf_line + "` shows `\u3053\u3093\u306b\u3061\u306f \U0001F680`", "`" + echo_line + "` shows `\u25a0\u25a0\u25a0\u25a0\u25a0`"})
+        EXPECT_NE(page.find(words), std::string::npos) << "not on the page: " << words;
+    home.write("MENU.DAT", "hauptmenu:\n\u65e5\u672c\u8a9e\n\n\u65e5\u672c\u8a9e:\n" + printf_line + "\n" + echo_line + "\n");
+    start_program(bin_program("menu"), "\u25a0\u25a0\u25a0", home.path());
+    EXPECT_EQ(row(1), "\u2551 \u25a0\u25a0\u25a0              \u2551");
+    tmux.bytes(sgr(0, 1, 5));
+    tmux.bytes(sgr(0, 1, 5, true));
+    ASSERT_TRUE(tmux.wait_for_text("Wenn Du gelesen hast")) << tmux.dump();
+    EXPECT_EQ(row(0), "\u3053\u3093\u306b\u3061\u306f \U0001F680");
+    EXPECT_EQ(row(1), "\u25a0\u25a0\u25a0\u25a0\u25a0");
+    tmux.keys({"x"});
+    ASSERT_TRUE(tmux.wait_for_text("\u25a0\u25a0\u25a0")) << tmux.dump();
+    tmux.keys({"Escape"});
+    expect_shell_back("0");
+}
