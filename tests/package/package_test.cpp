@@ -86,6 +86,7 @@ TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     want["./usr/bin/menu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/menu"};
     want["./usr/bin/rmenu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/rmenu"};
     want["./usr/share/doc/programmmenue/README.md"] = {"-rw-r--r--", "root/root", ""};
+    want["./usr/share/doc/programmmenue/linux-users.md"] = {"-rw-r--r--", "root/root", ""};
     const fs::path demo = fs::path(MENU_SOURCE_DIR) / "demo";
     for (const auto& e : fs::recursive_directory_iterator(demo)) {
         std::string at = "./usr/share/programmmenue/demo/" + fs::relative(e.path(), demo).string();
