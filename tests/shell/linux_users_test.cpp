@@ -19,19 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Way { restarting, resident, batch_section };
-
 const char* name_of(Way w) {
-    switch (w) {
-    case Way::restarting: return "restarting edition";
-    case Way::resident: return "resident edition";
-    case Way::batch_section: return "resident edition, -b: section";
-    }
+    for (const NamedWay& n : kWays)
+        if (n.way == w) return n.name;
     return "";
 }
 
-const std::vector<Way> kEveryWay = {Way::restarting, Way::resident, Way::batch_section};
-const std::vector<Way> kThroughMenu2Bat = {Way::restarting, Way::batch_section};
+const std::vector<Way> kEveryWay = {Way::restarting, Way::resident, Way::resident_batch_section};
+const std::vector<Way> kThroughMenu2Bat = {Way::restarting, Way::resident_batch_section};
 
 // A file after the run: "~/" names the user's home, else the menu's home.
 struct After {
@@ -192,7 +187,7 @@ std::string with_paths(std::string text, const std::string& menu, const std::str
 }
 
 std::vector<std::string> menu_dat(const Example& e, Way way) {
-    const std::string mark = way == Way::batch_section ? "-b:" : ":";
+    const std::string mark = way == Way::resident_batch_section ? "-b:" : ":";
     std::vector<std::string> out = {"hauptmenu:"};
     if (!e.first.empty()) out.push_back("Vorher");
     out.push_back(e.entry);

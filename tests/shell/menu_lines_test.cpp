@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Way { restarting, resident, resident_batch_section };
-
-const struct {
-    Way way;
-    const char* name;
-} kWays[] = {{Way::restarting, "restarting edition"},
-             {Way::resident, "resident edition"},
-             {Way::resident_batch_section, "resident edition, -b: section"}};
-
 struct Expected {
     std::string file;  // below the home
     std::string content;  // "$HOME" stands for the home's path

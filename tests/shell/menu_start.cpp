@@ -6,6 +6,10 @@ namespace shell_test {
 
 const std::string kPause = "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du";
 
+const NamedWay kWays[3] = {{Way::restarting, "restarting edition"},
+                           {Way::resident, "resident edition"},
+                           {Way::resident_batch_section, "resident edition, -b: section"}};
+
 Launch menu_in(const std::string& home, const std::string& runtime, const std::string& script,
                const std::string& first_on_path) {
     std::string path = std::string(MENU_BIN_DIR) + ":/usr/bin:/bin";

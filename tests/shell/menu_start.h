@@ -11,6 +11,16 @@ namespace shell_test {
 // The pause halteda and the resident edition show after output.
 extern const std::string kPause;
 
+// The ways an entry's lines run: through MENU2.BAT in the restarting
+// edition, each line by itself in the resident edition, and a -b: section
+// through MENU2.BAT there.
+enum class Way { restarting, resident, resident_batch_section };
+struct NamedWay {
+    Way way;
+    const char* name;
+};
+extern const NamedWay kWays[3];
+
 // A terminal's start of `menu` in `home`: its own state directory, the
 // build's programs first on PATH (or a folder of stand-ins before them).
 Launch menu_in(const std::string& home, const std::string& runtime, const std::string& script,
