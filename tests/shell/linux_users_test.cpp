@@ -247,6 +247,9 @@ struct Place {
         l.args = {menu};
         l.env["HOME"] = home;
         l.env["PC_ROOT"] = parent.path();
+        // The tests may run below make, whose settings the entry's make
+        // would take up (a sub-make names its directories).
+        for (const char* name : {"MAKEFLAGS", "MAKELEVEL", "MFLAGS"}) l.env[name] = "";
         return launch(l);
     }
 };
