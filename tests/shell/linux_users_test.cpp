@@ -66,7 +66,7 @@ const std::string k79 = "echo " + std::string(74, '9');
 const Example kWhereAndHow[] = {
     {"LinesStartInTheMenusHome", {"`pwd` shows the home", "`ls ~`"}, {"pwd", "ls ~"},
      {{kEveryWay, {"$MENU", "proj"}}}},
-    {"ACdHoldsForTheNextEntryInTheResidentEditionOnly", {"after `cd Unter` `pwd` shows `…/Unter`"}, {"pwd"},
+    {"ACdHoldsForTheNextEntryInTheResidentEditionOnly", {"after `cd Unter` in an ordinary section the next entry starts there too, its `pwd` shows `…/Unter`"}, {"pwd"},
      {{{Way::restarting}, {"$MENU"}}, {{Way::resident}, {"$MENU/Unter"}}}, {"cd Unter"}},
     {"CdAloneShowsWhereItIs", {"`cd` alone", "`C:\\…`", "`cd ~`"}, {"cd", "cd ~", "pwd"},
      {{kEveryWay, {"C:\\MEINME~1", "$HOME"}}}},
