@@ -138,10 +138,15 @@ void more(Interpreter&, const std::string& args, Io& io) {
 
 // The text of an echo: on the screen as it is; into a file or a pipe the
 // UTF-8 it stands for (each FEh as what it was) when the line was read from a
-// UTF-8 file.
+// UTF-8 file. Its FEh are found with the command around them.
 void echo_text(Interpreter& sh, const std::string& text, Io& io) {
-    bool utf8 = sh.line_from_utf8() && !io.out.is_screen();
-    io.out.text((utf8 ? pc::host_text(text) : text) + "\n");
+    if (!sh.line_from_utf8() || io.out.is_screen()) {
+        io.out.text(text + "\n");
+        return;
+    }
+    const std::string& command = sh.command_text();
+    bool ends_command = command.size() >= text.size() && command.compare(command.size() - text.size(), text.size(), text) == 0;
+    io.out.text((ends_command ? pc::host_text(command, command.size() - text.size()) : pc::host_text(text)) + "\n");
 }
 
 void echo(Interpreter& sh, const std::string& args, Io& io) {

@@ -7,6 +7,7 @@
 #include "pc/core/state.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/handover_kept.h"
+#include "pc/dos/kept_characters.h"
 #include "pc/seam.h"
 #include "pc/session/children.h"
 #include "pc/session/multiplex.h"
@@ -35,8 +36,10 @@ std::string command_part(const std::string& line) {
 // line, or a DOS line whose first command is a host program: none of the
 // internal commands, no batch file, no PC program. Every other batch line
 // is read the DOS way, its kind decided after.
+bool is_menu2(const std::string& batch_path) { return equals_nocase(pc::host_base_name(batch_path), "MENU2.BAT"); }
+
 bool is_menu2_host_line(const std::string& batch_path, const std::string& line) {
-    if (!equals_nocase(pc::host_base_name(batch_path), "MENU2.BAT")) return false;
+    if (!is_menu2(batch_path)) return false;
     std::string text = command_part(line);
     switch (kind_of_line(text)) {
         case LineKind::shell: return true;
@@ -54,7 +57,9 @@ Interpreter::Interpreter(StandardFiles standard)
     : standard_in_(standard.in ? 0 : -1), standard_out_(standard.out ? static_cast<Output&>(file_out_) : screen_) {}
 
 int Interpreter::run_line(const std::string& line) {
+    line_from_utf8_ = pc::handed_on_from_utf8(line);  // system() of a menu that read it from a UTF-8 MENU.DAT
     execute(line, false);
+    line_from_utf8_ = false;
     run_batches();
     return exit_ ? exit_code_ : errorlevel_;
 }
@@ -135,6 +140,7 @@ void Interpreter::run_command(const std::string& text, Io& io) {
     if (text.empty()) return;
     std::string args;
     if (Builtin builtin = find_builtin(text, args)) {
+        command_text_ = text;
         builtin(*this, args, io);
         return;
     }
@@ -205,15 +211,18 @@ void Interpreter::run_batches() {
         bool logged = is_handed_over_entry_line(top.path, top.text.text, line_start, entry);
         if (logged) pc::log_event("run", {{"entry", entry}, {"line", pc::logged_line(line)}});
         in_batch_line_ = true;
-        line_from_utf8_ = top.text.utf8;
+        line_from_utf8_ = top.text.utf8 || (is_menu2(top.path) && pc::handed_on_from_utf8(line));
         line_status_ = 0;
         if (is_menu2_host_line(top.path, line)) {
             execute(line, true);
         } else {
             // What the FEh of the line and of its parameters stand for stays
-            // known in the line they make.
+            // known in the line they make. A line of MENU2.BAT from a UTF-8
+            // MENU.DAT is kept as the newest too: a part of it (an echo's
+            // text) then finds its characters by its own line, not by
+            // another line of the section that holds the same part.
             pc::KeptLine expanded = substitute_parameters(pc::KeptLine{line, pc::originals_of(line)}, top.params);
-            if (expanded.text != line) pc::keep_read_line(expanded);
+            if (expanded.text != line || line_from_utf8_) pc::keep_read_line(expanded);
             execute(expanded.text, true);
         }
         in_batch_line_ = line_from_utf8_ = false;

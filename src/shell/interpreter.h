@@ -59,9 +59,14 @@ public:
     bool echo() const { return echo_; }
     void set_echo(bool on) { echo_ = on; }
     int errorlevel() const { return errorlevel_; }
-    // The line running was read from a UTF-8 batch file: its code page 437
-    // text stands for that UTF-8.
+    // The line running was read from a UTF-8 file: from a batch file of
+    // that kind, or handed on by the menu from a UTF-8 MENU.DAT (a line of
+    // MENU2.BAT, the line of "command /C" that system() gives). Its code page
+    // 437 text stands for that UTF-8.
     bool line_from_utf8() const { return line_from_utf8_; }
+    // The internal command running, as run_command got it ("echo ■"): its
+    // arguments are the end of it.
+    const std::string& command_text() const { return command_text_; }
     Output& screen() { return screen_; }
     // "C:\PATH>", the current directory in DOS form.
     std::string prompt() const;
@@ -110,6 +115,7 @@ private:
     bool echo_ = true;
     bool in_batch_line_ = false;
     bool line_from_utf8_ = false;
+    std::string command_text_;
     bool off_screen_ = false;  // a copy running one command of a pipe: host commands off the screen
     bool exit_ = false;
     int exit_code_ = 0;

@@ -15,6 +15,7 @@
 #include "pc/hardware/mouse_driver.h"
 #include "pc/hardware/scan_codes.h"
 #include "pc/seam.h"
+#include "tests/pc/dos_fixture.h"
 #include "tests/support/pc_test.h"
 
 using testing_pc::PcTest;
@@ -205,6 +206,110 @@ TEST_F(KeptCharacters, WhatAnotherProgramPlantedPutsBackNothingElse) {
         pc::state().kept.last_serial = 1;
         EXPECT_EQ(pc::host_text("ls \xFE"), c.host);
     }
+}
+
+// A part of a line (an echo's text) takes its characters from the whole
+// line: alone, a text of squares tells nothing, and a part two lines share
+// would take the newer one's.
+TEST_F(KeptCharacters, APartOfALineTakesTheCharactersOfItsLine) {
+    struct Case {
+        const char* what;
+        std::string line;  // in UTF-8 with "■" for the PC's FEh
+        size_t from;       // in the PC's line
+        std::string host;
+    } cases[] = {
+        {"the squares after the command", "echo ■■ > a.txt", 5, "日本 > a.txt"},
+        {"a square before the part stays out", "x■ ■ y", 2, " € y"},
+        {"from the start", "x■ ■ y", 0, "x– € y"},
+        {"past the end", "x■", 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        power(pc::Options{});
+        read_line("echo 日本 > a.txt");
+        read_line("echo €– > b.txt");
+        read_line("x– € y");
+        EXPECT_EQ(pc::host_text(dos(c.line), c.from), c.host);
+    }
+}
+
+// Where a line handed on came from: a line of MENU.DAT the menu writes into
+// MENU2.BAT or gives to system() stands for UTF-8 when the line read that it
+// is (or that it holds, options typed behind it) came from a UTF-8 file.
+class HandedOnLines : public DosTest {
+protected:
+    // Every line of `bytes`, as a file of the PC, read through a stream.
+    void read_through_stream(const std::string& bytes) {
+        root.write("MENU.DAT", bytes);
+        dos::FILE* f = dos::fopen("MENU.DAT", "r");
+        ASSERT_NE(f, nullptr);
+        char line[128];
+        while (dos::fgets(line, sizeof line, f)) continue;
+        dos::fclose(f);
+    }
+};
+
+TEST_F(HandedOnLines, ALineReadFromAUtf8FileStandsForUtf8) {
+    const std::string utf8 = "[Notiz]\r\necho Größe > f.txt\r\n", cp437 = dos(utf8), line = "echo Größe > f.txt";
+    struct Step {
+        std::string file;    // read through a stream, when not empty
+        std::string handed;  // then handed on (in UTF-8), when not empty
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string asked;
+        bool from_utf8;
+    } cases[] = {
+        {"a UTF-8 file's line", {{utf8, line}}, line, true},
+        {"with the blank of empty options, asked hidden by @", {{utf8, line + " "}}, "@" + line, true},
+        {"with options typed behind it", {{utf8, line + " -x ä"}}, line + " -x ä", true},
+        {"an ASCII line of a UTF-8 file, options beyond ASCII behind it", {{"Größe\r\necho\r\n", "echo ä"}}, "echo ä", true},
+        {"a code page 437 file's line", {{cp437, line}}, line, false},
+        {"an ASCII file's line, options beyond ASCII behind it", {{"echo\r\n", "echo ä"}}, "echo ä", false},
+        {"a line no line read stands in", {{utf8, "echo Grüße"}}, "echo Grüße", false},
+        {"a line changed in between", {{utf8, line}}, "echo Größe > g.txt", false},
+        {"a code page 437 file read after the UTF-8 one", {{utf8, ""}, {cp437, line}}, line, false},
+        {"a UTF-8 file read after the code page 437 one", {{cp437, ""}, {utf8, line}}, line, true},
+        {"handed on again from a code page 437 file", {{utf8, line}, {cp437, line}}, line, false},
+        {"handed on again from a UTF-8 file", {{cp437, line}, {utf8, line}}, line, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::Options o;
+        o.root = root.path();
+        power(o);
+        pc::forget_read_lines();
+        for (const Step& step : c.steps) {
+            if (!step.file.empty()) read_through_stream(step.file);
+            if (!step.handed.empty()) pc::hand_on(dos(step.handed));
+        }
+        pc::forget_read_lines();  // the next program: the interpreter
+        EXPECT_EQ(pc::handed_on_from_utf8(dos(c.asked)), c.from_utf8);
+    }
+}
+
+// A batch section of many lines, written into MENU2.BAT a line after the
+// line read: each line keeps its note up to the newest kUtf8Lines, and the
+// notes take no room from the lines whose squares need their characters.
+TEST_F(HandedOnLines, ManyLinesKeepTheirNotesAndTheSquaresTheirCharacters) {
+    std::string file = "ls €\r\n";
+    for (int i = 0; i <= pc::kUtf8Lines; ++i) file += "echo ö " + std::to_string(i) + "\r\n";
+    root.write("MENU.DAT", file);
+    dos::FILE* f = dos::fopen("MENU.DAT", "r");
+    ASSERT_NE(f, nullptr);
+    char line[128];
+    while (dos::fgets(line, sizeof line, f)) {
+        line[std::strcspn(line, "\n")] = 0;
+        pc::hand_on(line);
+    }
+    dos::fclose(f);
+    pc::forget_read_lines();
+    EXPECT_EQ(pc::host_text(dos("ls €")), "ls €");
+    EXPECT_FALSE(pc::handed_on_from_utf8(dos("ls €"))) << "the oldest note made room";
+    EXPECT_FALSE(pc::handed_on_from_utf8(dos("echo ö 0")));
+    EXPECT_TRUE(pc::handed_on_from_utf8(dos("echo ö 1")));
+    EXPECT_TRUE(pc::handed_on_from_utf8(dos("echo ö " + std::to_string(pc::kUtf8Lines))));
 }
 
 }  // namespace

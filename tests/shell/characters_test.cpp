@@ -116,6 +116,78 @@ TEST(Characters, EveryLineReachesTheHostAsWritten) {
     }
 }
 
+// The code page 437 text of UTF-8 text `utf8`.
+std::string cp437_of(const std::string& utf8) {
+    std::string text;
+    EXPECT_TRUE(pc::utf8_as_cp437(utf8, text)) << utf8;
+    return text;
+}
+
+// An echo of a MENU.DAT line into a file or a pipe writes the text as the
+// user wrote it: a UTF-8 MENU.DAT's line as its UTF-8 (with characters code
+// page 437 lacks or without), a code page 437 one as its bytes (as on DOS),
+// CR LF kept; the screen shows the code page 437 view. Both editions, an
+// ordinary section and a batch section (MENU2.BAT). An echo's text of
+// lacking characters alone, the same code page 437 text as another line's,
+// is told by its own line. A line alike in a code page 437 batch file of the
+// user's own writes its bytes.
+TEST(Characters, EchoOfAMenuLineWritesItsTextAsWritten) {
+    const std::string own = "Größe\r\n";
+    struct File {
+        const char* name;
+        bool as_cp437;  // the file holds the lines' code page 437 text
+        std::string to_file, into_pipe, on_screen, shown, alone, other_alone;
+    } files[] = {
+        {"UTF-8, characters code page 437 lacks", false, "Größe €", "Größe € – ■", "Größe €", "Größe ■", "€", "–"},
+        {"UTF-8, every character in code page 437", false, "Größe ä", "Größe ½ ■", "Größe ä", "Größe ä", "ä", "ö"},
+        {"code page 437", true, "Größe ä", "Größe ½ ■", "Größe ä", "Größe ä", "ä", "ö"},
+    };
+    for (Edition edition : {Edition::restarting, Edition::resident}) {
+        for (const char* header : {"Notiz:", "Notiz-b:"}) {
+            for (const File& f : files) {
+                SCOPED_TRACE(std::string(name_of(edition)) + ", " + header + ", " + f.name);
+                std::string lines = crlf({"echo " + f.to_file + " > notiz.txt", "if exist notiz.txt echo Ärger >> notiz.txt",
+                                          "echo " + f.into_pipe + " | cat > pipe.txt", "echo " + f.on_screen,
+                                          "echo " + f.alone + " > alone.txt", "echo " + f.other_alone + " > other.txt",
+                                          "echo Größe >> c.txt", "call c"});
+                std::string menu = crlf({"hauptmenu:", "Notiz", "", header}) + (f.as_cp437 ? cp437_of(lines) : lines);
+                ASSERT_EQ(pc::is_utf8_text(menu), !f.as_cp437);
+                testing_pc::TempDir home;
+                home.write("MENU.DAT", menu);
+                home.write("C.BAT", cp437_of("@echo Größe >> c.txt\r\n"));
+                Ran r = run_menu(edition, home.path(), "wait 10\nkey Space Enter\nwait 40\ndump shown\nkey x\nwait 20\nkey Esc\n");
+                EXPECT_EQ(r.exit_code, 0) << r.err;
+                auto written = [&](const std::string& utf8) { return f.as_cp437 ? cp437_of(utf8) : utf8; };
+                EXPECT_EQ(home.read("NOTIZ.TXT"), written(f.to_file + "\r\nÄrger\r\n")) << "into a file";
+                EXPECT_EQ(home.read("PIPE.TXT"), written(f.into_pipe + "\r\n")) << "into a host program through a DOS pipe";
+                EXPECT_EQ(home.read("ALONE.TXT"), written(f.alone + "\r\n")) << "a text of one character";
+                EXPECT_EQ(home.read("OTHER.TXT"), written(f.other_alone + "\r\n")) << "another, the same in code page 437";
+                EXPECT_EQ(home.read("C.TXT"), written(own) + cp437_of(own)) << "the menu's line, then the batch file's";
+                std::vector<std::string> rows = rows_of(screen_labelled(r.dumps, "shown"));
+                EXPECT_NE(std::find(rows.begin(), rows.end(), f.shown), rows.end()) << r.dumps;
+            }
+        }
+    }
+}
+
+// A section of more lines than the PC keeps characters for, in the
+// restarting edition (all of them in MENU2.BAT at once): every echo writes
+// its UTF-8, and the first line keeps its euro sign.
+TEST(Characters, EchoWritesUtf8ThroughASectionOfManyLines) {
+    std::vector<std::string> menu{"hauptmenu:", "Viele", "", "Viele:", "echo Größe € > erste.txt"};
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        menu.push_back("echo Zeile " + std::to_string(i) + " für Jürgen >> viele.txt");
+        expected += "Zeile " + std::to_string(i) + " für Jürgen\r\n";
+    }
+    testing_pc::TempDir home;
+    home.write("MENU.DAT", crlf(menu));
+    Ran r = run_menu(Edition::restarting, home.path(), kRunFirstEntry);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(home.read("ERSTE.TXT"), "Größe €\r\n");
+    EXPECT_EQ(home.read("VIELE.TXT"), expected);
+}
+
 // The options dialog shows what code page 437 lacks as the small square; the
 // command gets what was typed. Typed in the order it stands, or corrected at
 // its end, it is known; after a move within the text the order of its

@@ -173,6 +173,8 @@ const Example kNamesFileAndScreen[] = {
      {"echo lang"}, {{kEveryWay, {"lang"}}}, {}, "", "", "Ein sehr langer Eintrag", "Ein sehr langer E"},
     {"DosEchoShowsTheCodePage437View", {"`echo こんにちは` shows `■■■■■`"}, {"echo こんにちは"},
      {{kEveryWay, {"■■■■■", ""}}}},
+    {"DosEchoIntoAFileWritesWhatWasWritten", {"`echo こんにちは > gruss.txt` writes `こんにちは` into `GRUSS.TXT`"},
+     {"echo こんにちは > gruss.txt"}, {{kEveryWay, {}, {}, {}, false, {{"GRUSS.TXT", "こんにちは\r\n"}}}}},
     {"OutputWithoutTextInTheCornerPassesBy", {"`free -h` leaves blanks there and is gone at once"}, {"free -h"},
      {{kEveryWay, {}, {}, {}, false}}},
     {"AHeadingKeepsIt", {"print a heading first (`echo Speicher:`)"}, {"echo Speicher:", "free -h"},

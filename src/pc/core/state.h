@@ -80,9 +80,20 @@ struct KeptLineState {
     char text[kKeptLineText];
     uint8_t originals[kKeptOriginalBytes];
 };
+// Lines handed on that were read from a UTF-8 text and hold a byte from 80h
+// on: their code page 437 text stands for the UTF-8 the user wrote. Each is
+// told by its text's length and hash, blanks and '@' at its ends aside. A
+// slot whose serial is 0 is free; the lowest serial goes first.
+constexpr int kUtf8Lines = 256;
+struct Utf8LineState {
+    uint64_t serial;
+    uint64_t hash;
+    uint64_t length;
+};
 struct KeptCharactersState {
     uint64_t last_serial;  // the serial given last, to kept lines here and in any program
     KeptLineState lines[kKeptLines];
+    Utf8LineState utf8_lines[kUtf8Lines];
 };
 
 // A process told apart from any later one that gets its pid. It is the pid,
@@ -151,7 +162,7 @@ struct State {
 };
 
 constexpr uint32_t kStateMagic = 0x43503850;  // "P8PC"
-constexpr uint32_t kStateVersion = 10;
+constexpr uint32_t kStateVersion = 11;
 constexpr uint32_t kFirstVersionWithCreator = 5;
 
 // Nesting counts (programs one inside the other, batch files) can never pass

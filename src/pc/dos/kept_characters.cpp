@@ -25,12 +25,39 @@ std::deque<Source>& read_lines() {
     return lines;
 }
 
+// Every line this program read from a stream, the latest kNotedReadLines,
+// in a ring of fixed room: a program reading a large file line by line pays
+// a copy a line, no allocation and no write to the PC's state; a line of a
+// code page 437 file nothing at all while no UTF-8 line is among them (a
+// line handed on then came from no UTF-8 file, whatever it read). Each
+// keeps the PC's last serial as it was then, so that one above it tells of
+// another PC.
+struct NotedLine {
+    uint64_t seen_serial;
+    bool utf8;
+    uint16_t length;  // kNoLength: longer than the room, so it stands in no line handed on
+    char text[kKeptLineText];
+};
+constexpr uint16_t kNoLength = UINT16_MAX;
+struct NotedLines {
+    NotedLine lines[kNotedReadLines];
+    size_t next = 0, count = 0, utf8_count = 0;
+    const NotedLine& back(size_t k) const { return lines[(next + kNotedReadLines - 1 - k) % kNotedReadLines]; }
+};
+NotedLines& noted_lines() {
+    static NotedLines lines;
+    return lines;
+}
+
+uint64_t last_serial() { return __atomic_load_n(&state().kept.last_serial, __ATOMIC_RELAXED); }
 uint64_t next_serial() { return __atomic_add_fetch(&state().kept.last_serial, 1, __ATOMIC_RELAXED); }
 
 void drop_lines_of_another_pc() {
-    uint64_t last = __atomic_load_n(&state().kept.last_serial, __ATOMIC_RELAXED);
+    uint64_t last = last_serial();
     std::deque<Source>& lines = read_lines();
     if (!lines.empty() && lines.back().serial > last) lines.clear();
+    NotedLines& noted = noted_lines();
+    if (noted.count > 0 && noted.back(0).seen_serial > last) noted.count = noted.utf8_count = 0;
 }
 
 bool is_edge(char c) { return c == ' ' || c == '\t' || c == '@'; }
@@ -94,6 +121,50 @@ void placements(std::string_view line, const std::vector<size_t>& line_places, c
     if (!line_core.empty() && has_other_character(line_core))
         for (size_t o = text.find(line_core); o != std::string_view::npos; o = text.find(line_core, o + 1))
             place(line_from, o, o + line_core.size());
+}
+
+bool has_byte_from_80h(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether the newest line read that stands whole in `line` (blanks and '@'
+// at its ends aside: the line with options typed behind it) came from a
+// UTF-8 text; false when none does.
+bool read_from_utf8(std::string_view line) {
+    drop_lines_of_another_pc();
+    const NotedLines& noted = noted_lines();
+    for (size_t k = 0; k < noted.count; ++k) {
+        const NotedLine& l = noted.back(k);
+        if (l.length == kNoLength) continue;
+        std::string_view core = core_of(std::string_view(l.text, l.length));
+        if (!core.empty() && line.find(core) != std::string_view::npos) return l.utf8;
+    }
+    return false;
+}
+
+// FNV-1a: what tells a line's text apart in the PC's state.
+uint64_t hash_of(std::string_view s) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return h;
+}
+
+// The note that `line` came from a UTF-8 text, made afresh or taken back.
+void note_origin(std::string_view line, bool from_utf8) {
+    std::string_view core = core_of(line);
+    uint64_t hash = hash_of(core);
+    Utf8LineState* lines = state().kept.utf8_lines;
+    Utf8LineState* slot = &lines[0];
+    for (int i = 0; i < kUtf8Lines; ++i) {
+        Utf8LineState& s = lines[i];
+        if (s.serial != 0 && s.hash == hash && s.length == core.size()) __atomic_store_n(&s.serial, 0, __ATOMIC_RELAXED);
+        if (s.serial < slot->serial) slot = &s;
+    }
+    if (!from_utf8) return;
+    __atomic_store_n(&slot->serial, 0, __ATOMIC_RELAXED);
+    slot->hash = hash;
+    slot->length = core.size();
+    __atomic_store_n(&slot->serial, next_serial(), __ATOMIC_RELAXED);
 }
 
 // The lines kept in the PC's state, as they are now. A slot that does not
@@ -252,6 +323,22 @@ void keep_read_line(const KeptLine& line) {
     lines.push_back(Source{next_serial(), line});
 }
 
+void note_read_line(std::string_view line, bool from_utf8) {
+    NotedLines& noted = noted_lines();
+    if (!from_utf8 && noted.utf8_count == 0) return;
+    uint64_t last = last_serial();
+    if (noted.count > 0 && noted.back(0).seen_serial > last) noted.count = noted.utf8_count = 0;
+    NotedLine& l = noted.lines[noted.next];
+    if (noted.count == kNotedReadLines && l.utf8) --noted.utf8_count;
+    noted.utf8_count += from_utf8;
+    l.seen_serial = last;
+    l.utf8 = from_utf8;
+    l.length = line.size() <= sizeof l.text ? uint16_t(line.size()) : kNoLength;
+    if (l.length != kNoLength) std::memcpy(l.text, line.data(), line.size());
+    noted.next = (noted.next + 1) % kNotedReadLines;
+    noted.count = std::min(noted.count + 1, kNotedReadLines);
+}
+
 void hand_on(std::string_view text) {
     while (!text.empty()) {
         size_t end = std::min(text.find('\n'), text.size());
@@ -260,26 +347,42 @@ void hand_on(std::string_view text) {
         bool known;
         std::vector<Original> originals = find_originals(line, known);
         if (known) keep_handed_on(KeptLine{std::string(line), std::move(originals)});
+        if (has_byte_from_80h(line)) note_origin(line, read_from_utf8(line));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
 }
 
-void forget_read_lines() { read_lines().clear(); }
+bool handed_on_from_utf8(std::string_view line) {
+    std::string_view core = core_of(line);
+    if (!has_byte_from_80h(core)) return false;
+    uint64_t hash = hash_of(core);
+    for (const Utf8LineState& s : state().kept.utf8_lines)
+        if (__atomic_load_n(&s.serial, __ATOMIC_RELAXED) != 0 && s.hash == hash && s.length == core.size()) return true;
+    return false;
+}
+
+void forget_read_lines() {
+    read_lines().clear();
+    noted_lines().count = noted_lines().utf8_count = 0;
+}
 
 std::vector<Original> originals_of(std::string_view line) {
     bool known;
     return find_originals(line, known);
 }
 
-std::string host_text(std::string_view line) {
+std::string host_text(std::string_view line) { return host_text(line, 0); }
+
+std::string host_text(std::string_view line, size_t from) {
+    from = std::min(from, line.size());
     std::vector<Original> originals = originals_of(line);
     std::string out;
-    out.reserve(line.size());
-    size_t k = 0, plain = 0;
+    out.reserve(line.size() - from);
+    size_t k = 0, plain = from;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] != kNoCp437) continue;
         const Original& o = originals[k++];
-        if (o.length == 0) continue;
+        if (o.length == 0 || i < from) continue;
         out += cp437_line_to_utf8(line.substr(plain, i - plain));
         out.append(o.bytes, o.length);
         plain = i + 1;

@@ -30,12 +30,27 @@ KeptLine line_of_text(std::string_view text, size_t from, size_t to, const std::
 constexpr size_t kKeptReadLines = 64;
 void keep_read_line(const KeptLine& line);
 
+// A line this program read from a text stream (without its line break), and
+// whether that text was UTF-8. The latest kNotedReadLines of them tell where
+// a line this program hands on came from.
+constexpr size_t kNotedReadLines = 64;
+void note_read_line(std::string_view line, bool from_utf8);
+
 // Text this program hands on (writes to a file, gives to system()): what
 // the kNoCp437 of each of its lines stand for is found now, from the lines
 // this program read, the lines kept before and the text just typed. A line
 // any of them told of is kept in the PC's state, for the program that runs it
-// (the interpreter reading MENU2.BAT, the one system() starts).
+// (the interpreter reading MENU2.BAT, the one system() starts). So is the
+// origin of each line holding a byte from 80h on: from a UTF-8 text when the
+// newest line read that stands whole in it (blanks and '@' at its ends
+// aside; options typed may follow it) came from one; else any such note of
+// the same text is taken back.
 void hand_on(std::string_view text);
+
+// Whether `line`, blanks and '@' at its ends aside, is a line handed on as
+// one from a UTF-8 text (the newest kUtf8Lines of them): its code page 437
+// text stands for the UTF-8 host_text gives.
+bool handed_on_from_utf8(std::string_view line);
 
 // For each kNoCp437 of `line`, in order, what it stands for. The newest kept
 // line that stands whole in `line`, or in which `line` stands whole (blanks
@@ -45,12 +60,17 @@ void hand_on(std::string_view text);
 // the end of `line`, after a blank or from its start.
 std::vector<Original> originals_of(std::string_view line);
 
-// Forgets the lines this program read, as a program started afresh has none.
+// Forgets the lines this program read (both kinds above), as a program
+// started afresh has none.
 void forget_read_lines();
 
 // The UTF-8 text a line of the PC stands for, as the host takes it: each
 // kNoCp437 as what it stands for, every other byte as cp437_line_to_utf8
 // gives it.
 std::string host_text(std::string_view line);
+// The same for the part of `line` from `from` on, what its kNoCp437 stand
+// for found with the whole line around them: a command's argument alone
+// ("■") holds nothing to know it by.
+std::string host_text(std::string_view line, size_t from);
 
 }  // namespace pc

@@ -28,6 +28,7 @@ namespace dos {
 struct FILE {
     std::FILE* host = nullptr;  // a file read byte for byte, or written in place
     bool in_memory = false;     // `text` is what the program reads
+    bool utf8 = false;          // `text` is a UTF-8 file's code page 437 text
     std::string text;
     std::vector<pc::LackingAt> lacking;  // what the FEh of `text` stand for
     size_t at = 0;
@@ -138,6 +139,7 @@ dos::FILE* open_for_reading(const std::string& path) {
         std::fclose(host);
         f->host = nullptr;
         f->in_memory = true;
+        f->utf8 = true;
     } else {
         std::rewind(host);
     }
@@ -189,11 +191,12 @@ char* fgets(char* buf, int n, FILE* f) {
         if (c == '\n') break;
     }
     buf[len] = 0;
-    // A line of a UTF-8 text keeps what its FEh stand for.
-    if (f->in_memory && !f->lacking.empty()) {
-        size_t chars = size_t(len) - (len > 0 && buf[len - 1] == '\n' ? 1 : 0);
+    // A line of a UTF-8 text keeps what its FEh stand for; every line tells
+    // the lines handed on after it where they came from.
+    size_t chars = size_t(len) - (len > 0 && buf[len - 1] == '\n' ? 1 : 0);
+    if (f->in_memory && !f->lacking.empty())
         pc::keep_read_line(pc::line_of_text(f->text, from, from + chars, f->lacking));
-    }
+    if (len > 0) pc::note_read_line(std::string_view(buf, chars), f->utf8);
     return len > 0 || n == 1 ? buf : nullptr;
 }
 
