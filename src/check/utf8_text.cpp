@@ -8,6 +8,7 @@
 #include "pc/hardware/cp437.h"
 #include "shell/command_line.h"
 #include "shell/line_kind.h"
+#include "shell/paths.h"
 
 namespace check {
 namespace {
@@ -28,6 +29,29 @@ void each_character(const std::string& s, size_t at, Each each) {
 }
 
 bool holds_lacking(const std::string& s) { return s.find(pc::kNoCp437) != std::string::npos; }
+
+bool is_console(const std::string& name) {
+    std::string word;
+    shell::Device d = shell::is_host_path(name) ? shell::host_device_named(name, word) : shell::device_named(name, word);
+    return d == shell::Device::console;
+}
+
+// Whether what stage `i` of a DOS pipeline writes reaches the screen, where
+// the interpreter shows its code page 437 view: without a redirection at the
+// end of the pipeline, through ">&2" or "> con", or through a more after it
+// that pages the pipe. A file, the null device or a host program after the
+// pipe gets the UTF-8 of an echo's text.
+bool output_shows(const std::vector<shell::Stage>& stages, size_t i) {
+    const shell::Redirection& r = stages[i].redirection;
+    if (r.out_to_err) return r.err.empty() || is_console(r.err);
+    if (!r.out.empty()) return is_console(r.out);
+    if (i + 1 == stages.size()) return true;
+    const shell::Stage& next = stages[i + 1];
+    std::string text = shell::trim(next.text);
+    bool pages_the_pipe = shell::internal_command_of(text) == "more" && next.redirection.in.empty() &&
+                          shell::after_first_word(text).empty();
+    return pages_the_pipe && output_shows(stages, i + 1);
+}
 
 // "if [not] exist NAME CMD", "if [not] errorlevel N CMD", "if [not] A==B CMD":
 // the condition's words in `condition`, CMD in `command`.
@@ -68,10 +92,14 @@ bool square_stays_in_command(const std::string& lacking) {
             case shell::LineKind::dos: {
                 std::vector<shell::Stage> stages;
                 if (!shell::split_pipeline(text, stages)) return holds_lacking(text);
-                for (const shell::Stage& st : stages) {
+                for (size_t i = 0; i < stages.size(); ++i) {
+                    const shell::Stage& st = stages[i];
                     const shell::Redirection& r = st.redirection;
                     if (holds_lacking(r.in) || holds_lacking(r.out) || holds_lacking(r.err)) return true;
-                    if (!shell::internal_command_of(st.text).empty() && holds_lacking(st.text)) return true;
+                    std::string name = shell::internal_command_of(st.text);
+                    if (name.empty() || !holds_lacking(st.text)) continue;
+                    // An echo into a file or a pipe writes the line's UTF-8.
+                    if (name != "echo" || output_shows(stages, i)) return true;
                 }
                 return false;
             }

@@ -23,8 +23,9 @@ std::string describe(char32_t c);
 // byte where it did not) still has the small square where the character
 // stood: in the text of one of the interpreter's own commands (echo shows
 // it, cd, type, del and if take it as a DOS name) or in a DOS redirection's
-// file name. A shell line, or a host command of a DOS line, gets the
-// character as written.
+// file name. A shell line, a host command of a DOS line, and an echo into a
+// file or a pipe get the character as written (unless the pipe's more, or
+// "> con", puts it on the screen after all).
 bool square_stays_in_command(const std::string& lacking);
 // The line's text with every kNoCp437 that stood for itself (a real small
 // square) changed to another character; `lacking_at` are the places in the
