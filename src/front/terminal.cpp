@@ -343,6 +343,7 @@ private:
     // terminal that someone else may have had meanwhile.
     void take_again() {
         tty::enter_raw_mode();
+        caps_.line_feed_returns = tty::line_feed_returns();
         send_modes();
         size_ = tty::size();
         notice_shown_ = false;

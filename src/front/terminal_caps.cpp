@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "language/texts.h"
+#include "pc/core/state.h"
 
 // terminfo's header defines a macro for every capability name, so it is kept
 // to this file.
@@ -67,6 +68,21 @@ bool load(const char* term, const std::string& codeset, TermCaps& c, std::string
     c.reverse = cap("rev");
     c.clear_eol = cap("el");
     c.clear_eos = cap("ed");
+    c.clear_all = cap("clear");
+    c.back_colour_erase = tigetflag(const_cast<char*>("bce")) > 0;
+    // Frames move and erase within the PC screen and one column and row beyond it.
+    constexpr int kColumns = pc::kCols + 2, kRows = pc::kRows + 2;
+    c.erase_cells.load(cap("ech"), kColumns);
+    c.line_start = cap("cr");
+    c.down_one = cap("cud1");
+    c.left_one = cap("cub1");
+    c.right_one = cap("cuf1");
+    c.right.load(cap("cuf"), kColumns);
+    c.left.load(cap("cub"), kColumns);
+    c.down.load(cap("cud"), kRows);
+    c.up.load(cap("cuu"), kRows);
+    c.to_column.load(cap("hpa"), kColumns);
+    c.to_row.load(cap("vpa"), kRows);
     c.cursor_hide = cap("civis");
     c.cursor_show = cap("cnorm");
     c.cursor_style_format = cap("Ss");
@@ -84,6 +100,18 @@ bool load(const char* term, const std::string& codeset, TermCaps& c, std::string
 }
 
 }  // namespace
+
+void NumberedCap::load(const std::string& format, int count) {
+    format_ = format;
+    expanded_.clear();
+    if (format.empty()) return;
+    for (int n = 0; n < count; ++n) expanded_.push_back(expand(format, n));
+}
+
+std::string NumberedCap::operator()(int n) const {
+    if (n >= 0 && size_t(n) < expanded_.size()) return expanded_[size_t(n)];
+    return expand(format_, n);
+}
 
 std::string TermCaps::cup(int row, int col) const { return expand(cup_format, row, col); }
 std::string TermCaps::fg(int colour) const { return expand(fg_format, colour); }

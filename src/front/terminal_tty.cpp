@@ -122,6 +122,11 @@ void enter_raw_mode() {
     g_raw_set = tcgetattr(g_in, &g_raw) == 0;
 }
 
+bool line_feed_returns() {
+    termios tio{};
+    return tcgetattr(g_out, &tio) == 0 && (tio.c_oflag & OPOST) && (tio.c_oflag & ONLCR);
+}
+
 void restore_modes(const TerminalState& t) {
     if (t.saved_modes_size != sizeof(termios)) return;
     termios now{};

@@ -20,6 +20,9 @@ bool in_raw_mode();
 // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is the key
 // 03h, as on the PC); output processing stays, so stray messages stay readable.
 void enter_raw_mode();
+// The device sends a line feed written to it as CR LF (OPOST and ONLCR, which
+// raw mode leaves as they were).
+bool line_feed_returns();
 // Gives the device back the modes in `t.saved_modes`, dropping unread input.
 // It leaves them alone when someone else has set modes of its own meanwhile
 // (a shell that took the terminal back from a program whose parent is gone). Safe in a signal
