@@ -129,12 +129,10 @@ public:
     // Records in `t` what the terminal shows after the frame.
     void commit(TerminalState& t) const {
         for (int i = 0; i < kCells; ++i) {
-            // A cell left out after a clear shows the blank it was cleared to.
-            int from = done_[i] ? i : cleared_ ? clear_sample_ : -1;
-            if (from < 0) continue;
-            t.shown[i * 2] = pc_.cells[from * 2];
-            t.shown[i * 2 + 1] = pc_.cells[from * 2 + 1];
-            t.shown_host[i] = looks_[from].host;
+            if (!done_[i]) continue;
+            t.shown[i * 2] = pc_.cells[i * 2];
+            t.shown[i * 2 + 1] = pc_.cells[i * 2 + 1];
+            t.shown_host[i] = looks_[i].host;
         }
         t.valid = 1;
         t.shown_mode = pc_.mono ? kModeMono : kModeColour;

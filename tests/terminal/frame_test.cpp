@@ -10,8 +10,10 @@
 
 #include "front/terminal_frame.h"
 #include "front/terminal_style.h"
+#include "front/terminal_view.h"
 #include "pc/core/state.h"
 #include "pc/hardware/cp437.h"
+#include "tests/terminal/own_terminfo.h"
 #include "tests/terminal/vterm_model.h"
 
 using front::PcPicture;
@@ -67,20 +69,40 @@ CellLook expected_look(uint8_t attr, bool mono, int colours) {
     return l;
 }
 
-void expect_shows(const VtermModel& vt, const Pc& p, int colours) {
+// The terminal shows each cell as the PC has it: its DOS view, or where a
+// host program printed it, that character in its colours and underline.
+// `last_cell_left_out`: a terminal that wraps at once never gets its last cell.
+void expect_shows(const VtermModel& vt, const Pc& p, int colours, bool last_cell_left_out = false) {
     int wrong = 0;
     for (int r = 0; r < pc::kRows && wrong < 5; ++r) {
         for (int c = 0; c < pc::kCols && wrong < 5; ++c) {
-            std::string want = pc::cp437_to_utf8(p.ch(r, c));
-            if (want == " ") want = " ";
-            CellLook got = vt.look(r, c), exp = expected_look(p.attr(r, c), p.picture.mono, colours);
+            if (last_cell_left_out && r == pc::kRows - 1 && c == pc::kCols - 1) continue;
+            const front::HostCell* h = p.picture.host ? &p.picture.host[r * pc::kCols + c] : nullptr;
+            std::string want;
+            CellLook exp;
+            if (h && h->ch) {
+                if (h->rendition & front::kHostWideRight) continue;  // drawn with its first half
+                pc::append_utf8(want, h->ch);
+                exp = expected_look(p.picture.mono ? p.attr(r, c) : h->colours, p.picture.mono, colours);
+                if (!p.picture.mono) {
+                    exp.bold = exp.bold || (h->rendition & front::kHostBold);
+                    exp.underline = h->rendition & front::kHostUnderline;
+                    exp.blink = h->rendition & front::kHostBlink;
+                    exp.reverse = exp.reverse != (bool(h->rendition & front::kHostReverse) !=
+                                                  bool(h->rendition & front::kHostScreenReverse));
+                }
+            } else {
+                want = pc::cp437_to_utf8(p.ch(r, c));
+                exp = expected_look(p.attr(r, c), p.picture.mono, colours);
+            }
+            CellLook got = vt.look(r, c);
             bool same = vt.cell_text(r, c) == want && got.fg == exp.fg && got.bg == exp.bg && got.bold == exp.bold &&
                         got.blink == exp.blink && got.underline == exp.underline && got.reverse == exp.reverse;
             if (!same) {
                 ++wrong;
                 ADD_FAILURE() << "cell " << r << "," << c << ": shows '" << vt.cell_text(r, c) << "' fg " << got.fg
-                              << " bg " << got.bg << " bold " << got.bold << " rev " << got.reverse << ", PC has '"
-                              << want << "' attribute " << std::hex << int(p.attr(r, c));
+                              << " bg " << got.bg << " bold " << got.bold << " underline " << got.underline << " rev "
+                              << got.reverse << ", PC has '" << want << "' attribute " << std::hex << int(p.attr(r, c));
             }
         }
     }
@@ -509,4 +531,246 @@ TEST_F(Frames, WithoutUtf8AHostCellShowsTheNearestCharacterAsBefore) {
     vt.write(out);
     EXPECT_EQ(vt.row_text(0).substr(0, 4), "?-a ");
     EXPECT_TRUE(vt.look(0, 2).underline);
+}
+
+namespace {
+
+// The screens the erase tests draw: what the programs show most, and blanks
+// that an erase may give (a run in one colour at a row's end, in the middle,
+// a whole screen) or may not (blinking, underlined, a no-break space).
+void blank_screen(HostPc&) {}
+
+void menu_screen(HostPc& p) {
+    const uint8_t frame = 0x0E;
+    p.put(0, 0, 0xC9, frame);
+    p.put(0, 20, 0xBB, frame);
+    p.put(9, 0, 0xC8, frame);
+    p.put(9, 20, 0xBC, frame);
+    for (int c = 1; c < 20; ++c) {
+        p.put(0, c, 0xCD, frame);
+        p.put(9, c, 0xCD, frame);
+    }
+    const char* entries[] = {"Dateien        >", "System         >", "Tiefer hinab   >", "Datum und Zeit",
+                             "Wo bin ich?",      "Notiz bearbeiten", "Batch-Eintrag",    "Kleine Helfer  >"};
+    for (int r = 1; r <= 8; ++r) {
+        p.put(r, 0, 0xBA, frame);
+        p.put(r, 20, 0xBA, frame);
+        for (size_t i = 0; entries[r - 1][i]; ++i) p.put(r, 2 + int(i), uint8_t(entries[r - 1][i]), 0x07);
+    }
+    for (int c = 1; c < 20; ++c) p.put(4, c, p.ch(4, c), 0x70);  // the bar
+    p.put(12, 40, ' ', 0x50);                                      // the pointer
+    const char f1[] = "F1 \x94" "ffnet Hilfe";
+    for (size_t i = 0; f1[i]; ++i) p.put(24, 64 + int(i), uint8_t(f1[i]), 0x07);
+}
+
+void coloured_runs(HostPc& p) {
+    for (int r = 0; r < pc::kRows; ++r)
+        for (int c = 0; c < pc::kCols; ++c) p.put(r, c, ' ', 0x1F);
+    for (int c = 10; c < 70; ++c) p.put(2, c, ' ', 0x40);  // in the middle, long
+    for (int c = 40; c < 80; ++c) p.put(3, c, ' ', 0x20);  // to the row's end
+    for (int c = 5; c < 8; ++c) p.put(4, c, ' ', 0x30);    // in the middle, short
+    p.put(5, 0, 'T', 0x1F);
+    p.put(5, 79, 'x', 0x1F);
+    for (int c = 0; c < 30; ++c) p.put(6, c, ' ', 0x9F);   // blinking
+    for (int c = 0; c < 80; ++c) p.put(7, c, 0x00, 0x1F);  // NUL shows as a blank
+    for (int c = 20; c < 60; ++c) p.put(8, c, 0xFF, 0x1F); // a no-break space is no blank
+    for (int c = 0; c < 40; ++c) p.put(23, c, ' ', 0x01);  // underlined on the monochrome adapter
+    for (int c = 0; c < 80; ++c) p.put(24, c, ' ', 0x07);
+}
+
+void host_screen(HostPc& p) {
+    const char text[] = "-rw-r--r-- 1 pc pc 4096 notiz.txt";
+    for (size_t i = 0; text[i]; ++i) p.print(3, int(i), char32_t(text[i]), uint8_t(text[i]));
+    p.print(3, 40, U'\u65e5', 0xFE, front::kHostWide);
+    p.print(3, 41, U' ', ' ', front::kHostWideRight);
+    for (int c = 10; c < 30; ++c) {  // blanks a command printed on red
+        p.print(5, c, U' ', ' ');
+        p.host[5 * pc::kCols + c].colours = 0x47;
+    }
+    // Blanks in renditions an erase does not give.
+    for (int c = 0; c < 10; ++c) p.print(6, c, U' ', ' ', front::kHostUnderline);
+    for (int c = 0; c < 20; ++c) p.print(9, c, U' ', ' ', front::kHostBold);
+    for (int c = 0; c < 20; ++c) p.print(10, c, U' ', ' ', front::kHostReverse);
+    for (int c = 60; c < 80; ++c) p.print(11, c, U' ', ' ', front::kHostBlink);
+    for (int c = 50; c < 80; ++c) {  // and on green to the row's end
+        p.print(7, c, U' ', ' ');
+        p.host[7 * pc::kCols + c].colours = 0x27;
+    }
+}
+
+// The view back over the kept rows: its line on top of the screen.
+void view_screen(HostPc& p) {
+    menu_screen(p);
+    std::string line = front::view_line(12, 40);
+    for (int c = 0; c < pc::kCols; ++c) p.put(0, c, uint8_t(line[size_t(c)]), front::kViewLineAttr);
+}
+
+void text_screen(HostPc& p) {
+    for (int i = 0; i < front::kCells; ++i) p.put(i / pc::kCols, i % pc::kCols, uint8_t('A' + i % 26), 0x07);
+}
+
+void random_screen(HostPc& p) {
+    std::mt19937 rng(17);
+    fill_random(p, rng);
+}
+
+struct Screen {
+    const char* name;
+    void (*draw)(HostPc&);
+};
+const Screen kScreens[] = {{"blank", blank_screen},       {"menu", menu_screen}, {"coloured runs", coloured_runs},
+                           {"host text", host_screen},    {"view", view_screen}, {"text", text_screen},
+                           {"random", random_screen}};
+
+// A terminal as terminfo describes it, with the erases it really has.
+struct EraseTerminal {
+    const char* name;
+    int colours;
+    terminal_test::Erasing erasing;
+    bool line_feed_returns = false;  // a device that sends a line feed as CR LF
+    bool wraps_at_once = false;      // its last cell is never drawn
+};
+const EraseTerminal kEraseTerminals[] = {
+    {"xterm-256color", 256, {true, true}},       {"xterm-256color", 256, {true, true}, true},
+    {"xterm-nobce", 256, {false, true}},         {"xterm-noech", 256, {true, false}},
+    {"xterm-noerase", 256, {false, false}},      {"xterm-wraps", 256, {true, true}, false, true},
+    {"screen", 8, {false, false}},               {"vt100", 0, {false, false}},
+};
+
+// What the terminal gets for what the front-end writes.
+std::string through_device(const EraseTerminal& term, std::string bytes) {
+    if (!term.line_feed_returns) return bytes;
+    std::string out;
+    for (char c : bytes) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+HostPc screen_of(const Screen& s, bool mono) {
+    HostPc p;
+    s.draw(p);
+    p.picture.mono = mono;
+    return p;
+}
+
+}  // namespace
+
+// Every screen over whatever the terminal showed, and every screen after
+// every other, through terminals with and without bce and ech: the terminal
+// shows the PC's cells, also where the frame erased instead of sending
+// blanks, and beyond the PC screen nothing but the terminal's own blanks.
+TEST_F(Frames, WhereBlanksAreErasedTheTerminalShowsThePcScreenWithAndWithoutBceAndEch) {
+    terminal_test::OwnTerminfo own;
+    const TermSize sizes[] = {{25, 80}, {27, 82}};
+    for (const EraseTerminal& term : kEraseTerminals) {
+        TermCaps caps = caps_for(term.name);
+        caps.line_feed_returns = term.line_feed_returns;
+        for (const Screen& s : kScreens) {
+            for (bool mono : {false, true}) {
+                for (bool alternate : {true, false}) {
+                    for (TermSize size : sizes) {
+                        SCOPED_TRACE(std::string(term.name) + (term.line_feed_returns ? " (LF as CR LF)" : "") + ", " +
+                                     s.name + (mono ? " mono" : " colour") + (alternate ? ", alternate screen" : "") +
+                                     ", " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
+                        VtermModel vt(size.rows, size.cols, term.erasing);
+                        for (int r = 0; r < size.rows; ++r)
+                            vt.write("\x1b[" + std::to_string(r + 1) + ";1H\x1b[1;33;45m" + std::string(size_t(size.cols), '#'));
+                        HostPc p = screen_of(s, mono);
+                        t = front::TerminalState{};
+                        t.alternate = alternate;
+                        auto nothing_beyond = [&] {
+                            for (int r = 0; r < size.rows; ++r)
+                                for (int c = r < pc::kRows ? pc::kCols : 0; c < size.cols; ++c)
+                                    if (vt.cell_text(r, c) != " " || vt.look(r, c).bg != -1)
+                                        return ADD_FAILURE() << "beyond the PC screen at " << r << "," << c;
+                        };
+                        std::string out = frame(caps, p, size);
+                        vt.write(through_device(term, out));
+                        expect_shows(vt, p, term.colours, term.wraps_at_once);
+                        nothing_beyond();
+                        if (!alternate && size.rows == pc::kRows) {
+                            EXPECT_EQ(out.find(caps.clear_eos), std::string::npos) << "the normal screen is never cleared";
+                            EXPECT_EQ(out.find(caps.clear_all), std::string::npos) << "the normal screen is never cleared";
+                        }
+                        EXPECT_EQ(frame(caps, p, size), "") << "nothing changed, nothing is sent";
+                        for (const Screen& other : kScreens) {
+                            if (&other == &s) continue;
+                            SCOPED_TRACE(std::string("to ") + other.name + " and back");
+                            HostPc q = screen_of(other, mono);
+                            vt.write(through_device(term, frame(caps, q, size)));
+                            expect_shows(vt, q, term.colours, term.wraps_at_once);
+                            vt.write(through_device(term, frame(caps, p, size)));
+                            expect_shows(vt, p, term.colours, term.wraps_at_once);
+                            nothing_beyond();
+                            if (HasFailure()) return;
+                        }
+                        if (HasFailure()) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+void blank_run_in_the_middle(HostPc& p) {
+    for (int c = 20; c < 60; ++c) p.put(10, c, ' ', 0x40);
+}
+
+void blank_run_to_the_end(HostPc& p) {
+    for (int c = 40; c < 80; ++c) p.put(10, c, ' ', 0x40);
+}
+
+void text_row(HostPc& p) {
+    for (int c = 0; c < 80; ++c) p.put(10, c, 'z', 0x07);
+}
+
+}  // namespace
+
+// A frame is as short as the terminal's own erases and moves make it: a
+// screen of one colour is a clear, a run of blanks at a row's end is el and
+// one in the middle ech, the next row is reached by CR LF (a line feed
+// alone where the device adds the CR), a few cells further by cuf.
+TEST_F(Frames, ErasesAndShortMovesWhereTheyAreShorter) {
+    terminal_test::OwnTerminfo own;
+    struct Case {
+        const char* term;
+        bool line_feed_returns;
+        void (*from)(HostPc&);  // null: the terminal's cells unknown
+        void (*to)(HostPc&);
+        bool alternate;
+        size_t at_most;
+        const char* has;    // a part of the frame
+        const char* lacks;  // and one it does not have
+        const char* why;
+    } cases[] = {
+        {"xterm-256color", false, nullptr, blank_screen, true, 30, "\x1b[H\x1b[2J", "\x1b[K", "a blank screen is a clear in its colours"},
+        {"vt100", false, nullptr, blank_screen, true, 15, "\x1b[H\x1b[J", "\x1b[K", "without bce, a clear in the default colours"},
+        {"xterm-256color", false, nullptr, blank_screen, false, 160, "\x1b[K", "\x1b[2J", "on the normal screen el on every row"},
+        {"xterm-256color", false, nullptr, blank_screen, false, 160, "\x1b[K", "\x1b[J", "on the normal screen no ed"},
+        {"xterm-256color", false, blank_screen, blank_run_in_the_middle, true, 25, "\x1b[40X", "  ", "ech in the middle"},
+        {"xterm-noech", false, blank_screen, blank_run_to_the_end, true, 25, "\x1b[K", "  ", "el at the row's end"},
+        {"vt100", false, text_row, blank_screen, false, 12, "\x1b[K", "  ", "el in the default colours"},
+        {"xterm-256color", false, nullptr, menu_screen, true, 530, "\r\n", "\x1b[2;1H", "the menu, CR LF to the next row"},
+        {"xterm-256color", true, nullptr, menu_screen, true, 520, "\n", "\r", "the menu, LF alone to the next row"},
+        {"xterm-256color", false, nullptr, menu_screen, true, 530, "\x1b[8C", "\x1b[2;18H", "the menu, cuf a few cells on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + ": " + c.why);
+        TermCaps caps = caps_for(c.term);
+        caps.line_feed_returns = c.line_feed_returns;
+        t = front::TerminalState{};
+        t.alternate = c.alternate;
+        if (c.from) {
+            HostPc before;
+            c.from(before);
+            frame(caps, before);
+        }
+        HostPc after;
+        c.to(after);
+        std::string out = frame(caps, after);
+        EXPECT_LE(out.size(), c.at_most) << testing::PrintToString(out);
+        EXPECT_NE(out.find(c.has), std::string::npos) << testing::PrintToString(out);
+        EXPECT_EQ(out.find(c.lacks), std::string::npos) << testing::PrintToString(out);
+    }
 }

@@ -12,6 +12,7 @@
 #include "front/terminal.h"
 #include "tests/support/files.h"
 #include "tests/support/pc_test.h"
+#include "tests/terminal/own_terminfo.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/vterm_model.h"
 
@@ -319,4 +320,83 @@ TEST_F(ProgramAtAPty, AProgramWhoseParentIsKilledGivesTheTerminalBackAndEnds) {
     EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reporting left on";
     EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos) << "the alternate screen left on";
     EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "cursor left hidden";
+}
+
+namespace {
+
+// Every cell of the model terminal: its text and look.
+std::vector<std::string> cells_of(const VtermModel& vt) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < vt.rows(); ++r) {
+        std::string row;
+        for (int c = 0; c < vt.cols(); ++c) {
+            terminal_test::CellLook l = vt.look(r, c);
+            row += vt.cell_text(r, c) + "[" + std::to_string(l.fg) + "/" + std::to_string(l.bg) + (l.bold ? "b" : "") +
+                   (l.underline ? "u" : "") + (l.blink ? "k" : "") + (l.reverse ? "r" : "") + "]";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A terminal without bce or ech, or both, shows the same cells as one with
+// them: the front-end reads what it has from its terminfo entry (entries of
+// the test's own here) and erases only where that gives the same cells. So
+// also when the device sends a line feed as it is, not as CR LF. The one
+// without either erase draws every coloured blank itself: the others must
+// show what it shows, at the first frame, after coloured blanks are drawn
+// and after a resize that redraws everything.
+TEST(FramesAtAPty, TerminalsWithAndWithoutErasesShowTheSameCells) {
+    terminal_test::OwnTerminfo own;
+    struct Term {
+        const char* name;
+        terminal_test::Erasing erasing;
+    } terms[] = {{"xterm-noerase", {false, false}},
+                 {"xterm-256color", {true, true}},
+                 {"xterm-nobce", {false, true}},
+                 {"xterm-noech", {true, false}}};
+    const char* stages[] = {"the first frame", "coloured blanks", "the redraw after a resize"};
+    std::vector<std::vector<std::string>> reference;
+    for (bool onlcr : {true, false}) {
+        for (const Term& term : terms) {
+            SCOPED_TRACE(std::string(term.name) + (onlcr ? "" : ", line feeds as they are"));
+            std::vector<std::string> env = environment(bin_program("pc_termtest"));
+            env.push_back(std::string("TERM=") + term.name);
+            env.push_back(own.variable());
+            std::string program = bin_program("pc_termtest");
+            PtySession s({"/bin/sh", "-c", std::string(onlcr ? "" : "stty -onlcr; ") + "exec '" + program + "'"}, env);
+            VtermModel vt(25, 80, term.erasing);
+            size_t fed = 0;
+            auto shown = [&] {
+                s.read_until_quiet(200ms, 5s);
+                vt.write(s.output().substr(fed));
+                fed = s.output().size();
+                return cells_of(vt);
+            };
+            ASSERT_TRUE(s.read_until([](const std::string& out) { return out.find("Terminal-Test") != std::string::npos; },
+                                     5s))
+                << s.output();
+            std::vector<std::vector<std::string>> seen;
+            seen.push_back(shown());
+            s.type("b");
+            seen.push_back(shown());
+            s.resize(25, 81);
+            vt.resize(25, 81);
+            shown();
+            s.resize(25, 80);
+            vt.resize(25, 80);
+            seen.push_back(shown());
+            s.type("\x1b");
+            EXPECT_EQ(s.wait(5s), 0);
+            if (reference.empty()) {
+                reference = seen;
+                continue;
+            }
+            for (size_t i = 0; i < seen.size(); ++i)
+                for (int r = 0; r < 25; ++r)
+                    ASSERT_EQ(seen[i][size_t(r)], reference[i][size_t(r)]) << stages[i] << ", row " << r;
+        }
+    }
 }

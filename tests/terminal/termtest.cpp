@@ -2,7 +2,8 @@
 // benchmarks: a framed list with a highlight bar (Up and Down move it, Enter
 // or a left click opens a box beside it), the mouse pointer, the colours and
 // every code page 437 character, and an echo of each key and mouse event on
-// the bottom row. Esc clears the screen and ends it.
+// the bottom row. The key b paints runs of coloured blanks. Esc clears the
+// screen and ends it.
 //
 // Arguments: "poll" only polls kbhit until a key comes; "fatal" writes a
 // message and ends with 1 without clearing; "picture" leaves a picture whose
@@ -141,6 +142,11 @@ bool key(int16_t k) {
             cursor_on = !cursor_on;
             cursor_shape(cursor_on);
             cup(22, 5);
+            break;
+        case 'b':  // blanks in colours: to a row's end, in the middle, a short run
+            for (int16_t x = 25; x < 80; ++x) cpcyx(6, x, ' ', 0x1F);
+            for (int16_t x = 25; x < 61; ++x) cpcyx(7, x, ' ', 0x4F);
+            for (int16_t x = 70; x < 73; ++x) cpcyx(7, x, ' ', 0x2F);
             break;
         case 'c':
         case 'r':

@@ -27,7 +27,7 @@ int colour_index(const VTermColor& c, bool fg) {
 
 }  // namespace
 
-VtermModel::VtermModel(int rows, int cols) : rows_(rows), cols_(cols) {
+VtermModel::VtermModel(int rows, int cols, Erasing erasing) : rows_(rows), cols_(cols), erasing_(erasing) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -38,8 +38,59 @@ VtermModel::VtermModel(int rows, int cols) : rows_(rows), cols_(cols) {
 
 VtermModel::~VtermModel() { vterm_free(vt_); }
 
+namespace {
+
+std::string sgr_colour(const VTermColor& c, bool fg) {
+    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return fg ? "39" : "49";
+    if (VTERM_COLOR_IS_INDEXED(&c)) return std::string(fg ? "38;5;" : "48;5;") + std::to_string(c.indexed.idx);
+    return std::string(fg ? "38;2;" : "48;2;") + std::to_string(c.rgb.red) + ";" + std::to_string(c.rgb.green) + ";" +
+           std::to_string(c.rgb.blue);
+}
+
+}  // namespace
+
+std::string VtermModel::pen_now() const {
+    VTermState* state = vterm_obtain_state(vt_);
+    auto attr = [&](VTermAttr a) {
+        VTermValue v{};
+        vterm_state_get_penattr(state, a, &v);
+        return v;
+    };
+    std::string sgr = "\x1b[0";
+    if (attr(VTERM_ATTR_BOLD).boolean) sgr += ";1";
+    if (attr(VTERM_ATTR_UNDERLINE).number) sgr += ";4";
+    if (attr(VTERM_ATTR_BLINK).boolean) sgr += ";5";
+    if (attr(VTERM_ATTR_REVERSE).boolean) sgr += ";7";
+    return sgr + ";" + sgr_colour(attr(VTERM_ATTR_FOREGROUND).color, true) + ";" +
+           sgr_colour(attr(VTERM_ATTR_BACKGROUND).color, false) + "m";
+}
+
 void VtermModel::write(const std::string& bytes) {
-    vterm_input_write(vt_, bytes.data(), bytes.size());
+    std::string in = held_ + bytes;
+    held_.clear();
+    size_t fed = 0;  // what libvterm has of `in`
+    auto feed = [&](const std::string& b) { vterm_input_write(vt_, b.data(), b.size()); };
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\x1b') continue;
+        size_t end = i + 2;
+        if (i + 1 < in.size() && in[i + 1] != '[') continue;
+        while (end < in.size() && !(in[end] >= 0x40 && in[end] <= 0x7E)) ++end;
+        if (end >= in.size()) {  // cut off: the rest comes with the next write
+            held_ = in.substr(i);
+            in.resize(i);
+            break;
+        }
+        char final = in[end];
+        std::string seq = in.substr(i, end + 1 - i);
+        if (seq.find_first_of("?>") != std::string::npos || (final != 'K' && final != 'J' && final != 'X')) continue;
+        feed(in.substr(fed, i - fed));
+        fed = end + 1;
+        if (final == 'X' && !erasing_.cells) continue;  // no ech: nothing happens
+        // Erased in the pen's colours alone, or in the default pen; then the pen as it was.
+        std::string pen = pen_now();
+        feed((erasing_.back_colour ? "\x1b[22;24;25;27m" : "\x1b[m") + seq + pen);
+    }
+    feed(in.substr(fed));
     vterm_screen_flush_damage(screen_);
 }
 

@@ -13,9 +13,18 @@ struct CellLook {
     bool bold = false, blink = false, underline = false, reverse = false;
 };
 
+// The erases a model terminal has. An erase leaves blanks in the pen's
+// colours (bce) and no other rendition, as terminals do (libvterm 0.1 would
+// keep the pen's bold, underline, blink and reverse too); a terminal without
+// bce erases to its default colours, and one without ech does nothing on it.
+struct Erasing {
+    bool back_colour = true;
+    bool cells = true;
+};
+
 class VtermModel {
 public:
-    VtermModel(int rows, int cols);
+    VtermModel(int rows, int cols, Erasing erasing = {});
     ~VtermModel();
     VtermModel(const VtermModel&) = delete;
     VtermModel& operator=(const VtermModel&) = delete;
@@ -36,7 +45,12 @@ public:
     void set_prop(int prop, int value);
 
 private:
+    // The pen libvterm draws with now, as SGR.
+    std::string pen_now() const;
+
     int rows_, cols_;
+    Erasing erasing_;
+    std::string held_;  // the start of a sequence cut off at the end of a write
     VTerm* vt_;
     VTermScreen* screen_;
     bool cursor_visible_ = true;
