@@ -403,9 +403,10 @@ private:
 
 // On the alternate screen a frame may begin with a clear to the blank most
 // cells are. The cell that blank is taken from, or -1 where a clear cannot
-// help: none of its kind, an erase that would not give it, or fewer cells
-// to draw than would be after the clear. The normal screen is never
-// cleared whole, since some terminals then push it into their scrollback.
+// help: fewer than a row of such blanks, an erase that would not give them,
+// or fewer cells to draw than would be after the clear. The normal screen is
+// never cleared whole, since some terminals then push it into their
+// scrollback.
 int clear_sample(const TermCaps& caps, const Look (&looks)[kCells], const TerminalState& t, int dirty) {
     if (!t.alternate || (caps.clear_all.empty() && caps.clear_eos.empty())) return -1;
     struct Kind {
@@ -424,7 +425,8 @@ int clear_sample(const TermCaps& caps, const Look (&looks)[kCells], const Termin
         ++k->count;
     }
     const Kind* most = std::max_element(kinds, kinds + n, [](const Kind& a, const Kind& b) { return a.count < b.count; });
-    if (n == 0 || dirty <= kCells - most->count) return -1;
+    // A clear pays only for a screen full of such blanks, at least a row of them.
+    if (n == 0 || most->count < pc::kCols || dirty <= kCells - most->count) return -1;
     return most->sample;
 }
 

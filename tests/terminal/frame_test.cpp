@@ -13,13 +13,22 @@
 #include "front/terminal_view.h"
 #include "pc/core/state.h"
 #include "pc/hardware/cp437.h"
+#include "tests/terminal/frame_screens.h"
 #include "tests/terminal/own_terminfo.h"
 #include "tests/terminal/vterm_model.h"
 
 using front::PcPicture;
 using front::TermCaps;
 using front::TermSize;
+using terminal_test::blank_screen;
 using terminal_test::CellLook;
+using terminal_test::fill_random;
+using terminal_test::menu_screen;
+using terminal_test::HostPc;
+using terminal_test::kScreens;
+using terminal_test::Pc;
+using terminal_test::Screen;
+using terminal_test::screen_of;
 using terminal_test::VtermModel;
 
 namespace {
@@ -31,23 +40,6 @@ TermCaps caps_for(const char* term, const std::string& codeset = "UTF-8") {
     return caps;
 }
 
-struct Pc {
-    uint8_t cells[pc::kPageBytes];
-    PcPicture picture;
-    Pc() {
-        for (int i = 0; i < pc::kPageBytes; i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = 0x07;
-        }
-        picture.cells = cells;
-    }
-    void put(int row, int col, uint8_t ch, uint8_t attr) {
-        cells[(row * pc::kCols + col) * 2] = ch;
-        cells[(row * pc::kCols + col) * 2 + 1] = attr;
-    }
-    uint8_t ch(int row, int col) const { return cells[(row * pc::kCols + col) * 2]; }
-    uint8_t attr(int row, int col) const { return cells[(row * pc::kCols + col) * 2 + 1]; }
-};
 
 // What a cell of the PC should look like on a terminal with these colours.
 CellLook expected_look(uint8_t attr, bool mono, int colours) {
@@ -106,11 +98,6 @@ void expect_shows(const VtermModel& vt, const Pc& p, int colours, bool last_cell
             }
         }
     }
-}
-
-void fill_random(Pc& p, std::mt19937& rng) {
-    for (int r = 0; r < pc::kRows; ++r)
-        for (int c = 0; c < pc::kCols; ++c) p.put(r, c, uint8_t(rng() % 256), uint8_t(rng() % 256));
 }
 
 class Frames : public ::testing::Test {
@@ -452,30 +439,6 @@ TEST_F(Frames, WithoutUtf8FramesUseLineDrawingAndNoUtf8ByteIsSent) {
     }
 }
 
-namespace {
-
-// A host program's character over the DOS view `dos` at the cell's attribute.
-front::HostCell host_cell(char32_t ch, uint8_t dos, uint8_t attr, uint16_t rendition = 0, uint8_t nearest = '?') {
-    front::HostCell h{};
-    h.ch = ch;
-    h.rendition = rendition;
-    h.dos_char = dos;
-    h.dos_attr = attr;
-    h.nearest = nearest;
-    h.colours = uint8_t(attr & 0x0F) | uint8_t(attr & 0x70);
-    return h;
-}
-
-struct HostPc : Pc {
-    front::HostCell host[front::kCells] = {};
-    HostPc() { picture.host = host; }
-    void print(int row, int col, char32_t ch, uint8_t dos, uint16_t rendition = 0, uint8_t nearest = '?') {
-        put(row, col, dos, 0x07);
-        host[row * pc::kCols + col] = host_cell(ch, dos, 0x07, rendition, nearest);
-    }
-};
-
-}  // namespace
 
 // A cell shows what the host program printed there, as long as it holds the
 // DOS view that stood for it; a DOS program's write brings the DOS view back.
@@ -535,93 +498,6 @@ TEST_F(Frames, WithoutUtf8AHostCellShowsTheNearestCharacterAsBefore) {
 
 namespace {
 
-// The screens the erase tests draw: what the programs show most, and blanks
-// that an erase may give (a run in one colour at a row's end, in the middle,
-// a whole screen) or may not (blinking, underlined, a no-break space).
-void blank_screen(HostPc&) {}
-
-void menu_screen(HostPc& p) {
-    const uint8_t frame = 0x0E;
-    p.put(0, 0, 0xC9, frame);
-    p.put(0, 20, 0xBB, frame);
-    p.put(9, 0, 0xC8, frame);
-    p.put(9, 20, 0xBC, frame);
-    for (int c = 1; c < 20; ++c) {
-        p.put(0, c, 0xCD, frame);
-        p.put(9, c, 0xCD, frame);
-    }
-    const char* entries[] = {"Dateien        >", "System         >", "Tiefer hinab   >", "Datum und Zeit",
-                             "Wo bin ich?",      "Notiz bearbeiten", "Batch-Eintrag",    "Kleine Helfer  >"};
-    for (int r = 1; r <= 8; ++r) {
-        p.put(r, 0, 0xBA, frame);
-        p.put(r, 20, 0xBA, frame);
-        for (size_t i = 0; entries[r - 1][i]; ++i) p.put(r, 2 + int(i), uint8_t(entries[r - 1][i]), 0x07);
-    }
-    for (int c = 1; c < 20; ++c) p.put(4, c, p.ch(4, c), 0x70);  // the bar
-    p.put(12, 40, ' ', 0x50);                                      // the pointer
-    const char f1[] = "F1 \x94" "ffnet Hilfe";
-    for (size_t i = 0; f1[i]; ++i) p.put(24, 64 + int(i), uint8_t(f1[i]), 0x07);
-}
-
-void coloured_runs(HostPc& p) {
-    for (int r = 0; r < pc::kRows; ++r)
-        for (int c = 0; c < pc::kCols; ++c) p.put(r, c, ' ', 0x1F);
-    for (int c = 10; c < 70; ++c) p.put(2, c, ' ', 0x40);  // in the middle, long
-    for (int c = 40; c < 80; ++c) p.put(3, c, ' ', 0x20);  // to the row's end
-    for (int c = 5; c < 8; ++c) p.put(4, c, ' ', 0x30);    // in the middle, short
-    p.put(5, 0, 'T', 0x1F);
-    p.put(5, 79, 'x', 0x1F);
-    for (int c = 0; c < 30; ++c) p.put(6, c, ' ', 0x9F);   // blinking
-    for (int c = 0; c < 80; ++c) p.put(7, c, 0x00, 0x1F);  // NUL shows as a blank
-    for (int c = 20; c < 60; ++c) p.put(8, c, 0xFF, 0x1F); // a no-break space is no blank
-    for (int c = 0; c < 40; ++c) p.put(23, c, ' ', 0x01);  // underlined on the monochrome adapter
-    for (int c = 0; c < 80; ++c) p.put(24, c, ' ', 0x07);
-}
-
-void host_screen(HostPc& p) {
-    const char text[] = "-rw-r--r-- 1 pc pc 4096 notiz.txt";
-    for (size_t i = 0; text[i]; ++i) p.print(3, int(i), char32_t(text[i]), uint8_t(text[i]));
-    p.print(3, 40, U'\u65e5', 0xFE, front::kHostWide);
-    p.print(3, 41, U' ', ' ', front::kHostWideRight);
-    for (int c = 10; c < 30; ++c) {  // blanks a command printed on red
-        p.print(5, c, U' ', ' ');
-        p.host[5 * pc::kCols + c].colours = 0x47;
-    }
-    // Blanks in renditions an erase does not give.
-    for (int c = 0; c < 10; ++c) p.print(6, c, U' ', ' ', front::kHostUnderline);
-    for (int c = 0; c < 20; ++c) p.print(9, c, U' ', ' ', front::kHostBold);
-    for (int c = 0; c < 20; ++c) p.print(10, c, U' ', ' ', front::kHostReverse);
-    for (int c = 60; c < 80; ++c) p.print(11, c, U' ', ' ', front::kHostBlink);
-    for (int c = 50; c < 80; ++c) {  // and on green to the row's end
-        p.print(7, c, U' ', ' ');
-        p.host[7 * pc::kCols + c].colours = 0x27;
-    }
-}
-
-// The view back over the kept rows: its line on top of the screen.
-void view_screen(HostPc& p) {
-    menu_screen(p);
-    std::string line = front::view_line(12, 40);
-    for (int c = 0; c < pc::kCols; ++c) p.put(0, c, uint8_t(line[size_t(c)]), front::kViewLineAttr);
-}
-
-void text_screen(HostPc& p) {
-    for (int i = 0; i < front::kCells; ++i) p.put(i / pc::kCols, i % pc::kCols, uint8_t('A' + i % 26), 0x07);
-}
-
-void random_screen(HostPc& p) {
-    std::mt19937 rng(17);
-    fill_random(p, rng);
-}
-
-struct Screen {
-    const char* name;
-    void (*draw)(HostPc&);
-};
-const Screen kScreens[] = {{"blank", blank_screen},       {"menu", menu_screen}, {"coloured runs", coloured_runs},
-                           {"host text", host_screen},    {"view", view_screen}, {"text", text_screen},
-                           {"random", random_screen}};
-
 // A terminal as terminfo describes it, with the erases it really has.
 struct EraseTerminal {
     const char* name;
@@ -643,13 +519,6 @@ std::string through_device(const EraseTerminal& term, std::string bytes) {
     std::string out;
     for (char c : bytes) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
-}
-
-HostPc screen_of(const Screen& s, bool mono) {
-    HostPc p;
-    s.draw(p);
-    p.picture.mono = mono;
-    return p;
 }
 
 }  // namespace

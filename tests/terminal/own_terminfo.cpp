@@ -1,8 +1,9 @@
 #include "tests/terminal/own_terminfo.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 namespace terminal_test {
 
@@ -17,15 +18,21 @@ const char kXtermsLackingErases[] =
     "\txenl@, use=xterm-256color,\n";
 
 OwnTerminfo::OwnTerminfo(const std::string& source) {
-    dir_.write("entries.src", source);
-    std::string command = "tic -x -o '" + dir_.path() + "' '" + dir_.file("entries.src") + "' 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << command;
+    std::string pattern = (std::filesystem::temp_directory_path() / "terminfo.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for terminfo entries");
+    dir_ = pattern;
+    std::string entries = dir_ + "/entries.src";
+    std::ofstream(entries) << source;
+    std::string command = "tic -x -o '" + dir_ + "' '" + entries + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::filesystem::remove_all(dir_);
+        throw std::runtime_error("tic failed: " + command);
+    }
     if (const char* v = std::getenv("TERMINFO")) {
         had_ = true;
         saved_ = v;
     }
-    setenv("TERMINFO", dir_.path().c_str(), 1);
+    setenv("TERMINFO", dir_.c_str(), 1);
 }
 
 OwnTerminfo::~OwnTerminfo() {
@@ -33,6 +40,8 @@ OwnTerminfo::~OwnTerminfo() {
         setenv("TERMINFO", saved_.c_str(), 1);
     else
         unsetenv("TERMINFO");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
 }
 
 }  // namespace terminal_test

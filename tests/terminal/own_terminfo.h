@@ -5,8 +5,6 @@
 #pragma once
 #include <string>
 
-#include "tests/support/pc_test.h"
-
 namespace terminal_test {
 
 // xterm-256color less some of its erases: "xterm-nobce" (no bce: erases
@@ -17,14 +15,15 @@ extern const char kXtermsLackingErases[];
 
 class OwnTerminfo {
 public:
+    // Throws std::runtime_error when tic cannot compile `source`.
     explicit OwnTerminfo(const std::string& source = kXtermsLackingErases);
     ~OwnTerminfo();
     OwnTerminfo(const OwnTerminfo&) = delete;
     OwnTerminfo& operator=(const OwnTerminfo&) = delete;
-    std::string variable() const { return "TERMINFO=" + dir_.path(); }
+    std::string variable() const { return "TERMINFO=" + dir_; }
 
 private:
-    testing_pc::TempDir dir_;
+    std::string dir_;
     bool had_ = false;
     std::string saved_;
 };
