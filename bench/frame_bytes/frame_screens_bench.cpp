@@ -21,11 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using terminal_test::HostPc;
 
-front::TermCaps caps_for(const char* term) {
-    front::TermCaps caps;
+bool load(const char* term, front::TermCaps& caps) {
     std::string error;
-    if (!front::load_caps_for(term, caps, error)) std::fprintf(stderr, "%s: %s\n", term, error.c_str());
-    return caps;
+    if (front::load_caps_for(term, caps, error)) return true;
+    std::fprintf(stderr, "%s: %s\n", term, error.c_str());
+    return false;
 }
 
 size_t full_frame(const front::TermCaps& caps, const HostPc& p, bool alternate) {
@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     if (repetitions < 1) repetitions = 1;
     terminal_test::OwnTerminfo own;
     const char* terms[] = {"xterm-256color", "xterm-nobce", "xterm-noech", "xterm-noerase", "screen", "vt100"};
-    std::vector<front::TermCaps> caps;
-    for (const char* term : terms) caps.push_back(caps_for(term));
+    std::vector<front::TermCaps> caps(std::size(terms));
+    for (size_t i = 0; i < std::size(terms); ++i)
+        if (!load(terms[i], caps[i])) return 1;
     std::printf("bytes of a full frame on the alternate screen; xterm-256color also on the normal screen and over the blank screen\n");
     std::printf("%-14s %9s %9s %9s", "screen", "xterm", "normal", "on blank");
     for (size_t i = 1; i < std::size(terms); ++i) std::printf(" %14s", terms[i]);
