@@ -504,7 +504,7 @@ struct EraseTerminal {
     int colours;
     terminal_test::Erasing erasing;
     bool line_feed_returns = false;  // a device that sends a line feed as CR LF
-    bool wraps_at_once = false;      // its last cell is never drawn
+    bool wraps_at_once = false;      // no xenl: on at once from its last column, which is never drawn
 };
 const EraseTerminal kEraseTerminals[] = {
     {"xterm-256color", 256, {true, true}},       {"xterm-256color", 256, {true, true}, true},
@@ -540,7 +540,7 @@ TEST_F(Frames, WhereBlanksAreErasedTheTerminalShowsThePcScreenWithAndWithoutBceA
                         SCOPED_TRACE(std::string(term.name) + (term.line_feed_returns ? " (LF as CR LF)" : "") + ", " +
                                      s.name + (mono ? " mono" : " colour") + (alternate ? ", alternate screen" : "") +
                                      ", " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
-                        VtermModel vt(size.rows, size.cols, term.erasing);
+                        VtermModel vt(size.rows, size.cols, term.erasing, term.wraps_at_once);
                         for (int r = 0; r < size.rows; ++r)
                             vt.write("\x1b[" + std::to_string(r + 1) + ";1H\x1b[1;33;45m" + std::string(size_t(size.cols), '#'));
                         HostPc p = screen_of(s, mono);

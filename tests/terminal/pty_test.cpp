@@ -388,6 +388,11 @@ TEST(FramesAtAPty, TerminalsWithAndWithoutErasesShowTheSameCells) {
             s.resize(25, 80);
             vt.resize(25, 80);
             seen.push_back(shown());
+            if (onlcr) {
+                // The device adds the CR, so the frames' line feeds go alone.
+                EXPECT_NE(s.output().find("\r\n"), std::string::npos);
+                EXPECT_EQ(s.output().find("\r\r\n"), std::string::npos) << "a CR sent before a line feed the device returns";
+            }
             s.type("\x1b");
             EXPECT_EQ(s.wait(5s), 0);
             if (reference.empty()) {

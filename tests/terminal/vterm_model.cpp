@@ -2,6 +2,9 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "pc/hardware/cp437.h"
 
 namespace terminal_test {
@@ -27,7 +30,8 @@ int colour_index(const VTermColor& c, bool fg) {
 
 }  // namespace
 
-VtermModel::VtermModel(int rows, int cols, Erasing erasing) : rows_(rows), cols_(cols), erasing_(erasing) {
+VtermModel::VtermModel(int rows, int cols, Erasing erasing, bool wraps_at_once)
+    : rows_(rows), cols_(cols), erasing_(erasing), wraps_at_once_(wraps_at_once) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -69,7 +73,6 @@ void VtermModel::write(const std::string& bytes) {
     std::string in = held_ + bytes;
     held_.clear();
     size_t fed = 0;  // what libvterm has of `in`
-    auto feed = [&](const std::string& b) { vterm_input_write(vt_, b.data(), b.size()); };
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] != '\x1b') continue;
         size_t end = i + 2;
@@ -92,6 +95,39 @@ void VtermModel::write(const std::string& bytes) {
     }
     feed(in.substr(fed));
     vterm_screen_flush_damage(screen_);
+}
+
+void VtermModel::feed(const std::string& bytes) {
+    if (!wraps_at_once_) {
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        return;
+    }
+    // A character written in the last column takes the cursor on to the
+    // next row's start at once, as CR LF would (scrolling at the bottom).
+    for (size_t i = 0; i < bytes.size();) {
+        size_t end = i + 1;
+        unsigned char b = uint8_t(bytes[i]);
+        bool printable = b >= 0x20 && b != 0x7F;
+        if (b == 0x1B) {
+            printable = false;
+            if (end < bytes.size() && bytes[end] == '[') {
+                ++end;
+                while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+                ++end;
+            } else if (end < bytes.size() && (bytes[end] == '(' || bytes[end] == ')')) {
+                end += 2;
+            } else {
+                ++end;
+            }
+        } else if (b >= 0xC0) {
+            while (end < bytes.size() && (uint8_t(bytes[end]) & 0xC0) == 0x80) ++end;
+        }
+        end = std::min(end, bytes.size());
+        bool last_column = printable && cursor_col() == cols_ - 1;
+        vterm_input_write(vt_, bytes.data() + i, end - i);
+        if (last_column) vterm_input_write(vt_, "\r\n", 2);
+        i = end;
+    }
 }
 
 void VtermModel::resize(int rows, int cols) {

@@ -24,7 +24,9 @@ struct Erasing {
 
 class VtermModel {
 public:
-    VtermModel(int rows, int cols, Erasing erasing = {});
+    // `wraps_at_once`: a terminal without xenl, which goes to the next row's
+    // start as soon as its last column is written (libvterm waits there).
+    VtermModel(int rows, int cols, Erasing erasing = {}, bool wraps_at_once = false);
     ~VtermModel();
     VtermModel(const VtermModel&) = delete;
     VtermModel& operator=(const VtermModel&) = delete;
@@ -47,9 +49,11 @@ public:
 private:
     // The pen libvterm draws with now, as SGR.
     std::string pen_now() const;
+    void feed(const std::string& bytes);
 
     int rows_, cols_;
     Erasing erasing_;
+    bool wraps_at_once_;
     std::string held_;  // the start of a sequence cut off at the end of a write
     VTerm* vt_;
     VTermScreen* screen_;
