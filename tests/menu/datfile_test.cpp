@@ -30,30 +30,9 @@ std::string with_breaks(const std::vector<std::string>& lines, const std::string
     return s;
 }
 
-class DatTest : public PcTest {
+class DatTest : public menu_test::MenuDatTest {
 protected:
-    void SetUp() override {
-        PcTest::SetUp();
-        menu_test::reset_menu_state();
-    }
-    void TearDown() override {
-        if (menudat) dos::fclose(menudat);
-        menudat = nullptr;
-        PcTest::TearDown();
-    }
-    void open(const std::string& content) {
-        if (menudat) dos::fclose(menudat);
-        dir.write("MENU.DAT", content);
-        menudat = dos::fopen(dir.file("MENU.DAT").c_str(), "r");
-        ASSERT_NE(menudat, nullptr);
-        datlaenge = filesize(menudat);
-    }
-    std::string next_line() {
-        char line[kLineSize];
-        return readline(line, kLineRead, menudat);
-    }
     long at() { return dos::ftell(menudat); }
-    TempDir dir;
 };
 
 const std::vector<std::string> kSections = {

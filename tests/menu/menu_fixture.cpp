@@ -16,6 +16,30 @@ std::string fixture_dir(const std::string& name) {
     return std::string(MENU_SOURCE_DIR) + "/tests/menu/fixtures/" + name;
 }
 
+void MenuDatTest::SetUp() {
+    PcTest::SetUp();
+    reset_menu_state();
+}
+
+void MenuDatTest::TearDown() {
+    if (menudat) dos::fclose(menudat);
+    menudat = nullptr;
+    PcTest::TearDown();
+}
+
+void MenuDatTest::open(const std::string& content) {
+    if (menudat) dos::fclose(menudat);
+    dir.write("MENU.DAT", content);
+    menudat = dos::fopen(dir.file("MENU.DAT").c_str(), "r");
+    ASSERT_NE(menudat, nullptr);
+    datlaenge = filesize(menudat);
+}
+
+std::string MenuDatTest::next_line() {
+    char line[kLineSize];
+    return readline(line, kLineRead, menudat);
+}
+
 void reset_menu_state() {
     ebene = 0;
     std::memset(pfad, 0, sizeof pfad);

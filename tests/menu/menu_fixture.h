@@ -24,4 +24,17 @@ protected:
 // Puts every menu variable back to its value at program start.
 void reset_menu_state();
 
+// The menu state as at program start, MENU.DAT of a temporary directory
+// opened as the menu's stream.
+class MenuDatTest : public testing_pc::PcTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes MENU.DAT and opens it as the menu does, with its length.
+    void open(const std::string& content);
+    // The next line through the menu's readline.
+    std::string next_line();
+    testing_pc::TempDir dir;
+};
+
 }  // namespace menu_test

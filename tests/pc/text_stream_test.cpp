@@ -2,9 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <vector>
 
 #include "pc/core/options.h"
+#include "pc/dos/kept_characters.h"
+#include "pc/dos/text.h"
 #include "tests/pc/dos_fixture.h"
 #include "tests/support/runaway.h"
 
@@ -228,4 +233,196 @@ TEST_F(TextStream, WhatIsReadByteForByte) {
         EXPECT_EQ(lines(c.name), Lines{c.content}) << c.what;
         std::filesystem::remove(root.file(c.name));
     }
+}
+
+// A file that grows while a program reads it: code page 437 text is read
+// from the disk as it is, the growth too, until the stream has met the end;
+// a UTF-8 file's text is what the file held when the stream was opened.
+TEST_F(TextStream, AFileGrownWhileReadIsReadAsItWasOrAsItIs) {
+    struct Case {
+        const char* what;
+        std::string content;
+        Lines before_end, after_growth;
+    } cases[] = {
+        {"code page 437", "a\r\nb\r\n", {"a\n", "b\n", "c\n"}, {}},
+        {"UTF-8", "\xC3\xA4\nb\n", {"\x84\n", "b\n"}, {}},
+    };
+    for (const Case& c : cases) {
+        root.write("GROW.TXT", c.content);
+        dos::FILE* f = dos::fopen("GROW.TXT", "r");
+        ASSERT_NE(f, nullptr);
+        char buf[16];
+        ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+        std::ofstream(root.file("GROW.TXT"), std::ios::app) << "c\r\n";
+        Lines got{buf};
+        while (dos::fgets(buf, sizeof buf, f)) got.push_back(buf);
+        EXPECT_EQ(got, c.before_end) << c.what;
+        std::ofstream(root.file("GROW.TXT"), std::ios::app) << "d\r\n";
+        EXPECT_EQ(dos::fgets(buf, sizeof buf, f), nullptr) << c.what << ": the end, once met, stays until a seek";
+        dos::fclose(f);
+    }
+}
+
+// Files of some megabytes, read through the stream's window: what each
+// fgets gives and where it leaves the stream are what the definition gives
+// for the file's text held whole, at every place a window or a piece of the
+// UTF-8 test can end (inside a CR LF, inside a character, inside a line).
+class LargeTextStream : public TextStream {
+protected:
+    // The file's text as the PC reads it, held whole.
+    static std::string text_of(const std::string& bytes) {
+        std::string text;
+        return pc::utf8_as_cp437(bytes, text) ? text : bytes;
+    }
+    // fgets as DOS text streams define it, a character at a time, on the
+    // text held whole; -1 for nullptr.
+    static int model_fgets(const std::string& text, size_t& at, int n, std::string& line) {
+        line.clear();
+        while (int(line.size()) < n - 1 && at < text.size()) {
+            char c = text[at++];
+            if (c == '\x1A') {
+                at = text.size();
+                break;
+            }
+            if (c == '\r' && at < text.size() && text[at] == '\n') c = text[at++];
+            line += c;
+            if (c == '\n') break;
+        }
+        return line.empty() && n != 1 ? -1 : int(line.size());
+    }
+    // Random lines: every length around the menu's 80, CR LF, LF, a lone
+    // CR, CR CR LF, and characters of one to four bytes in a UTF-8 file.
+    static std::string random_file(bool utf8, unsigned seed) {
+        std::mt19937 random(seed);
+        const char* const utf8_pieces[] = {"\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x95\x94", "\xC2\xA7",
+                                           "\xE2\x96\xA0", "a", "\r", "\t"};
+        const char* const breaks[] = {"\r\n", "\n", "\r\r\n", "\n\n"};
+        std::string bytes;
+        while (bytes.size() < 3 * 1024 * 1024) {
+            size_t length = random() % 200;
+            for (size_t i = 0; i < length; ++i) {
+                if (utf8) bytes += utf8_pieces[random() % std::size(utf8_pieces)];
+                else bytes += char(' ' + random() % 224);
+            }
+            bytes += breaks[random() % std::size(breaks)];
+        }
+        return bytes;
+    }
+    void expect_read_as_model(const std::string& bytes, const char* what) {
+        root.write("BIG.TXT", bytes);
+        const std::string text = text_of(bytes);
+        for (int n : {2, 5, 81, 128}) {
+            dos::FILE* f = dos::fopen("BIG.TXT", "r");
+            ASSERT_NE(f, nullptr);
+            size_t at = 0;
+            char buf[128];
+            std::string want;
+            for (size_t line = 0;; ++line) {
+                int got = dos::fgets(buf, n, f) ? int(std::strlen(buf)) : -1;
+                int expected = model_fgets(text, at, n, want);
+                ASSERT_EQ(got, expected) << what << ", n " << n << ", line " << line;
+                if (got < 0) break;
+                ASSERT_EQ(std::string(buf), want) << what << ", n " << n << ", line " << line;
+                ASSERT_EQ(dos::ftell(f), long(at)) << what << ", n " << n << ", line " << line;
+            }
+            dos::fclose(f);
+        }
+    }
+};
+
+TEST_F(LargeTextStream, EveryLineAndPlaceIsTheTextsWhole) {
+    std::string cp437 = random_file(false, 1), utf8 = random_file(true, 2);
+    std::string with_mark = "\xEF\xBB\xBF" + random_file(true, 3);
+    with_mark.insert(with_mark.size() / 2, "\x94 a malformed byte after a byte order mark\n");
+    std::string ctrl_z = random_file(false, 4);
+    ctrl_z.insert(ctrl_z.size() - 1000, "\x1A");
+    expect_read_as_model(cp437, "code page 437");
+    expect_read_as_model(utf8, "UTF-8");
+    expect_read_as_model(with_mark, "UTF-8 with a byte order mark");
+    expect_read_as_model(ctrl_z, "a Ctrl-Z near the end");
+}
+
+// A seek goes to the place of the text a program read, however far from the
+// stream's window, backwards and forwards: in a UTF-8 file the offset of the
+// code page 437 text.
+TEST_F(LargeTextStream, ASeekFindsEveryLineWhereFtellSaidItWas) {
+    for (bool utf8 : {true, false}) {
+        std::string bytes = random_file(utf8, 5);
+        root.write("BIG.TXT", bytes);
+        const std::string text = text_of(bytes);
+        ASSERT_EQ(text.size() < bytes.size(), utf8);
+        dos::FILE* f = dos::fopen("BIG.TXT", "r");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(dos::fseek(f, 0, dos::seek_end), 0);
+        EXPECT_EQ(dos::ftell(f), long(text.size()));
+        dos::rewind(f);
+        std::vector<std::pair<long, std::string>> lines;
+        char buf[128];
+        for (long at = dos::ftell(f); dos::fgets(buf, sizeof buf, f); at = dos::ftell(f)) lines.emplace_back(at, buf);
+        std::mt19937 random(6);
+        for (int i = 0; i < 2000; ++i) {
+            const auto& [at, line] = lines[random() % lines.size()];
+            ASSERT_EQ(dos::fseek(f, at, dos::seek_set), 0);
+            ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+            ASSERT_EQ(buf, line) << "utf8 " << utf8 << " at " << at;
+            size_t model = size_t(at);
+            std::string want;
+            model_fgets(text, model, sizeof buf, want);
+            ASSERT_EQ(buf, want) << "the text's own line at " << at;
+        }
+        EXPECT_EQ(dos::fseek(f, long(text.size()) + 5, dos::seek_set), 0) << "beyond the end";
+        EXPECT_EQ(dos::fgets(buf, sizeof buf, f), nullptr);
+        EXPECT_EQ(dos::ftell(f), long(text.size()) + 5);
+        dos::fclose(f);
+    }
+}
+
+// The decision is the whole file's: one byte that is no UTF-8, at the very
+// end of megabytes of UTF-8, makes every byte read as it is.
+TEST_F(LargeTextStream, OneByteThatIsNoUtf8AtTheEndMakesTheFileCodePage437) {
+    std::string bytes = random_file(true, 7) + "\x94";
+    root.write("BIG.TXT", bytes);
+    dos::FILE* f = dos::fopen("BIG.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(pc::stream_text(f).utf8);
+    ASSERT_EQ(dos::fseek(f, 0, dos::seek_end), 0);
+    EXPECT_EQ(dos::ftell(f), long(bytes.size())) << "its size is its bytes'";
+    dos::rewind(f);
+    char buf[256];
+    size_t at = 0, line = 0;
+    std::string want;
+    for (; dos::fgets(buf, sizeof buf, f); ++line) {
+        ASSERT_NE(model_fgets(bytes, at, sizeof buf, want), -1) << line;
+        ASSERT_EQ(buf, want) << line;
+    }
+    EXPECT_EQ(at, bytes.size()) << "every byte read, the last one too";
+    EXPECT_EQ(want.back(), '\x94');
+    dos::fclose(f);
+}
+
+// Every line of a UTF-8 file of megabytes keeps what its FEh stand for, the
+// lines a window ends in too: the host gets each as written.
+TEST_F(LargeTextStream, EveryLineOfAUtf8FileKeepsItsCharacters) {
+    std::mt19937 random(8);
+    const char* const pieces[] = {"\xE2\x82\xAC", "\xE2\x80\x9E", "\xC3\xBC", "a", "b", " ", "1"};
+    std::vector<std::string> written;
+    std::string bytes;
+    while (bytes.size() < 2 * 1024 * 1024) {
+        std::string line = "echo " + std::to_string(written.size()) + " \xE2\x82\xAC";
+        for (size_t i = 0, n = random() % 150; i < n; ++i) line += pieces[random() % std::size(pieces)];
+        written.push_back(line);
+        bytes += line + "\n";
+    }
+    root.write("BIG.TXT", bytes);
+    dos::FILE* f = dos::fopen("BIG.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[256];
+    for (const std::string& line : written) {
+        ASSERT_NE(dos::fgets(buf, sizeof buf, f), nullptr);
+        std::string read = buf;
+        ASSERT_EQ(read.back(), '\n');
+        read.pop_back();
+        ASSERT_EQ(pc::host_text(read), line);
+    }
+    dos::fclose(f);
 }

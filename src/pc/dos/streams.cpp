@@ -1,8 +1,8 @@
 // DOS text streams over host files: CR LF written for a line break, CR LF or a
 // bare LF read as one, Ctrl-Z ends the text, positions are byte offsets. A
-// UTF-8 file reads as its code page 437 text (dos/text.h), held in memory.
-// So sizes and positions are those of what the program reads. The hand-over
-// files are written as a whole (dos/handover_files.h).
+// UTF-8 file reads as its code page 437 text (dos/text.h), a window at a time
+// (dos/text_reader.h). So sizes and positions are those of what the program
+// reads. The hand-over files are written as a whole (dos/handover_files.h).
 #include "pc/dos/streams.h"
 
 #include <fcntl.h>
@@ -22,16 +22,13 @@
 #include "pc/dos/kept_characters.h"
 #include "pc/dos/handover_kept.h"
 #include "pc/dos/text.h"
+#include "pc/dos/text_reader.h"
 
 namespace dos {
 
 struct FILE {
-    std::FILE* host = nullptr;  // a file read byte for byte, or written in place
-    bool in_memory = false;     // `text` is what the program reads
-    bool utf8 = false;          // `text` is a UTF-8 file's code page 437 text
-    std::string text;
-    std::vector<pc::LackingAt> lacking;  // what the FEh of `text` stand for
-    size_t at = 0;
+    std::unique_ptr<pc::TextReader> reader;  // a file read
+    std::FILE* host = nullptr;               // a file written in place
     std::unique_ptr<pc::HandoverWriter> handover;
 };
 
@@ -40,25 +37,9 @@ struct FILE {
 namespace pc {
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
 std::set<dos::FILE*>& open_streams() {
     static std::set<dos::FILE*> s;
     return s;
-}
-
-int get(dos::FILE* f) {
-    if (!f->in_memory) return std::fgetc(f->host);
-    return f->at < f->text.size() ? static_cast<unsigned char>(f->text[f->at++]) : EOF;
-}
-
-void unget(dos::FILE* f, int c) {
-    if (f->in_memory) --f->at;
-    else std::ungetc(c, f->host);
-}
-
-void to_end(dos::FILE* f) {
-    if (f->in_memory) f->at = f->text.size();
-    else std::fseek(f->host, 0, SEEK_END);
 }
 
 int close_stream(dos::FILE* f) {
@@ -91,26 +72,23 @@ dos::FILE* open_for_writing(const std::string& dos_name) {
 // Only a regular file opens a stream for reading. A directory, a FIFO or a
 // device (a link to /dev/zero) opens none, as a missing file. The open never
 // waits, as a FIFO without a writer would make it.
-std::FILE* open_regular_file(const std::string& path) {
+int open_regular_file(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return -1;
     struct stat st;
-    std::FILE* host = nullptr;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) host = fdopen(fd, "rb");
-    if (!host) close(fd);
-    return host;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) return fd;
+    close(fd);
+    return -1;
 }
 
 // In a restricted session a hand-over file is read once and must be what the
 // PC kept; the program then reads those bytes, whatever the file holds later.
 dos::FILE* open_kept_handover(const std::string& path) {
+    std::string bytes;
+    if (!read_handover_bytes(path, bytes)) return nullptr;
+    check_handover(path, bytes);
     dos::FILE* f = new dos::FILE;
-    if (!read_handover_bytes(path, f->text)) {
-        delete f;
-        return nullptr;
-    }
-    check_handover(path, f->text);
-    f->in_memory = true;
+    f->reader = std::make_unique<TextReader>(std::move(bytes));
     return f;
 }
 
@@ -123,26 +101,16 @@ bool foreign_menu_file(const std::string& path) {
     return !is_session_home(slash == 0 ? "/" : path.substr(0, slash));
 }
 
+// A UTF-8 file is read once for the test, then a window at a time; any
+// other is read from the disk as it is now: a file cut short while open ends
+// where the disk ends it.
 dos::FILE* open_for_reading(const std::string& path) {
     if (keeping_handovers() && is_handover_name(host_base_name(path))) return open_kept_handover(path);
     if (foreign_menu_file(path)) return nullptr;
-    std::FILE* host = open_regular_file(path);
-    if (!host) return nullptr;
+    int fd = open_regular_file(path);
+    if (fd < 0) return nullptr;
     dos::FILE* f = new dos::FILE;
-    f->host = host;
-    if (read_as_is(path)) return f;
-    // A UTF-8 file is read once, into memory. Any other is read through the
-    // host stream from the disk as it is now: a file cut short while open
-    // ends where the disk ends it. The bytes read for the test are dropped.
-    std::string bytes;
-    if (read_to_end(host, bytes) && utf8_as_cp437(bytes, f->text, &f->lacking)) {
-        std::fclose(host);
-        f->host = nullptr;
-        f->in_memory = true;
-        f->utf8 = true;
-    } else {
-        std::rewind(host);
-    }
+    f->reader = std::make_unique<TextReader>(fd, read_as_is(path));
     return f;
 }
 
@@ -151,6 +119,11 @@ dos::FILE* open_for_reading(const std::string& path) {
 void close_all_streams() {
     for (dos::FILE* f : open_streams()) close_stream(f);
     open_streams().clear();
+}
+
+StreamText stream_text(const dos::FILE* f) {
+    if (!f || !f->reader) return {};
+    return StreamText{f->reader->utf8(), f->reader->lacking()};
 }
 
 }  // namespace pc
@@ -172,31 +145,8 @@ FILE* fopen(const char* name, const char* mode) {
 }
 
 char* fgets(char* buf, int n, FILE* f) {
-    if (n <= 0) return nullptr;
-    int len = 0;
-    size_t from = f->at;
-    while (len < n - 1) {
-        int c = pc::get(f);
-        if (c == EOF) break;
-        if (c == pc::kCtrlZ) {
-            pc::to_end(f);  // the text ends here: nothing after it is read
-            break;
-        }
-        if (c == '\r') {
-            int next = pc::get(f);
-            if (next == '\n') c = '\n';
-            else if (next != EOF) pc::unget(f, next);
-        }
-        buf[len++] = char(c);
-        if (c == '\n') break;
-    }
-    buf[len] = 0;
-    // A line of a UTF-8 text keeps what its FEh stand for; every line tells
-    // the lines handed on after it where they came from.
-    size_t chars = size_t(len) - (len > 0 && buf[len - 1] == '\n' ? 1 : 0);
-    if (f->in_memory && !f->lacking.empty())
-        pc::keep_read_line(pc::line_of_text(f->text, from, from + chars, f->lacking));
-    if (len > 0) pc::note_read_line(std::string_view(buf, chars), f->utf8);
+    if (n <= 0 || !f->reader) return nullptr;
+    int len = f->reader->read_line(buf, n);
     return len > 0 || n == 1 ? buf : nullptr;
 }
 
@@ -207,6 +157,7 @@ int fputs(const char* text, FILE* f) {
         for (const char* p = text; *p; ++p) dos += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
         return f->handover->write(dos) ? 0 : -1;
     }
+    if (!f->host) return -1;  // a stream opened for reading
     for (const char* p = text; *p; ++p) {
         if (*p == '\n' && std::fputc('\r', f->host) == EOF) return -1;
         if (std::fputc(*p, f->host) == EOF) return -1;
@@ -216,23 +167,21 @@ int fputs(const char* text, FILE* f) {
 
 int fseek(FILE* f, long offset, int whence) {
     if (f->handover) return -1;
-    if (f->in_memory) {
-        long base = whence == seek_end ? long(f->text.size()) : whence == seek_cur ? long(f->at) : 0;
-        if (base + offset < 0) return -1;
-        f->at = size_t(base + offset);
-        return 0;
+    if (!f->reader) {
+        int w = whence == seek_end ? SEEK_END : whence == seek_cur ? SEEK_CUR : SEEK_SET;
+        return std::fseek(f->host, offset, w) == 0 ? 0 : -1;
     }
-    int w = whence == seek_end ? SEEK_END : whence == seek_cur ? SEEK_CUR : SEEK_SET;
-    return std::fseek(f->host, offset, w) == 0 ? 0 : -1;
+    int64_t base = whence == seek_end ? f->reader->size() : whence == seek_cur ? f->reader->tell() : 0;
+    return f->reader->seek(base + offset) ? 0 : -1;
 }
 
 long ftell(FILE* f) {
     if (f->handover) return f->handover->written();
-    return f->in_memory ? long(f->at) : std::ftell(f->host);
+    return f->reader ? long(f->reader->tell()) : std::ftell(f->host);
 }
 
 void rewind(FILE* f) {
-    if (f->in_memory) f->at = 0;
+    if (f->reader) f->reader->seek(0);
     else if (f->host) std::rewind(f->host);
 }
 

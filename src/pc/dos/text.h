@@ -38,6 +38,42 @@ struct LackingAt {
 // the order of the text. Any other bytes are code page 437 already: false,
 // `out` and `lacking` untouched.
 bool utf8_as_cp437(std::string_view bytes, std::string& out, std::vector<LackingAt>* lacking = nullptr);
+// UTF-8 text read a piece at a time, so that a file of any size needs no more
+// memory than a piece. A character decides when its bytes are there: a piece
+// that is not the `last` leaves up to three bytes of a character that may go
+// on in the next one; the caller hands them in again at the front of it.
+//
+// The test utf8_as_cp437 makes, a piece at a time, with what the text holds:
+// how many characters (the byte order mark left out), and whether one of them
+// becomes a kNoCp437 that stands for another character.
+class Utf8Measure {
+public:
+    // Returns the bytes of `piece` taken. The first piece must hold three
+    // bytes unless it is the last (the byte order mark is looked for there).
+    size_t feed(std::string_view piece, bool last);
+    // A malformed sequence without a byte order mark: no UTF-8 text, and
+    // feeding more changes nothing.
+    bool failed() const { return failed_; }
+    bool utf8() const { return !failed_ && (bom_ || multibyte_); }
+    bool byte_order_mark() const { return bom_; }
+    // Whether the first piece was taken (the byte order mark looked for).
+    bool started() const { return started_; }
+    bool lacking() const { return lacking_; }
+    int64_t characters() const { return characters_; }
+
+private:
+    bool started_ = false, bom_ = false, failed_ = false, multibyte_ = false, lacking_ = false;
+    int64_t characters_ = 0;
+};
+
+// The code page 437 text of a piece of UTF-8 text (after its byte order mark)
+// appended at out[out_len], which has room for piece.size() more characters;
+// out_len grows by what was written. A malformed byte becomes kNoCp437. Each
+// kNoCp437 that stands for another character goes into `lacking` (when
+// given) with its index in `out`. Returns the bytes taken, as Utf8Measure.
+size_t decode_utf8_piece(std::string_view piece, bool last, char* out, size_t& out_len,
+                         std::vector<LackingAt>* lacking);
+
 // True when `o` is something a kNoCp437 can stand for: a character of two
 // to four bytes that code page 437 lacks or holds only on a control code, or
 // one byte from 80h on. Never ASCII, so no text put back can hold a
