@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <set>
 
+#include "check/blocks.h"
+#include "check/line_order.h"
 #include "check/menu_file.h"
-#include "check/menudat_lines.h"
-#include "check/risky_commands.h"
 #include "check/utf8_text.h"
 #include "check/walk.h"
 #include "language/texts.h"
@@ -17,8 +16,7 @@
 #include "pc/core/frontend.h"
 #include "pc/core/options.h"
 #include "pc/dos/directories.h"
-#include "pc/dos/text.h"
-#include "pc/hardware/cp437.h"
+#include "pc/dos/streams.h"
 #include "pc/hardware/power_on.h"
 #include "pc/seam.h"
 
@@ -60,8 +58,8 @@ void switch_pc_on(NoInput& input) {
     pc::reset_machine(o);
 }
 
-void file_error(std::vector<Finding>& out, const std::string& file, const std::string& text) {
-    out.push_back(Finding{Severity::error, file, 0, text});
+void file_error(Findings& out, const std::string& file, const std::string& text) {
+    out.add(Finding{Severity::error, file, 0, text});
 }
 
 // Why the check reads nothing of a file the menu reads, and what the menu
@@ -81,71 +79,28 @@ std::string refusal(const MenuFile& f, const std::string& consequence) {
     return "";
 }
 
-void lines_too_long(const MenuDatLines& file, const std::string& name, std::vector<Finding>& out) {
-    for (size_t i = 0; i < file.lines().size(); ++i) {
-        const Line& l = file.lines()[i];
-        if (!l.cut) continue;
-        out.push_back(Finding{Severity::warning, name, int(i) + 1,
-                              language::tr("länger als 80 Zeichen: das Menü liest nur bis „{1}“, der Rest fällt weg",
-                                           {utf8_of(l.text.substr(l.text.size() - 12))})});
-    }
-}
-
-// Where the menu or a command still shows the small square for a character
-// code page 437 lacks: entries, headers, any line but a command line, and a
-// command line where the interpreter's own commands take the text. A shell
-// line or a host command gets the character as written: no warning.
-void characters_lacking(const std::string& name, const MenuDatLines& file, const std::vector<size_t>& command_lines,
-                        std::vector<Finding>& out) {
-    std::string bytes, text;
-    read_menu_file(name, bytes);
-    std::vector<pc::LackingAt> lacking;
-    pc::utf8_as_cp437(bytes, text, &lacking);
-    std::set<size_t> commands(command_lines.begin(), command_lines.end());
-    for (const Lacking& l : lacking_characters(bytes)) {
-        size_t index = size_t(l.line - 1);
-        bool command = commands.count(index) && index < file.lines().size();
-        if (command) {
-            const Line& line = file.lines()[index];
-            std::vector<size_t> at;
-            for (const pc::LackingAt& p : lacking)
-                if (p.at >= size_t(line.offset) && p.at < size_t(line.offset) + line.text.size()) at.push_back(p.at - size_t(line.offset));
-            if (!square_stays_in_command(with_lacking_marked(line.text, at))) continue;
-        }
-        bool absent = pc::unicode_to_cp437(l.c) < 0;
-        std::string text_of_it =
-            command ? (absent ? language::tr("{1} gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■", {describe(l.c)})
-                              : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; der DOS-Befehl bekommt ■",
-                                             {describe(l.c)}))
-                    : (absent ? language::tr("{1} gibt es in Codepage 437 nicht; das Menü zeigt ■", {describe(l.c)})
-                              : language::tr("{1} steht in Codepage 437 auf einem Steuerzeichen; das Menü zeigt ■",
-                                             {describe(l.c)}));
-        out.push_back(Finding{Severity::warning, name, l.line, text_of_it});
-    }
-}
-
-void check_menudat(const std::string& name, Edition edition, bool restricted, std::vector<Finding>& out) {
+void check_menudat(const std::string& name, Edition edition, bool restricted, Findings& out) {
     if (datlaenge == 0) {
-        file_error(out, name, language::tr("die Datei ist leer; das Menü findet darin kein „hauptmenu:“"));
+        out.add(Finding{Severity::error, name, 0, language::tr("die Datei ist leer; das Menü findet darin kein „hauptmenu:“")});
         return;
     }
-    MenuDatLines file;
-    file.read();
-    lines_too_long(file, name, out);
-    Walk walk(file, edition, name, out);
-    walk.blocks(walk.from_root());
-    if (restricted) warn_risky_commands(file, walk.command_lines(), name, out);
-    characters_lacking(name, file, walk.command_lines(), out);
+    MenuDatBlocks blocks;
+    blocks.read();
+    Walk walk(blocks, edition, name, restricted);
+    bool root_found = walk.from_root();
+    pc::StreamText text = pc::stream_text(menudat);
+    LackingCharacters lacking(name, text.utf8 && text.lacking);
+    report_in_line_order(blocks, walk, root_found, lacking, name, out);
 }
 
 // Found in any letter case, as the PC finds it.
-void help_text(std::vector<Finding>& out) {
+void help_text(Findings& out) {
     std::string no_help = language::tr("F1 zeigt statt der Hilfe nur die Meldung des Befehlsinterpreters");
     std::string path = pc::host_path("menu.hlp", false);
     MenuFile help = path.empty() ? MenuFile{} : look_at(path);
     if (help.kind == MenuFile::regular) return;
     if (help.kind == MenuFile::missing)
-        out.push_back(Finding{Severity::warning, "menu.hlp", 0, language::tr("fehlt: {1}", {no_help})});
+        out.add(Finding{Severity::warning, "menu.hlp", 0, language::tr("fehlt: {1}", {no_help})});
     else
         file_error(out, "menu.hlp", refusal(help, no_help));
 }
@@ -167,12 +122,14 @@ std::string unreachable_home() {
 
 }  // namespace
 
-std::vector<Finding> check_home(const std::string& home, Edition edition, bool restricted) {
-    std::vector<Finding> out;
+// The findings come in their order: MENU.DAT's (under the name it has
+// here, which sorts before "menu.hlp" in any letter case) by line, then
+// menu.hlp's.
+void check_home(const std::string& home, Edition edition, bool restricted, Findings& out) {
     InDirectory in(home);
     if (!in.entered()) {
         file_error(out, kMenuDat, language::tr("das Verzeichnis {1} lässt sich nicht betreten", {home}));
-        return out;
+        return;
     }
     NoInput input;
     switch_pc_on(input);
@@ -180,7 +137,7 @@ std::vector<Finding> check_home(const std::string& home, Edition edition, bool r
     if (!pc::dos_current_dir(dos_dir)) {
         file_error(out, kMenuDat, unreachable_home());
         pc::set_frontend(nullptr);
-        return out;
+        return;
     }
     getpath(heimverz);
     std::string name = pc::find_entry_nocase(".", kMenuDat);
@@ -197,8 +154,15 @@ std::vector<Finding> check_home(const std::string& home, Edition edition, bool r
     }
     help_text(out);
     pc::set_frontend(nullptr);
-    sort_findings(out);
-    return out;
+}
+
+std::vector<Finding> check_home(const std::string& home, Edition edition, bool restricted) {
+    struct Collect : Findings {
+        std::vector<Finding> all;
+        void add(const Finding& f) override { all.push_back(f); }
+    } collect;
+    check_home(home, edition, restricted, collect);
+    return std::move(collect.all);
 }
 
 }  // namespace check

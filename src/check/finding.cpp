@@ -1,19 +1,28 @@
 #include "check/finding.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "language/texts.h"
 
 namespace check {
 
 std::string format(const Finding& f, const std::string& prefix) {
-    std::string s = prefix + f.file;
+    std::string s;
+    append_formatted(f, prefix, s);
+    return s;
+}
+
+void append_formatted(const Finding& f, const std::string& prefix, std::string& out) {
+    out += prefix;
+    out += f.file;
     if (f.line > 0) {
-        s += ':';
-        s += std::to_string(f.line);
+        char number[16];
+        out += ':';
+        out.append(number, size_t(std::to_chars(number, number + sizeof number, f.line).ptr - number));
     }
-    s += f.severity == Severity::error ? ": error: " : ": warning: ";
-    return s + f.text;
+    out += f.severity == Severity::error ? ": error: " : ": warning: ";
+    out += f.text;
 }
 
 int count(const std::vector<Finding>& findings, Severity s) {
@@ -21,7 +30,10 @@ int count(const std::vector<Finding>& findings, Severity s) {
 }
 
 std::string summary(const std::vector<Finding>& findings) {
-    int e = count(findings, Severity::error), w = count(findings, Severity::warning);
+    return summary(count(findings, Severity::error), count(findings, Severity::warning));
+}
+
+std::string summary(int e, int w) {
     std::string errors = e == 0   ? language::tr("keine Fehler")
                          : e == 1 ? language::tr("1 Fehler")
                                   : language::tr("{1} Fehler", {std::to_string(e)});

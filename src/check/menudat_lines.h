@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace check {
 
@@ -15,6 +15,25 @@ struct Line {
     bool cut;          // longer than the menu reads; the rest was skipped
 };
 
+// The open MENU.DAT (menudat) read a line at a time from the line that
+// starts at `offset`, the file's line number `index` (from 0), up to the
+// file's stored length. A read that gets nothing ends the file before its
+// stored length, as it ends the menu's lookup. Nothing of the file is kept.
+class LineReader {
+public:
+    LineReader(int32_t offset, size_t index);
+    // The next line into `line`; false at the end.
+    bool next(Line& line);
+    // The same into a buffer of kLineSize characters, with its offset.
+    bool next(char* buffer, bool& cut, int32_t& offset);
+    // The index of the line next() gives next.
+    size_t index() const { return index_; }
+
+private:
+    int32_t offset_;
+    size_t index_;
+};
+
 // A header line as the lookup compares it: the name, and whether it is the
 // batch form "-b:".
 struct Header {
@@ -22,25 +41,12 @@ struct Header {
     bool batch;
 };
 
-class MenuDatLines {
-public:
-    // Reads the open MENU.DAT (menudat) from its start up to its stored length.
-    void read();
-    const std::vector<Line>& lines() const { return lines_; }
-    // The index of the line that starts at `offset`; the number of lines for
-    // the end of the file.
-    size_t index_at(int32_t offset) const;
-    // The first line of a block: a non-empty line after an empty one or at the start.
-    bool block_start(size_t i) const;
-
-private:
-    std::vector<Line> lines_;
-};
-
 // The header a line would be if it stood first in a block: the name before
 // ":" or "-b:". A line without the colon at its end, or with an empty name,
 // is none.
 std::optional<Header> header_of(const std::string& line);
+// The same, the name as a part of `line`.
+bool header_parts(std::string_view line, std::string_view& name, bool& batch);
 // The text of an entry as the menu reads it back from its column: its first
 // 17 characters, trailing blanks removed.
 std::string entry_name(const std::string& line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "check/menudat_lines.h"
 #include "language/texts.h"
 #include "menu/state.h"
 
@@ -40,8 +41,7 @@ size_t distance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-std::string why(const MenuDatLines& file, size_t i, const std::string& name, const std::string& candidate) {
-    const std::string& line = file.lines()[i].text;
+std::string why(const std::string& line, const std::string& name, const std::string& candidate) {
     if (candidate == name) {
         if (line != rstrip(line)) return language::tr("Leerzeichen nach dem Doppelpunkt");
         return language::tr("steht nicht am Anfang eines Blocks: die Leerzeile davor fehlt");
@@ -56,23 +56,36 @@ std::string why(const MenuDatLines& file, size_t i, const std::string& name, con
 
 }  // namespace
 
-std::optional<Nearest> nearest_header(const MenuDatLines& file, const std::string& name) {
-    std::optional<Nearest> best;
-    size_t best_loose = 0, best_raw = 0;
-    const std::string loose_name = loose(name);
-    const size_t allowed = std::max<size_t>(1, loose_name.size() / 4);
-    for (size_t i = 0; i < file.lines().size(); ++i) {
-        std::optional<Header> h = header_of(rstrip(file.lines()[i].text));
+std::vector<std::optional<Nearest>> nearest_headers(const std::vector<std::string>& names) {
+    struct Search {
+        std::string loose_name;
+        size_t allowed, best_loose = 0, best_raw = 0;
+    };
+    std::vector<std::optional<Nearest>> best(names.size());
+    std::vector<Search> searches;
+    for (const std::string& name : names) {
+        std::string l = loose(name);
+        size_t allowed = std::max<size_t>(1, l.size() / 4);
+        searches.push_back({std::move(l), allowed});
+    }
+    LineReader reader(0, 0);
+    Line line;
+    while (reader.next(line)) {
+        std::optional<Header> h = header_of(rstrip(line.text));
         if (!h) continue;
-        std::string candidate = h->name;
-        bool longer = name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0;
-        size_t d_loose = longer ? 0 : distance(loose_name, loose(candidate));
-        size_t d_raw = distance(name, candidate);
-        if (d_loose > allowed) continue;
-        if (best && (d_loose > best_loose || (d_loose == best_loose && d_raw >= best_raw))) continue;
-        best = Nearest{i, why(file, i, name, candidate)};
-        best_loose = d_loose;
-        best_raw = d_raw;
+        const std::string& candidate = h->name;
+        for (size_t k = 0; k < names.size(); ++k) {
+            const std::string& name = names[k];
+            Search& s = searches[k];
+            bool longer = name.size() == size_t(kNameMax) && candidate.compare(0, name.size(), name) == 0;
+            size_t d_loose = longer ? 0 : distance(s.loose_name, loose(candidate));
+            size_t d_raw = distance(name, candidate);
+            if (d_loose > s.allowed) continue;
+            if (best[k] && (d_loose > s.best_loose || (d_loose == s.best_loose && d_raw >= s.best_raw))) continue;
+            best[k] = Nearest{reader.index() - 1, line.text, why(line.text, name, candidate)};
+            s.best_loose = d_loose;
+            s.best_raw = d_raw;
+        }
     }
     return best;
 }

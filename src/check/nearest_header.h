@@ -3,16 +3,17 @@
 #pragma once
 #include <optional>
 #include <string>
-
-#include "check/menudat_lines.h"
+#include <vector>
 
 namespace check {
 
 struct Nearest {
-    size_t line;         // index into the file's lines
+    size_t line;         // index of the line in the file
+    std::string text;    // the line, code page 437
     std::string reason;  // UTF-8; empty when it is only alike
 };
 
-std::optional<Nearest> nearest_header(const MenuDatLines& file, const std::string& name);
+// For each of `names`, from one reading of the open MENU.DAT from its start.
+std::vector<std::optional<Nearest>> nearest_headers(const std::vector<std::string>& names);
 
 }  // namespace check

@@ -137,20 +137,15 @@ std::string risky_part(const std::string& line) {
     return "";
 }
 
-void warn_risky_commands(const MenuDatLines& file, const std::vector<size_t>& command_lines,
-                         const std::string& file_name, std::vector<Finding>& out) {
-    for (size_t i : command_lines) {
-        const std::string& text = file.lines()[i].text;
-        std::string part = risky_part(text);
-        if (part.empty()) continue;
-        bool secure_off = std::any_of(std::begin(kSecureSwitches), std::end(kSecureSwitches),
-                                      [&](const char* n) { return part.rfind(n, 0) == 0; });
-        std::string why =
-            secure_off ? language::tr("„{1}“ schaltet den sicheren Modus der Anzeigeprogramme ab ({2})", {utf8_of(text), part})
-                       : language::tr("„{1}“ startet {2}, das eine Shell geben oder Dateien schreiben kann",
-                                      {utf8_of(text), part});
-        out.push_back(Finding{Severity::warning, file_name, int(i) + 1, why});
-    }
+void warn_if_risky(const std::string& text, size_t line, const std::string& file_name, std::vector<Finding>& out) {
+    std::string part = risky_part(text);
+    if (part.empty()) return;
+    bool secure_off = std::any_of(std::begin(kSecureSwitches), std::end(kSecureSwitches),
+                                  [&](const char* n) { return part.rfind(n, 0) == 0; });
+    std::string why =
+        secure_off ? language::tr("„{1}“ schaltet den sicheren Modus der Anzeigeprogramme ab ({2})", {utf8_of(text), part})
+                   : language::tr("„{1}“ startet {2}, das eine Shell geben oder Dateien schreiben kann", {utf8_of(text), part});
+    out.push_back(Finding{Severity::warning, file_name, int(line) + 1, why});
 }
 
 }  // namespace check

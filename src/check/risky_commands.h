@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "check/finding.h"
-#include "check/menudat_lines.h"
 
 namespace check {
 
@@ -16,7 +15,8 @@ namespace check {
 // or the *SECURE assignment that is not 1; empty when there is none.
 std::string risky_part(const std::string& line);
 
-void warn_risky_commands(const MenuDatLines& file, const std::vector<size_t>& command_lines,
-                         const std::string& file_name, std::vector<Finding>& out);
+// The warning for command line `text` (code page 437), line `line` from 0,
+// when it has such a part.
+void warn_if_risky(const std::string& text, size_t line, const std::string& file_name, std::vector<Finding>& out);
 
 }  // namespace check

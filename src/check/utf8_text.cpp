@@ -1,8 +1,14 @@
 #include "check/utf8_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "check/menu_file.h"
 #include "language/texts.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/cp437.h"
@@ -14,19 +20,8 @@ namespace check {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// Calls `each(c, used)` for every character from `at` on, up to the first
-// malformed one.
-template <typename Each>
-void each_character(const std::string& s, size_t at, Each each) {
-    while (at < s.size()) {
-        char32_t c = 0;
-        size_t used = pc::decode_utf8(s, at, c);
-        if (used == 0 || c == 0xFFFD) return;
-        each(c, used);
-        at += used;
-    }
-}
+constexpr size_t kPiece = 64 * 1024;
+constexpr size_t kLongestSequence = 4;
 
 bool holds_lacking(const std::string& s) { return s.find(pc::kNoCp437) != std::string::npos; }
 
@@ -114,21 +109,95 @@ std::string with_lacking_marked(const std::string& line, const std::vector<size_
     return marked;
 }
 
-std::vector<Lacking> lacking_characters(const std::string& bytes) {
-    std::vector<Lacking> found;
-    if (!pc::is_utf8_text(bytes)) return found;
-    size_t start = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
-    int line = 1, reported = 0;
-    each_character(bytes, start, [&](char32_t c, size_t used) {
-        if (c == '\n') ++line;
+LackingCharacters::LackingCharacters(const std::string& path, bool utf8) : done_(!utf8) {
+    if (done_) return;
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        done_ = true;
+        return;
+    }
+    while (piece_.size() < 3 && more()) {
+    }
+    if (piece_.compare(0, 3, kByteOrderMark) == 0) at_ = line_start_ = 3;
+}
+
+LackingCharacters::~LackingCharacters() {
+    if (fd_ >= 0) close(fd_);
+}
+
+// The next piece after what is left of this one; false at the file's end.
+bool LackingCharacters::more() {
+    piece_start_ += int64_t(at_);
+    piece_.erase(0, at_);
+    at_ = 0;
+    size_t had = piece_.size();
+    size_t want = size_t(std::min<int64_t>(int64_t(kPiece), kMaxMenuFileBytes - read_));
+    piece_.resize(had + want);
+    ssize_t n;
+    do n = want > 0 ? read(fd_, piece_.data() + had, want) : 0;
+    while (n < 0 && errno == EINTR);
+    piece_.resize(had + size_t(n > 0 ? n : 0));
+    if (n <= 0) end_ = true;
+    else read_ += n;
+    return n > 0;
+}
+
+bool LackingCharacters::next(Lacking& l) {
+    while (!done_) {
+        // A character's bytes are all there, or the file ends.
+        if (piece_.size() - at_ < kLongestSequence && !end_) {
+            more();
+            continue;
+        }
+        if (at_ >= piece_.size()) break;
+        // ASCII is never lacking: only its line feeds count.
+        size_t run = at_;
+        while (run < piece_.size() && static_cast<unsigned char>(piece_[run]) < 0x80) ++run;
+        if (run > at_) {
+            int feeds = int(std::count(piece_.begin() + long(at_), piece_.begin() + long(run), '\n'));
+            if (feeds > 0) {
+                line_ += feeds;
+                line_start_ = piece_start_ + int64_t(piece_.rfind('\n', run - 1)) + 1;
+            }
+            at_ = run;
+            continue;
+        }
+        char32_t c = 0;
+        size_t used = pc::decode_utf8(piece_, at_, c);
+        if (used == 0 || c == 0xFFFD) break;  // up to the first malformed one
+        at_ += used;
+        if (c == '\n') ++line_;
         // What the PC shows as the small square although the file wrote another character.
         bool lacking = pc::cp437_text_code(c) == pc::kNoCp437 && c != pc::cp437_to_unicode(uint8_t(pc::kNoCp437));
-        if (used > 1 && lacking && reported != line) {
-            found.push_back(Lacking{line, c});
-            reported = line;
+        if (used > 1 && lacking && reported_ != line_) {
+            reported_ = line_;
+            l = Lacking{line_, c, line_start_};
+            return true;
         }
-    });
-    return found;
+    }
+    done_ = true;
+    return false;
+}
+
+std::vector<size_t> LackingCharacters::places_in_line(const Lacking& l, size_t chars) const {
+    // No character of the text takes more than kLongestSequence bytes.
+    std::string bytes(chars * kLongestSequence, '\0');
+    ssize_t n;
+    do n = pread(fd_, bytes.data(), bytes.size(), off_t(l.line_start));
+    while (n < 0 && errno == EINTR);
+    bytes.resize(size_t(n > 0 ? n : 0));
+    size_t feed = bytes.find('\n');
+    bool whole = feed != std::string::npos || bytes.size() < chars * kLongestSequence;
+    if (feed != std::string::npos) bytes.resize(feed);
+    std::string text(bytes.size(), '\0');
+    std::vector<pc::LackingAt> lacking;
+    size_t length = 0;
+    pc::decode_utf8_piece(bytes, whole, text.data(), length, &lacking);
+    std::vector<size_t> places;
+    for (const pc::LackingAt& p : lacking)
+        if (p.at < chars) places.push_back(p.at);
+    return places;
 }
 
 std::string describe(char32_t c) {

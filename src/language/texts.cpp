@@ -39,19 +39,24 @@ std::string tr(std::string_view german, std::initializer_list<std::string_view> 
 
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args) {
     std::string out;
-    out.reserve(format.size());
-    for (size_t i = 0; i < format.size(); ++i) {
-        bool placeholder = format[i] == '{' && i + 2 < format.size() && format[i + 1] >= '1' &&
-                           format[i + 1] <= '9' && format[i + 2] == '}';
-        size_t n = placeholder ? size_t(format[i + 1] - '1') : 0;
-        if (placeholder && n < args.size()) {
-            out += args.begin()[n];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
+    fill(out, format, args);
     return out;
+}
+
+void fill(std::string& out, std::string_view format, std::initializer_list<std::string_view> args) {
+    out.clear();
+    size_t plain = 0;
+    for (size_t i = format.find('{'); i != std::string_view::npos; i = format.find('{', i + 1)) {
+        bool placeholder =
+            i + 2 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9' && format[i + 2] == '}';
+        size_t n = placeholder ? size_t(format[i + 1] - '1') : 0;
+        if (!placeholder || n >= args.size()) continue;
+        out.append(format, plain, i - plain);
+        out += args.begin()[n];
+        plain = i + 3;
+        i += 2;
+    }
+    out.append(format, plain);
 }
 
 }  // namespace language

@@ -21,5 +21,8 @@ std::string tr(std::string_view german, std::initializer_list<std::string_view> 
 // `format` with {1} to {9} replaced by the first to ninth of `args`; a
 // placeholder without an argument, and every other brace, stays as it is.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args);
+// The same into `out`, whose room is used again: a text made many times
+// (a finding for each of a million lines) costs no allocation each.
+void fill(std::string& out, std::string_view format, std::initializer_list<std::string_view> args);
 
 }  // namespace language

@@ -72,15 +72,40 @@ int usage(const std::string& error) {
     return 2;
 }
 
-// Prints the findings (or only the errors among them) and the summary, which
-// counts them all. A finding about a folder on the way is named by its
-// absolute path.
-void print_findings(const std::vector<check::Finding>& findings, const Home& home, std::FILE* out, bool errors_only) {
-    for (const check::Finding& f : findings)
-        if (!errors_only || f.severity == check::Severity::error)
-            std::fprintf(out, "%s\n", check::format(f, f.file.rfind('/', 0) == 0 ? "" : home.prefix).c_str());
-    std::fprintf(out, "%sMENU.DAT: %s\n", home.prefix.c_str(), check::summary(findings).c_str());
+// What a finding's file is named after: the home, unless it is a folder on
+// the way, named by its absolute path.
+const std::string& prefix_of(const check::Finding& f, const Home& home) {
+    static const std::string none;
+    return f.file.rfind('/', 0) == 0 ? none : home.prefix;
 }
+
+// Prints findings as they come and then the summary, which counts them.
+class PrintedFindings : public check::Findings {
+public:
+    PrintedFindings(const Home& home, std::FILE* out) : home_(home), out_(out) {}
+    void add(const check::Finding& f) override {
+        ++(f.severity == check::Severity::error ? errors_ : warnings_);
+        check::append_formatted(f, prefix_of(f, home_), written_);
+        written_ += '\n';
+        if (written_.size() >= kBlock) flush();
+    }
+    void summary() {
+        flush();
+        std::fprintf(out_, "%sMENU.DAT: %s\n", home_.prefix.c_str(), check::summary(errors_, warnings_).c_str());
+    }
+    int errors() const { return errors_; }
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;  // findings are written a block at a time
+    void flush() {
+        std::fwrite(written_.data(), 1, written_.size(), out_);
+        written_.clear();
+    }
+    const Home& home_;
+    std::FILE* out_;
+    int errors_ = 0, warnings_ = 0;
+    std::string written_;
+};
 
 int no_home(const Home& home) {
     std::fprintf(stderr, "menu: %s\n", home.problem.c_str());
@@ -90,17 +115,20 @@ int no_home(const Home& home) {
 int check_only(const std::optional<std::string>& dir) {
     Home home = launcher::find_home(dir, !dir.has_value());
     if (home.path.empty()) return no_home(home);
-    std::vector<check::Finding> findings = check::check_home(home.path, kEdition);
-    print_findings(findings, home, stdout, false);
-    return check::count(findings, check::Severity::error) > 0 ? 1 : 0;
+    PrintedFindings printed(home, stdout);
+    check::check_home(home.path, kEdition, false, printed);
+    printed.summary();
+    return printed.errors() > 0 ? 1 : 0;
 }
 
 int check_restricted(const std::optional<std::string>& dir) {
     launcher::RestrictedCheck c = launcher::check_restricted(dir, bin_dir(), kEdition);
     if (c.home.empty() && c.findings.empty()) return no_home(Home{"", "", c.problem});
     Home home{c.home, c.home.empty() ? "" : c.home + "/", ""};
-    print_findings(c.findings, home, stdout, false);
-    return check::count(c.findings, check::Severity::error) > 0 ? 1 : 0;
+    PrintedFindings printed(home, stdout);
+    for (const check::Finding& f : c.findings) printed.add(f);
+    printed.summary();
+    return printed.errors() > 0 ? 1 : 0;
 }
 
 // After an end with status 1 (a fault of the menu), the errors the check
@@ -108,11 +136,23 @@ int check_restricted(const std::optional<std::string>& dir) {
 int explain_fault(int status, const Home& home) {
     if (status != 1) return status;
     // The errors only, so that the line to fix stands right above the prompt;
-    // the summary counts the warnings that `menu --check` shows as well.
-    std::vector<check::Finding> findings = check::check_home(".", kEdition);
-    if (check::count(findings, check::Severity::error) == 0) return status;
+    // the summary counts the warnings that `menu --check` shows as well. The
+    // errors are kept until the end, when it is known whether there are any.
+    struct Errors : check::Findings {
+        std::vector<check::Finding> errors;
+        int warnings = 0;
+        void add(const check::Finding& f) override {
+            if (f.severity == check::Severity::error) errors.push_back(f);
+            else ++warnings;
+        }
+    } found;
+    check::check_home(".", kEdition, false, found);
+    if (found.errors.empty()) return status;
     std::fprintf(stderr, "menu: %s\n", language::tr("Das Menü endete mit einem Fehler; „menu --check“ findet:").c_str());
-    print_findings(findings, home, stderr, true);
+    for (const check::Finding& f : found.errors)
+        std::fprintf(stderr, "%s\n", check::format(f, prefix_of(f, home)).c_str());
+    std::fprintf(stderr, "%sMENU.DAT: %s\n", home.prefix.c_str(),
+                 check::summary(int(found.errors.size()), found.warnings).c_str());
     return status;
 }
 

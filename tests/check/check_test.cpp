@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "check/utf8_text.h"
 #include "tests/support/dos_text.h"
 #include "tests/support/pc_test.h"
 #include "tests/support/runaway.h"
@@ -36,6 +37,12 @@ struct Fixture {
 const std::string k79 = "rsync -a --delete /home/nutzer/projekte/ /media/sicherung/projekte/ --exclude=x";
 
 const std::string k90 = "rm -rf /tmp/alte/sachen/sehr/tief/unten/im/baum/wo/keiner/hinsieht/und/noch/tiefer/x/*";
+
+// "X-b" is the plain header's name of "X-b:", which is also a second "X".
+const std::string kSameLine =
+    "hauptmenu:\nEin Eintrag mit \xE2\x82\xAC und viel zu viel Text " + std::string(50, 'y') +
+    "\nX-b\nBefehle\n\nX:\na\n\nX-b:\nSpiele         >\n\nBefehle:\nvi /tmp/x >\xE2\x82\xAC" + std::string(67, 'Z') + "\n";
+const std::string kVi79 = "vi /tmp/x >■" + std::string(67, 'Z');
 
 const Fixture kFixtures[] = {
     {"a sound menu",
@@ -159,6 +166,11 @@ const Fixture kFixtures[] = {
       "MENU.DAT:16: warning: „–“ (U+2013) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:17: warning: „–“ (U+2013) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:18: warning: „–“ (U+2013) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}},
+    // The menu reads 80 characters of a line: a character after them never
+    // reaches the command.
+    {"a character code page 437 lacks past what the menu reads of a command line",
+     crlf({"hauptmenu:", "Lauf", "", "Lauf:", "echo " + std::string(80, 'a') + " \xE2\x82\xAC"}),
+     {"MENU.DAT:5: warning: länger als 80 Zeichen: das Menü liest nur bis „aaaaaaaaaaaa“, der Rest fällt weg"}},
     {"UTF-8 with a byte order mark, which is no character of line 1",
      "\xEF\xBB\xBF" + crlf({"hauptmenu:", "Gr\xC3\xB6\xC3\x9F" "e", "", "Gr\xC3\xB6\xC3\x9F" "e:", "ls"}),
      {}},
@@ -187,6 +199,32 @@ const Fixture kFixtures[] = {
       "das Nullgerät heißt dort /dev/null",
       "MENU.DAT:12: warning: „ls /x >NUL.txt && echo y“: in einer Shell-Zeile macht „>NUL.txt“ eine Datei namens nul; "
       "das Nullgerät heißt dort /dev/null"}},
+    {"three entries without a section, each with its own nearest header",
+     crlf({"hauptmenu:", "Texte", "Spiele", "Rechner", "", "spiele:", "x", "", "texte :", "y", "", "Rechnen:", "z"}),
+     {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 9 "
+      "„texte :“ („>“ und die Leerzeichen müssen genau stimmen)",
+      "MENU.DAT:3: error: kein Abschnitt „Spiele:“ mit den Befehlen des Eintrags „Spiele“; am nächsten kommt Zeile 6 "
+      "„spiele:“ (Groß- und Kleinschreibung zählen)",
+      "MENU.DAT:4: error: kein Abschnitt „Rechner:“ mit den Befehlen des Eintrags „Rechner“; am nächsten kommt Zeile 12 "
+      "„Rechnen:“",
+      "MENU.DAT:6: warning: Abschnitt „spiele“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:9: warning: Abschnitt „texte “ wird von hauptmenu aus nie erreicht: auf ein Leerzeichen endet kein "
+      "Eintrag",
+      "MENU.DAT:12: warning: Abschnitt „Rechnen“ wird von hauptmenu aus nie erreicht"}},
+    // One line with findings of several kinds: in the order of the line's
+    // reading, the entry's walk, the blocks, the characters.
+    {"a line's findings in the order they are made",
+     kSameLine,
+     {"MENU.DAT:2: warning: länger als 80 Zeichen: das Menü liest nur bis „yyyyyyyyyyyy“, der Rest fällt weg",
+      "MENU.DAT:2: warning: Eintrag länger als 17 Zeichen: das Menü zeigt und sucht nur „Ein Eintrag mit ■“",
+      "MENU.DAT:2: error: kein Abschnitt „Ein Eintrag mit ■:“ mit den Befehlen des Eintrags „Ein Eintrag mit ■“",
+      "MENU.DAT:2: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
+      "MENU.DAT:6: warning: Abschnitt „X“ wird von hauptmenu aus nie erreicht",
+      "MENU.DAT:9: warning: „X-b:“ wird als Befehle ausgeführt (Eintrag in Zeile 3), sieht aber aus wie ein Menü: "
+      "„Spiele         >“ ist ein Untermenü-Eintrag",
+      "MENU.DAT:9: warning: „X“ steht schon in Zeile 6; die Suche findet den, der zuerst nach der Leseposition steht",
+      "MENU.DAT:13: warning: „" + kVi79 + "“: 79 Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
+      "MENU.DAT:13: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}},
     {"their near misses",
      crlf({"hauptmenu:", "Lauf", "", "Lauf:", "echo \"a; b\"", "echo Hallo", "ls -l > LISTE.TXT", "ls > ~/liste.txt",
            "ls > /tmp/l.txt", "ls > nul", "type x 2>nul", k79.substr(1), "cd ~/proj && make # " + k79.substr(30),
@@ -395,6 +433,98 @@ TEST(Demo, TheDemosMenuDatHasNoErrorsAndItsDeliberateWarnings) {
                      "MENU.DAT:233: warning: „Batch-Eintrag-b:“ ist ein Stapel-Abschnitt; die neu startende Ausgabe "
                      "(menuneu) behandelt ihn wie jeden anderen"}));
     EXPECT_EQ(findings_of(demo, Edition::resident), Lines{restarting[0]});
+}
+
+// A file of 4 200 units, each with a header no entry reaches, a line too
+// long (more of them than the check keeps, so that it reads the rest
+// again), a character code page 437 lacks, a header that repeats the unit's
+// and a block without one; hauptmenu's entry without a section finds its
+// nearest header at the very end. The findings are those of each unit, in
+// the order of the lines, with the first and the last around them.
+TEST(LargeFile, EveryUnitGivesItsFindingsInTheOrderOfTheLines) {
+    constexpr int kUnits = 4200;
+    auto number = [](int u) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%06d", u);
+        return std::string(digits);
+    };
+    Lines lines{"hauptmenu:", "Eins", "Fehlt", "", "Eins:", "vi /etc/passwd", ""};
+    for (int u = 1; u <= kUnits; ++u) {
+        std::string name = "U" + std::to_string(u);
+        lines.insert(lines.end(), {name + ":", "echo " + std::string(63, 'x') + "Zeile " + number(u) + " und mehr",
+                                   "echo 5 \xE2\x82\xAC", "", name + ":", "x", "", "kein Kopf " + std::to_string(u), ""});
+    }
+    lines.insert(lines.end(), {"Fehlt :", "echo fehlt"});
+    const std::string last = std::to_string(lines.size() - 1);
+    Lines expected{"MENU.DAT:3: error: kein Abschnitt „Fehlt:“ mit den Befehlen des Eintrags „Fehlt“; am nächsten kommt Zeile " +
+                   last + " „Fehlt :“ (die Leerzeichen müssen genau stimmen)"};
+    for (int u = 1; u <= kUnits; ++u) {
+        std::string name = "U" + std::to_string(u), at = std::to_string(8 + 9 * (u - 1));
+        auto line = [&](int plus) { return "MENU.DAT:" + std::to_string(8 + 9 * (u - 1) + plus) + ": warning: "; };
+        expected.insert(expected.end(),
+                        {line(0) + "Abschnitt „" + name + "“ wird von hauptmenu aus nie erreicht",
+                         line(1) + "länger als 80 Zeichen: das Menü liest nur bis „Zeile " + number(u) + "“, der Rest fällt weg",
+                         line(2) + "„€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
+                         line(4) + "„" + name + "“ steht schon in Zeile " + at +
+                             "; die Suche findet den, der zuerst nach der Leseposition steht",
+                         line(7) + "Block ohne Überschrift: das Menü liest ihn nie"});
+    }
+    expected.push_back("MENU.DAT:" + last +
+                       ": warning: Abschnitt „Fehlt “ wird von hauptmenu aus nie erreicht: auf ein Leerzeichen endet kein "
+                       "Eintrag");
+    testing_pc::TempDir home;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    home.write("MENU.DAT", text);
+    home.write("menu.hlp", "Hilfe\n");
+    Lines found = findings_of(home.path());
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) ASSERT_EQ(found[i], expected[i]) << "finding " << i;
+
+    // The restricted menu's warning stands on its line among the others.
+    expected.insert(expected.begin() + 1,
+                    "MENU.DAT:6: warning: „vi /etc/passwd“ startet vi, das eine Shell geben oder Dateien schreiben kann");
+    found.clear();
+    for (const check::Finding& f : check::check_home(home.path(), Edition::restarting, true))
+        found.push_back(check::format(f, ""));
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) ASSERT_EQ(found[i], expected[i]) << "restricted, finding " << i;
+}
+
+// The restricted menu's warning about a command line stands after the
+// line's other warnings of the walk, before its characters'.
+TEST(Restricted, ARiskyLinesWarningStandsBetweenTheWalksAndTheCharacters) {
+    testing_pc::TempDir home;
+    home.write("MENU.DAT", kSameLine);
+    home.write("menu.hlp", "Hilfe\n");
+    Lines found;
+    for (const check::Finding& f : check::check_home(home.path(), Edition::restarting, true))
+        if (f.line == 13) found.push_back(check::format(f, ""));
+    EXPECT_EQ(found, (Lines{"MENU.DAT:13: warning: „" + kVi79 +
+                                "“: 79 Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
+                            "MENU.DAT:13: warning: „" + kVi79 +
+                                "“ startet vi, das eine Shell geben oder Dateien schreiben kann",
+                            "MENU.DAT:13: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}));
+}
+
+// The file is read a piece at a time: a character whose bytes two pieces
+// hold is found, and so is every one after it.
+TEST(LackingCharacters, ACharacterAcrossTwoPiecesIsFoundAndTheOnesAfterItWithTheirPlaces) {
+    testing_pc::TempDir dir;
+    // Line 6: a real black square, which code page 437 has, then one it lacks.
+    std::string bytes = std::string(65534, 'x') + "\n" + "\xE2\x82\xAC a\n" + "b\nb\nb\n" + "b \xE2\x96\xA0 \xE6\x97\xA5 \xE6\x97\xA5\n";
+    ASSERT_EQ(bytes.find("\xE2\x82\xAC"), 65535u) << "the euro sign's bytes on both sides of 64 KB";
+    dir.write("MENU.DAT", bytes);
+    check::LackingCharacters lacking(dir.file("MENU.DAT"), true);
+    std::vector<std::pair<int, char32_t>> found;
+    std::vector<std::vector<size_t>> places;
+    for (check::Lacking l; lacking.next(l);) {
+        found.emplace_back(l.line, l.c);
+        places.push_back(lacking.places_in_line(l, 6));
+    }
+    EXPECT_EQ(found, (std::vector<std::pair<int, char32_t>>{{2, 0x20AC}, {6, 0x65E5}}));
+    // The places among the characters the menu reads of the line (here 6).
+    EXPECT_EQ(places, (std::vector<std::vector<size_t>>{{0}, {4}}));
 }
 
 TEST(Summary, CountsErrorsAndWarnings) {
