@@ -1,8 +1,10 @@
 // Ctrl-C and Ctrl-Break while the interpreter runs batch lines itself: before
 // each line it looks at the keyboard, as DOS does, and asks "Terminate batch
-// job (Y/N)?". Y ends the batch files, N goes on. The menu's MENU2.BAT is
-// the one exception: Y ends what its entry started, and its closing lines
-// still take the user home, through halteda and back into the menu.
+// job (Y/N)?"; so it does after a host command Ctrl-C ended, as DOS asks when
+// Ctrl-C ends a program. Y ends the batch files, N goes on. The menu's
+// MENU2.BAT is the one exception: Y ends what its entry started, and its
+// closing lines still take the user home, through halteda and back into the
+// menu.
 #include <signal.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "pc/dos/directories.h"
 #include "pc/dos/text.h"
 #include "pc/hardware/keyboard.h"
+#include "pc/hardware/video.h"
 #include "shell/dos_files.h"
 #include "shell/interpreter.h"
 #include "shell/restricted.h"
@@ -52,28 +55,56 @@ size_t closing_lines_of(const std::string& path) {
     return pc::read_dos_text(path, text) ? closing_lines_start(text) : kNoClosingLines;
 }
 
+// Whether a batch text holds a line with a command in [from, to), before its Ctrl-Z.
+bool command_between(const std::string& text, size_t from, size_t to) {
+    to = std::min({to, text.find(kCtrlZ), text.size()});
+    return from < to && text.find_first_not_of(" \t\r\n", from) < to;
+}
+
+// The terminal echoes the Ctrl-C that ends a command as "^C": the question
+// then needs no "^C" of its own, whether or not more of them were typed.
+bool cursor_behind_caret_c() {
+    int col = pc::cursor_col();
+    const uint8_t* cell = pc::active_page() + (pc::cursor_row() * pc::kCols + col) * 2;
+    return col >= 2 && cell[-4] == '^' && cell[-2] == 'C';
+}
+
 }  // namespace
 
 // The keys typed before the Ctrl-C stay for the programs after the question,
-// in their order: only the Ctrl-C is taken, and the answer is typed after it.
+// in their order: only the Ctrl-C is taken (every one waiting, so a burst of
+// them asks once), and the answer is typed after it.
 bool Interpreter::terminate_requested() {
+    bool broken = std::exchange(command_broken_, false) && entry_left_to_run();
     pc::frontend().take_typed_keys();
-    if (!pc::key_waiting()) return false;
+    if (!broken && !pc::key_waiting()) return false;
     std::vector<pc::KeyCode> ahead = take_waiting_keys();
-    auto found = std::find_if(ahead.begin(), ahead.end(), pc::is_break_key);
-    bool yes = false;
-    if (found != ahead.end()) {
-        ahead.erase(found);
-        yes = terminate_confirmed();
-    }
+    bool typed = std::erase_if(ahead, pc::is_break_key) > 0;
+    bool yes = (typed || broken) && terminate_confirmed(broken);
     put_back_first(ahead);
     return yes;
 }
 
+// After a host command Ctrl-C ended, the question is asked only while the
+// entry has a line left to run: a MENU2.BAT at its closing lines, with nothing
+// of the entry's batch files after them, goes on to its pause unasked. A
+// chain away from MENU2.BAT asks even at its end, since only Y brings the
+// menu back then.
+bool Interpreter::entry_left_to_run() const {
+    if (way_back_ && way_back_->chained_away) return true;
+    for (size_t i = way_back_ ? way_back_->depth : 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        size_t end = way_back_ && i == way_back_->depth ? closing_lines_start(f.text.text) : std::string::npos;
+        if (command_between(f.text.text, f.offset, end)) return true;
+    }
+    return false;
+}
+
 // Only Y or N answers. With no input left to come (a script that ran out)
 // nothing can: the batch files end.
-bool Interpreter::terminate_confirmed() {
-    screen_.text("^C\nTerminate batch job (Y/N)?");
+bool Interpreter::terminate_confirmed(bool after_command) {
+    screen_.text(after_command && cursor_behind_caret_c() ? "\n" : "^C\n");
+    screen_.text("Terminate batch job (Y/N)?");
     for (;;) {
         int key = wait_for_key();
         if (key < 0) {

@@ -166,6 +166,11 @@ void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPl
     errorlevel_ = status < 0 ? 1 : status & 0xFF;
     line_status_ = errorlevel_;
     io.interrupted = status == 128 + SIGINT;
+    // As DOS asks when Ctrl-C ends a program of a batch file, the batch line
+    // after a host command Ctrl-C ended asks first. A PC program reads Ctrl-C
+    // as a key (the menu passes over it, halteda's pause ends on it), so how
+    // it ends asks nothing.
+    if (io.interrupted && in_batch_line_ && !off_screen_ && where != HostPlace::pc) command_broken_ = true;
 }
 
 void Interpreter::start_batch(const std::string& path, const std::string& command, bool call) {
@@ -228,6 +233,7 @@ void Interpreter::run_batches() {
         in_batch_line_ = line_from_utf8_ = false;
         if (logged) pc::log_event("done", {{"entry", entry}, {"status", std::to_string(line_status_)}});
     }
+    command_broken_ = false;
 }
 
 std::string Interpreter::read_typed_line() {

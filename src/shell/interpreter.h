@@ -92,9 +92,11 @@ private:
     void run_batches();
     void pop_batch();
     std::string read_typed_line();
-    // batch_break.cpp: Ctrl-C and Ctrl-Break between the lines of a batch file.
+    // batch_break.cpp: Ctrl-C and Ctrl-Break between the lines of a batch file,
+    // and a host command of a batch line that Ctrl-C ended.
     bool terminate_requested();
-    bool terminate_confirmed();
+    bool terminate_confirmed(bool after_command);
+    bool entry_left_to_run() const;
     void end_batches_of_entry();
     void note_menu2_start(const Frame& frame, uint64_t line_start);
     void note_chain();
@@ -114,6 +116,7 @@ private:
     std::optional<WayBack> way_back_;
     bool echo_ = true;
     bool in_batch_line_ = false;
+    bool command_broken_ = false;  // Ctrl-C ended a host command of the batch line
     bool line_from_utf8_ = false;
     std::string command_text_;
     bool off_screen_ = false;  // a copy running one command of a pipe: host commands off the screen

@@ -197,7 +197,10 @@ void Interpreter::finish_stages(std::vector<pid_t>& started, int messages) {
         if (started.empty()) break;
         if (!steady) continue;
         pc::pump(false);
-        if (take_ctrl_c()) signal_all(started, SIGINT);
+        if (take_ctrl_c()) {
+            signal_all(started, SIGINT);
+            if (in_batch_line_) command_broken_ = true;
+        }
     }
     while (show_messages(messages, text, screen_, 0)) continue;
 }

@@ -624,7 +624,9 @@ void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 class Leaving : public RestrictedMenu, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(Leaving, TheLogoutLineNamesTheWay) {
-    system_file("users/" + name_ + "/MENU.DAT", {"hauptmenu:", "Taste", "", "Taste:", "pc_probe key", "echo weiter"});
+    system_file("users/" + name_ + "/MENU.DAT",
+                {"hauptmenu:", "Taste", "Lesen", "", "Taste:", "pc_probe key", "echo weiter", "", "Lesen:", "read x",
+                 "echo weiter"});
     start();
     ASSERT_TRUE(shows("Taste")) << screen();
     for (const std::string& k : GetParam().keys) {
@@ -639,7 +641,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Leaving,
     ::testing::Values(LeaveCase{"AltX", {"\x1bx"}, "altx status=0"},
                       LeaveCase{"ARightClickOutsideTheColumns", {right_click_at(20, 60)}, "rightclick status=0"},
-                      LeaveCase{"CtrlCAnsweredYInTheEntry", {"\r", "\r", "a\x03", "y"}, "signal status=130"}),
+                      LeaveCase{"CtrlCAnsweredYInTheEntry", {"\r", "\r", "a\x03", "y"}, "signal status=130"},
+                      LeaveCase{"CtrlCThatEndsACommandAnsweredY", {"\r", "\x1b[B", "\r", "\x03", "y"}, "signal status=130"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

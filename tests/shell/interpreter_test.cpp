@@ -806,13 +806,14 @@ const Case kDosPipes[] = {
      .rows = {"20000", ""}},
 };
 
-// Ctrl-C and Ctrl-Z reach the host command only.
+// Ctrl-C and Ctrl-Z reach the host command only; a batch file asks after
+// a command Ctrl-C ended (below).
 const Case kControlKeys[] = {
-    {.title = "CtrlCEndsTheCommandAndTheBatchGoesOn",
+    {.title = "CtrlCEndsTheCommandAndNGoesOnWithTheBatch",
      .files = {{"T.BAT", crlf({"@echo off", "sh -c \"read x\"", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
      .args = slash_c("t"),
-     .script = "wait 1\nkey Ctrl+C\n",  // a Ctrl-C that comes first interrupts the batch file
-     .shows = {"unterbrochen", "weiter"},
+     .script = "wait 1\nkey Ctrl+C\nkey n\n",  // a Ctrl-C that comes first interrupts the batch file
+     .rows = {"^C", "Terminate batch job (Y/N)?n", "unterbrochen", "weiter", ""},
      .exit_code = 130},
     {.title = "CtrlZIsAKeyThatStopsNothing",
      .args = slash_c("read -r x; echo \"[$x]\""),
@@ -824,6 +825,8 @@ const Case kControlKeys[] = {
 // reads a key each round, so the script's keys come round by round; a Ctrl-C
 // that is the script's next step is typed while the loop runs.
 const std::string kLoop = crlf({"@echo off", "pc_probe key", "loop"});
+// A loop whose every round waits in a host command.
+const std::string kHostLoop = crlf({"@echo off", "echo runde", "sh -c \"read x\"", "runde"});
 // The menu's hand-over: the entry's lines, then the way home, halteda and
 // the restart, which chains to MENU.BAT.
 std::string menu2(std::initializer_list<const char*> entry) {
@@ -881,6 +884,45 @@ const Case kBatchBreak[] = {
      .script = "key a\nkey Ctrl+C\nkey y\nwait 20\nkey x\nkey m\nkey Ctrl+C\nkey y\n",
      .shows = {"key=109"},
      .hides = {"zurueck"}},
+    {.title = "ACommandCtrlCEndedAsksAndYEndsALoop",
+     .files = {{"RUNDE.BAT", kHostLoop}},
+     .args = slash_c("runde"),
+     .script = "wait 1\nkey Ctrl+C\nkey y\n",
+     .rows = {"runde", "^C", "Terminate batch job (Y/N)?y", ""},
+     .exit_code = 130},
+    {.title = "AnotherBreakKeyDoesNotAnswer",
+     .files = {{"RUNDE.BAT", kHostLoop}},
+     .args = slash_c("runde"),
+     .script = "wait 1\nkey Ctrl+C\nkey Ctrl+C\nkey CtrlBreak\nkey n\nwait 1\nkey Ctrl+C\nkey Y\n",
+     .rows = {"runde", "^C", "Terminate batch job (Y/N)?n", "runde", "^C", "Terminate batch job (Y/N)?Y", ""},
+     .exit_code = 130},
+    {.title = "InMenu2YAfterACommandCtrlCEndedLeavesTheClosingLinesToRun",
+     .files = {{"RUNDE.BAT", kHostLoop}, {"MENU2.BAT", menu2({"runde"})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "wait 1\nkey Ctrl+C\nkey y\nwait 20\ndump waiting\nkey x\n",
+     .rows = {"zurueck option", ""},
+     .at_wait = {"runde", "^C", "Terminate batch job (Y/N)?y", "",
+                 "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"}},
+    {.title = "InMenu2TheEntrysLastCommandCtrlCEndedGoesOnToThePause",
+     .files = {{"MENU2.BAT", menu2({"echo los", "sh -c \"read x\""})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "wait 1\nkey Ctrl+C\nwait 20\ndump waiting\nkey x\n",
+     .rows = {"zurueck option", ""},
+     .at_wait = {"los", "^C", "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"}},
+    {.title = "InMenu2TheLastCommandOfABatchFileChainedInItsPlaceAsksSoYBringsTheMenuBack",
+     .files = {{"T.BAT", crlf({"@echo off", "echo los", "sh -c \"read x\""})}, {"MENU2.BAT", menu2({"t"})}, kMenuBat},
+     .args = slash_c("menu2"),
+     .script = "wait 1\nkey Ctrl+C\nkey y\nwait 20\ndump waiting\nkey x\n",
+     .rows = {"zurueck option", ""},
+     .at_wait = {"los", "^C", "Terminate batch job (Y/N)?y", "",
+                 "Wenn Du gelesen hast, was das Programm Dir zu sagen hat, brauchst Du"}},
+    {.title = "AnInterpreterOfItsOwnEndedByItsCommandsCtrlCAsksNothing",
+     .files = {{"T.BAT", crlf({"@echo off", "command /C read x", "if errorlevel 130 echo unterbrochen", "echo weiter"})}},
+     .args = slash_c("t"),
+     .script = "wait 1\nkey Ctrl+C\n",
+     .shows = {"unterbrochen", "weiter"},
+     .hides = {"Terminate"},
+     .exit_code = 130},
     {.title = "AMenu2WithoutTheMenusClosingLinesEndsWhole",
      .files = {{"LOOP.BAT", kLoop}, {"MENU2.BAT", crlf({"@echo off", "call loop", "cd\\", "echo danach"})}},
      .args = slash_c("menu2"),

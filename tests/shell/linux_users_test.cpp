@@ -99,11 +99,24 @@ const Example kWhereAndHow[] = {
        {{"OUT.TXT", ""}, {"out.txt", "ls: cannot access '/fehlt': No such file or directory\n"}}}}},
     // A Ctrl-C after a wait reaches the command waiting for input; one right
     // after a key that ended a command is typed between two lines.
-    {"CtrlCEndsTheCommandAndTheEntryGoesOn", {"with `read x` and then `echo weiter`, `weiter` shows"},
-     {"read x", "echo weiter"}, {{kEveryWay, {}, {"weiter"}}}, {}, "", "wait 1\nkey Ctrl+C\n"},
+    {"CtrlCEndsTheCommandAndTheNextLineAsks",
+     {"the entry's next line first asks `Terminate batch job (Y/N)?`", "N goes on and `weiter` shows"},
+     {"read x", "echo weiter"}, {{kThroughMenu2Bat, {"^C", "Terminate batch job (Y/N)?n", "weiter", ""}}}, {}, "",
+     "wait 1\nkey Ctrl+C\nkey n\n"},
+    {"CtrlCEndsTheCommandAndTheResidentEntryGoesOn",
+     {"Resident edition: each line is a command of its own, and the entry goes on: `weiter` shows"},
+     {"read x", "echo weiter"}, {{{Way::resident}, {}, {"weiter"}, {"Terminate"}}}, {}, "", "wait 1\nkey Ctrl+C\n"},
+    {"ABatchFileThatStartsItselfAsksInEveryEdition",
+     {"(`runde`, a RUNDE.BAT of `@echo off`, `echo runde`, `read x`, `runde`) asks after each Ctrl-C in every edition, and Y ends it"},
+     {"runde", "echo nach der Runde"},
+     {{kThroughMenu2Bat, {"runde", "^C", "Terminate batch job (Y/N)?n", "runde", "^C", "Terminate batch job (Y/N)?y", ""},
+       {}, {"nach der Runde"}},
+      {{Way::resident}, {"runde", "^C", "Terminate batch job (Y/N)?n", "runde", "^C", "Terminate batch job (Y/N)?y",
+                         "nach der Runde"}}},
+     {}, "", "wait 1\nkey Ctrl+C\nkey n\nwait 1\nkey Ctrl+C\nkey y\n"},
     {"CtrlCEndsALineWhole", {"`read x && echo weiter`"}, {"read x && echo weiter"},
      {{kEveryWay, {"^C"}, {}, {"weiter"}}}, {}, "", "wait 1\nkey Ctrl+C\n"},
-    {"CtrlCBetweenLinesAsks", {"typed between two lines of MENU2.BAT it asks `Terminate batch job (Y/N)?`, and Y ends"},
+    {"CtrlCBetweenLinesAsks", {"typed between two lines of MENU2.BAT it asks too, and Y ends the entry's lines"},
      {"read x", "echo weiter"}, {{kThroughMenu2Bat, {"", "^C", "Terminate batch job (Y/N)?y", ""}, {}, {"weiter"}}}, {},
      "", "wait 1\nkey Enter\nkey Ctrl+C\nkey y\n"},
 };
@@ -236,6 +249,7 @@ struct Place {
         write_file(menu + "/a.txt", "");
         write_file(menu + "/brief.txt", "Brief\n");
         write_file(menu + "/notizen-2024.txt", "alt\n");
+        write_file(menu + "/RUNDE.BAT", "@echo off\necho runde\nread x\nrunde\n");
         std::string menudat;
         for (const std::string& l : menu_dat(e, way)) menudat += l + "\n";
         write_file(menu + "/MENU.DAT", menudat);
