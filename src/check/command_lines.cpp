@@ -4,6 +4,7 @@
 #include "check/walk.h"
 #include "language/texts.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/names.h"
 #include "shell/command_line.h"
 #include "shell/line_kind.h"
 #include "shell/paths.h"
@@ -49,6 +50,13 @@ void new_upper_case_files(const std::string& text, const std::string& line, std:
             if (t.name.empty() || shell::is_host_path(t.name) || shell::device_named(t.name, word) != shell::Device::none)
                 continue;
             pc::split_dos_path(t.name, dir, last);
+            // A name DOS cannot hold makes no file at all: it only finds one.
+            if (!last.empty() && !pc::is_plain_dos_name(last)) {
+                out.push_back(language::tr("„{1}“: als DOS-Umleitung schreibt „{2}“ nur in eine Datei, die es schon "
+                                           "gibt; eine neue dieses Namens legt DOS nicht an",
+                                           {utf8_of(line), utf8_of(std::string(t.op) + " " + t.name)}));
+                return;
+            }
             if (!has_lower_case(last)) continue;
             out.push_back(language::tr("„{1}“: als DOS-Umleitung macht „{2}“ eine neue Datei „{3}“ (DOS schreibt neue "
                                        "Namen groß)",

@@ -241,6 +241,10 @@ constexpr Translation kHostTexts[] = {
     {"„{1}“: in einer DOS-Zeile zeigt echo die Anführungszeichen mit", "“{1}”: in a DOS line, echo shows the quotes too"},
     {"„{1}“: als DOS-Umleitung macht „{2}“ eine neue Datei „{3}“ (DOS schreibt neue Namen groß)",
      "“{1}”: as a DOS redirection, “{2}” makes a new file “{3}” (DOS writes new names in capitals)"},
+    {"„{1}“: als DOS-Umleitung schreibt „{2}“ nur in eine Datei, die es schon gibt; eine neue dieses Namens legt DOS "
+     "nicht an",
+     "“{1}”: as a DOS redirection, “{2}” writes only into a file that exists already; DOS makes no new one of this "
+     "name"},
     {"„{1}“: {2} Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
      "“{1}”: {2} characters; the menu appends no options from the dialog to this line"},
     {"„{1}“: Optionen aus dem Dialog landen hinter dem „&“ und laufen als Befehl für sich",

@@ -41,7 +41,7 @@ void copy_text(StageInput& in, Output& out) {
 // The text of a file named to "type" or "more", as a PC program reads it
 // (a UTF-8 file as its code page 437 view), or with `as_is` its bytes.
 bool read_text(const std::string& dos_name, std::string& text, bool as_is = false) {
-    std::string path = pc::host_path(dos_name, false);
+    std::string path = pc::host_path_or_host_name(dos_name, false);
     if (path.empty() || !is_regular_file(path)) return false;
     if (!as_is) return pc::read_dos_text(path, text);
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -80,7 +80,7 @@ void del(Interpreter&, const std::string& args, Io& io) {
     std::vector<std::string> names = file_names(args);
     if (names.empty()) io.screen.text("Required parameter missing\n");
     for (std::string pattern : names) {
-        std::string host = pc::host_path(pattern, false);
+        std::string host = pc::host_path_or_host_name(pattern, false);
         if (!host.empty() && is_directory(host))
             pattern += pattern.back() == '\\' || pattern.back() == '/' ? "*.*" : "\\*.*";
         std::string dir, last;
@@ -91,7 +91,7 @@ void del(Interpreter&, const std::string& args, Io& io) {
             continue;
         }
         if ((last == "*.*" || last == "*") && !confirmed(io.asking())) continue;
-        std::string host_dir = pc::host_path(dir, false);
+        std::string host_dir = pc::host_path_or_host_name(dir, false);
         for (const std::string& f : files)
             if (!pc::delete_dos_file(host_dir, f)) io.screen.text("Access denied\n");
     }
@@ -181,7 +181,7 @@ void exit_command(Interpreter& sh, const std::string& args, Io&) {
 bool exists(const std::string& name) {
     std::string dir, last;
     split_dos_path(name, dir, last);
-    if (equals_nocase(last, "nul")) return is_directory(pc::host_path(dir, false));
+    if (equals_nocase(last, "nul")) return is_directory(pc::host_path_or_host_name(dir, false));
     return !matching_files(name).empty();
 }
 

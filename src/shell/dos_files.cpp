@@ -75,10 +75,10 @@ std::vector<std::string> matching_files(const std::string& dos_pattern) {
     std::string dir, pattern;
     split_dos_path(dos_pattern, dir, pattern);
     std::vector<std::string> out;
-    std::string host_dir = pc::host_path(dir, false);
+    std::string host_dir = pc::host_path_or_host_name(dir, false);
     if (host_dir.empty() || pattern.empty()) return out;
     if (!has_wildcards(pattern)) {
-        std::string found = pc::resolve_dos_name(host_dir, pattern);
+        std::string found = pc::host_path_or_host_name(dos_pattern, false);
         if (!found.empty() && is_regular_file(found)) out.push_back(found);
         return out;
     }

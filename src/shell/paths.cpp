@@ -135,7 +135,7 @@ std::string redirection_path(const std::string& name, bool create) {
         if (host[0] == '~') host = home_dir() + host.substr(1);
         return walk("/", host, create);
     }
-    std::string path = pc::host_path(name, create);
+    std::string path = pc::host_path_or_host_name(name, create);
     if (path.empty() || !create || exists(path)) return path;
     // host_path makes a new last name only when DOS could hold it; a path
     // ending in a separator names a directory, and none is ever made.

@@ -22,7 +22,8 @@ Device host_device_named(const std::string& host_path, std::string& word);
 bool is_host_path(const std::string& name);
 
 // The host file a redirection names: a host path from the host's root (or
-// the home directory), anything else a DOS path. Names are matched regardless
+// the home directory), anything else a DOS path, whose names DOS cannot hold
+// may name existing entries by their host names. Names are matched regardless
 // of case, the exact name first. With `create` the last name may be missing.
 // It is then made in the directory the path names (a bare name: the current
 // one), and only when DOS could hold the name. A DOS path makes it under the

@@ -143,6 +143,8 @@ const Fixture kFixtures[] = {
            "@cd 日本", "ls ■ | echo –"}),
      {"MENU.DAT:2: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
       "MENU.DAT:4: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; das Menü zeigt ■",
+      "MENU.DAT:11: warning: „printf %s ok > ■■.TXT“: als DOS-Umleitung schreibt „> ■■.TXT“ nur in eine Datei, die es "
+      "schon gibt; eine neue dieses Namens legt DOS nicht an",
       "MENU.DAT:11: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:12: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:13: warning: „日“ (U+65E5) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
@@ -157,6 +159,8 @@ const Fixture kFixtures[] = {
            "echo – >&2 2> con", "echo – | more > M.TXT", "echo – | more < x.txt", "echo – | more x.txt",
            "echo – > nul", "echo – >&2 2> E.TXT"}),
      {"MENU.DAT:9: warning: „–“ (U+2013) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
+      "MENU.DAT:10: warning: „echo x > ■.TXT“: als DOS-Umleitung schreibt „> ■.TXT“ nur in eine Datei, die es schon "
+      "gibt; eine neue dieses Namens legt DOS nicht an",
       "MENU.DAT:10: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:11: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
       "MENU.DAT:12: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■",
@@ -184,7 +188,8 @@ const Fixture kFixtures[] = {
     // naming the line; near misses of each get none.
     {"lines the menu reads otherwise than a Linux user may expect",
      crlf({"hauptmenu:", "Lauf", "", "Lauf:", "echo \"Hallo\"", "ls -l > liste.txt", "type x 2>Fehler.txt", k79,
-           "viewer handbuch.pdf &", "ls -l # die Liste", "ls /x 2>nul; echo weiter", "ls /x >NUL.txt && echo y"}),
+           "viewer handbuch.pdf &", "ls -l # die Liste", "ls /x 2>nul; echo weiter", "ls /x >NUL.txt && echo y",
+           "echo neu >> notizen-2024.txt"}),
      {"MENU.DAT:5: warning: „echo \"Hallo\"“: in einer DOS-Zeile zeigt echo die Anführungszeichen mit",
       "MENU.DAT:6: warning: „ls -l > liste.txt“: als DOS-Umleitung macht „> liste.txt“ eine neue Datei „LISTE.TXT“ "
       "(DOS schreibt neue Namen groß)",
@@ -198,7 +203,9 @@ const Fixture kFixtures[] = {
       "MENU.DAT:11: warning: „ls /x 2>nul; echo weiter“: in einer Shell-Zeile macht „2>nul“ eine Datei namens nul; "
       "das Nullgerät heißt dort /dev/null",
       "MENU.DAT:12: warning: „ls /x >NUL.txt && echo y“: in einer Shell-Zeile macht „>NUL.txt“ eine Datei namens nul; "
-      "das Nullgerät heißt dort /dev/null"}},
+      "das Nullgerät heißt dort /dev/null",
+      "MENU.DAT:13: warning: „echo neu >> notizen-2024.txt“: als DOS-Umleitung schreibt „>> notizen-2024.txt“ nur in "
+      "eine Datei, die es schon gibt; eine neue dieses Namens legt DOS nicht an"}},
     {"three entries without a section, each with its own nearest header",
      crlf({"hauptmenu:", "Texte", "Spiele", "Rechner", "", "spiele:", "x", "", "texte :", "y", "", "Rechnen:", "z"}),
      {"MENU.DAT:2: error: kein Abschnitt „Texte:“ mit den Befehlen des Eintrags „Texte“; am nächsten kommt Zeile 9 "
@@ -223,6 +230,8 @@ const Fixture kFixtures[] = {
       "MENU.DAT:9: warning: „X-b:“ wird als Befehle ausgeführt (Eintrag in Zeile 3), sieht aber aus wie ein Menü: "
       "„Spiele         >“ ist ein Untermenü-Eintrag",
       "MENU.DAT:9: warning: „X“ steht schon in Zeile 6; die Suche findet den, der zuerst nach der Leseposition steht",
+      "MENU.DAT:13: warning: „" + kVi79 + "“: als DOS-Umleitung schreibt „> ■" + std::string(67, 'Z') +
+          "“ nur in eine Datei, die es schon gibt; eine neue dieses Namens legt DOS nicht an",
       "MENU.DAT:13: warning: „" + kVi79 + "“: 79 Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
       "MENU.DAT:13: warning: „€“ (U+20AC) gibt es in Codepage 437 nicht; der DOS-Befehl bekommt ■"}},
     {"their near misses",
@@ -500,7 +509,10 @@ TEST(Restricted, ARiskyLinesWarningStandsBetweenTheWalksAndTheCharacters) {
     Lines found;
     for (const check::Finding& f : check::check_home(home.path(), Edition::restarting, true))
         if (f.line == 13) found.push_back(check::format(f, ""));
-    EXPECT_EQ(found, (Lines{"MENU.DAT:13: warning: „" + kVi79 +
+    EXPECT_EQ(found, (Lines{"MENU.DAT:13: warning: „" + kVi79 + "“: als DOS-Umleitung schreibt „> ■" +
+                                std::string(67, 'Z') +
+                                "“ nur in eine Datei, die es schon gibt; eine neue dieses Namens legt DOS nicht an",
+                            "MENU.DAT:13: warning: „" + kVi79 +
                                 "“: 79 Zeichen; Optionen aus dem Dialog hängt das Menü an diese Zeile nicht an",
                             "MENU.DAT:13: warning: „" + kVi79 +
                                 "“ startet vi, das eine Shell geben oder Dateien schreiben kann",

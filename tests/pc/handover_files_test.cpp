@@ -100,6 +100,7 @@ TEST_F(Handover, WhatThisPcDeletedStaysDeletedUntilItWritesTheFileAgain) {
     other_pc_writes("MENU2.BAT", "@echo fremd\r\n");
     EXPECT_EQ(read("MENU2.BAT"), "<none>");
     EXPECT_EQ(pc::host_path("menu2.bat", false), "");
+    EXPECT_EQ(pc::host_path_or_host_name("menu2.bat", false), "") << "nor does the interpreter's lookup find it";
     EXPECT_EQ(dos::remove("menu2.bat"), -1) << "already gone for this PC";
     ASSERT_TRUE(write("MENU2.BAT", "@echo neu\n"));
     EXPECT_EQ(read("MENU2.BAT"), "@echo neu\n");

@@ -719,6 +719,36 @@ const Case kDevicesAndNewNames[] = {
      .env = {{"HOME", "$ROOT/Sub"}}},
 };
 
+// A name DOS cannot hold finds an existing file by its host name, in any
+// case, in a folder named by its alias too, with characters code page 437
+// lacks as written in a UTF-8 batch file; a new file still needs a name DOS
+// can hold.
+const Case kHostNames[] = {
+    {.title = "InternalCommandsAndRedirectionsFindAnExistingFile",
+     .files = {{"notizen-2024.txt", "alt\r\n"},
+               {"Meine Texte/brief-an-oma.txt", "Liebe Oma\r\n"},
+               {"größe-2024.txt", "groß\r\n"},
+               {"日本.txt", "ja\r\n"},
+               {"T.BAT", crlf({"@echo off", "type notizen-2024.txt", "echo neu >> NOTIZEN-2024.txt", "sort < notizen-2024.txt",
+                               "if exist notizen-2024.txt echo da", "type meinet~1\\brief-an-oma.txt",
+                               "type größe-2024.txt", "more größe-2024.txt", "type 日本.txt", "echo ersetzt > Notizen-2024.txt"})}},
+     .args = slash_c("t"),
+     .rows = {"alt", "alt", "neu", "da", "Liebe Oma", "gro\u00df", "gro\u00df", "ja", ""},
+     .after = {{"notizen-2024.txt", "ersetzt\r\n"}}},
+    {.title = "DelDeletesAnExistingFile",
+     .files = {{"notizen-2024.txt", "alt\r\n"}, {"notizen-2025.txt", "bleibt\r\n"}},
+     .args = slash_c("del NOTIZEN-2024.TXT"),
+     .rows = {""},
+     .after = {{"notizen-2025.txt", "bleibt\r\n"}},
+     .gone = {"notizen-2024.txt"}},
+    {.title = "ANewFileStillNeedsANameDosCanHold",
+     .files = {{"T.BAT", crlf({"@echo off", "echo x > notizen-2025.txt", "echo x >> notizen-2025.txt",
+                               "type notizen-2025.txt", "del notizen-2025.txt"})}},
+     .args = slash_c("t"),
+     .rows = {"File creation error", "File creation error", "File not found - notizen-2025.txt", "File not found", ""},
+     .gone = {"notizen-2025.txt"}},
+};
+
 // DOS's devices written the host's way, in /dev: the devices, and no file is
 // made there. /dev changes on a busy machine, so only the names these lines
 // could make are compared; what a failing run made there is removed again.
@@ -942,6 +972,7 @@ INSTANTIATE_TEST_SUITE_P(CdPaths, Interpreter, ::testing::ValuesIn(kCdPaths), ti
 INSTANTIATE_TEST_SUITE_P(CdAndExports, Interpreter, ::testing::ValuesIn(kCdAndExports), title);
 INSTANTIATE_TEST_SUITE_P(MixedLines, Interpreter, ::testing::ValuesIn(kMixedLines), title);
 INSTANTIATE_TEST_SUITE_P(DevicesAndNewNames, Interpreter, ::testing::ValuesIn(kDevicesAndNewNames), title);
+INSTANTIATE_TEST_SUITE_P(HostNames, Interpreter, ::testing::ValuesIn(kHostNames), title);
 INSTANTIATE_TEST_SUITE_P(DosPipes, Interpreter, ::testing::ValuesIn(kDosPipes), title);
 INSTANTIATE_TEST_SUITE_P(ControlKeys, Interpreter, ::testing::ValuesIn(kControlKeys), title);
 INSTANTIATE_TEST_SUITE_P(BatchBreak, Interpreter, ::testing::ValuesIn(kBatchBreak), title);

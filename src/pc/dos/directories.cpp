@@ -13,6 +13,7 @@
 #include "pc/core/state.h"
 #include "pc/dos/handover_files.h"
 #include "pc/dos/names.h"
+#include "pc/dos/kept_characters.h"
 
 namespace pc {
 namespace {
@@ -53,9 +54,19 @@ std::string parent_within(const std::string& dir, const std::string& root) {
     return up.size() < root.size() ? root : up;
 }
 
+// An existing entry of host directory `dir` named by its host name, for a
+// name DOS cannot hold (each small square as the character it stands for);
+// "" when there is none. A name DOS can hold is DOS's alone, so the hand-over
+// files' own rule (dos/handover_files.h) stands.
+std::string by_host_name(const std::string& dir, const std::string& name) {
+    if (is_plain_dos_name(name)) return "";
+    std::string found = find_entry_nocase(dir, host_text(name));
+    return found.empty() ? "" : join_host_path(dir, found);
+}
+
 // Entry `name` of host directory `dir` (not "..") as a DOS path's walk
 // reaches it, `last` when it ends the path; "" when there is none.
-std::string step(const std::string& dir, const std::string& name, bool create, bool last) {
+std::string step(const std::string& dir, const std::string& name, bool create, bool last, bool host_names = false) {
     // A hand-over file written by other means than its stream (a
     // redirection) is this PC's own copy alone.
     if (create && last && is_handover_name(name)) {
@@ -64,6 +75,7 @@ std::string step(const std::string& dir, const std::string& name, bool create, b
     }
     if (name.empty() || name == ".") return dir;
     std::string found = resolve_dos_name(dir, name);
+    if (found.empty() && host_names) found = by_host_name(dir, name);
     if (found.empty() && create && last && is_plain_dos_name(name)) return new_entry_path(dir, name);
     return found;
 }
@@ -134,7 +146,9 @@ void split_dos_path(const std::string& path, std::string& dir, std::string& name
     name = p.substr(sep + 1);
 }
 
-std::string host_path(const std::string& dos_path, bool create) {
+namespace {
+
+std::string walk_dos_path(const std::string& dos_path, bool create, bool host_names) {
     std::string p = dos_path;
     if (p.size() >= 2 && p[1] == ':') p = p.substr(2);
     std::string root = normalised_root();
@@ -152,10 +166,19 @@ std::string host_path(const std::string& dos_path, bool create) {
     if (!part.empty()) parts.push_back(part);
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i] == ".") continue;
-        dir = parts[i] == ".." ? parent_within(dir, root) : step(dir, parts[i], create, i + 1 == parts.size());
+        dir = parts[i] == ".." ? parent_within(dir, root)
+                               : step(dir, parts[i], create, i + 1 == parts.size(), host_names);
         if (dir.empty()) return "";
     }
     return dir;
+}
+
+}  // namespace
+
+std::string host_path(const std::string& dos_path, bool create) { return walk_dos_path(dos_path, create, false); }
+
+std::string host_path_or_host_name(const std::string& dos_path, bool create) {
+    return walk_dos_path(dos_path, create, true);
 }
 
 std::string host_entry_path(const std::string& host_dir, const std::string& name, bool create) {

@@ -25,6 +25,12 @@ uint16_t dos_int21(dos::REGS& r, void* buffer);
 // host path; empty when it cannot be resolved. `create` allows the last
 // component to be missing, which then gets the upper-case name.
 std::string host_path(const std::string& dos_path, bool create);
+// As host_path, for the command interpreter's internal commands and
+// redirections, which take the names a Linux user writes: a component DOS
+// cannot hold may also name an existing host entry by its host name
+// ("notizen-2024.txt", as the line's code page 437 text stands for it), found
+// as find_entry_nocase finds it. A new entry still needs a name DOS can hold.
+std::string host_path_or_host_name(const std::string& dos_path, bool create);
 // Entry `name` of host directory `dir` as a host path.
 std::string join_host_path(const std::string& dir, const std::string& name);
 // The last component of host path `path` (all of it without a '/').
