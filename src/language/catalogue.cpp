@@ -120,8 +120,8 @@ constexpr Translation kHostTexts[] = {
     {"{1} lässt sich nicht anlegen: {2}", "{1} cannot be made: {2}"},
     // The restricted menu (rmenu) and its check.
     {"Das Menü braucht ein Terminal (mit ssh: ssh -t).", "The menu needs a terminal (with ssh: ssh -t)."},
-    {"Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet.",
-     "The hand-over in MENU2.BAT was changed; the session has ended."},
+    {"Die Übergabe in {1} war verändert; die Sitzung ist beendet.",
+     "The hand-over in {1} was changed; the session has ended."},
     {"Abgemeldet: zu lange keine Eingabe.", "Logged out: no input for too long."},
     {"Dieses Konto hat nur das Menü; „{1}“ wird nicht ausgeführt.", "This account has only the menu; “{1}” is not run."},
     {"Das Menü ist nicht vertrauenswürdig: {1}.", "The menu is not trustworthy: {1}."},

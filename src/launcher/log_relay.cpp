@@ -32,9 +32,12 @@ const std::string* field(const LogFields& fields, const std::string& key) {
     return nullptr;
 }
 
-}  // namespace
+struct Message {
+    std::string event;
+    LogFields fields;
+};
 
-std::optional<std::string> relayed_line(const std::string& message, std::string& logout_reason) {
+std::optional<Message> parsed(const std::string& message) {
     if (message.empty() || message.back() != '\0') return std::nullopt;
     std::vector<std::string> parts;
     for (size_t at = 0, end; at < message.size(); at = end + 1) {
@@ -47,7 +50,23 @@ std::optional<std::string> relayed_line(const std::string& message, std::string&
         if (!plain_key(parts[i])) return std::nullopt;
         fields.emplace_back(parts[i], parts[i + 1]);
     }
-    const std::string& event = parts[0];
+    return Message{parts[0], fields};
+}
+
+// The hand-over file a refusal names; the machine knows only the two.
+std::string forged_file_of(const std::string& message) {
+    std::optional<Message> m = parsed(message);
+    const std::string* file = m ? field(m->fields, "file") : nullptr;
+    return file && *file == "MENU_OPT.DAT" ? "MENU_OPT.DAT" : "MENU2.BAT";
+}
+
+}  // namespace
+
+std::optional<std::string> relayed_line(const std::string& message, std::string& logout_reason) {
+    std::optional<Message> m = parsed(message);
+    if (!m) return std::nullopt;
+    const std::string& event = m->event;
+    const LogFields& fields = m->fields;
     const std::string* reason = field(fields, "reason");
     if (event == "logout") {
         if (reason && one_of(*reason, kLogoutReasons)) logout_reason = *reason;
@@ -80,7 +99,7 @@ void LogRelay::drain(SessionLog& log) {
         std::optional<std::string> line = relayed_line(buf.substr(0, size_t(n)), logout_reason_);
         if (!line) continue;
         bool refused = line->rfind("refused", 0) == 0;
-        refused_handover_ = refused_handover_ || refused;
+        if (refused && forged_file_.empty()) forged_file_ = forged_file_of(buf.substr(0, size_t(n)));
         log.write(refused ? Importance::warning : Importance::notice, *line);
     }
 }

@@ -37,13 +37,14 @@ public:
     void drain(SessionLog& log);
     // The reason the machine gave for the end, empty when it gave none.
     const std::string& logout_reason() const { return logout_reason_; }
-    // Whether the machine refused a forged hand-over.
-    bool refused_handover() const { return refused_handover_; }
+    // The hand-over file (MENU2.BAT or MENU_OPT.DAT) the machine first
+    // refused as forged, empty when it refused none.
+    const std::string& forged_file() const { return forged_file_; }
 
 private:
     OwnedFd near_, far_;
     std::string logout_reason_;
-    bool refused_handover_ = false;
+    std::string forged_file_;
 };
 
 }  // namespace launcher

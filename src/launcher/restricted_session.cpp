@@ -148,9 +148,10 @@ RestrictedStart run_restricted_session(const std::string& program, const std::ve
     s.log.event(Importance::notice, "logout", {{"reason", end.reason}, {"status", std::to_string(end.status)}});
     // The terminal is the login's again: why the session ended, where the
     // user could not tell it.
-    if (relay.refused_handover())
+    if (!relay.forged_file().empty())
         std::fprintf(stderr, "%s: %s\n", program.c_str(),
-                     language::tr("Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet.").c_str());
+                     language::tr("Die Übergabe in {1} war verändert; die Sitzung ist beendet.", {relay.forged_file()})
+                         .c_str());
     else if (end.reason == "idle")
         std::fprintf(stderr, "%s: %s\n", program.c_str(), language::tr("Abgemeldet: zu lange keine Eingabe.").c_str());
     return RestrictedStart{end.status, true};

@@ -556,28 +556,51 @@ TEST_F(RestrictedMenu, TheOptionsKeysOpenNothing) {
     EXPECT_TRUE(lines("run").empty()) << "the entry ran";
 }
 
-// An entry whose command rewrites the PC's own copy of MENU2.BAT (as an
-// editor's save command could): the rest of it never runs, the log names
-// the forged hand-over, and the session ends with a line saying why.
-TEST_F(RestrictedMenu, AHandOverRewrittenDuringACommandRunsNothingAndEndsTheSession) {
+// An entry whose command rewrites the PC's own copy of a hand-over file (as
+// an editor's save command could): nothing of the forged copy runs, the log
+// names the file, and the session ends with a line that names it too.
+struct ForgedFile {
+    const char* label;
+    const char* name;
+    const char* change;     // of each of the account's copies $f, by sh
+    bool second_line_runs;  // a forged MENU_OPT.DAT is met only at the restart
+};
+
+void PrintTo(const ForgedFile& c, std::ostream* os) { *os << c.name; }
+
+class ForgedHandOver : public RestrictedMenu, public ::testing::WithParamInterface<ForgedFile> {};
+
+TEST_P(ForgedHandOver, RunsNothingAndEndsTheSessionNamingTheFile) {
+    const ForgedFile& c = GetParam();
     const std::string folder = "users/" + name_;
     system_file(folder + "/MENU.DAT", {"hauptmenu:", "Fälschen", "", "Fälschen:", "sh forge.sh", "touch $HOME/second.txt"});
     // One line: the file has CR LF line ends, which the comment takes.
-    system_file(folder + "/forge.sh", {"for f in $(find \"$XDG_RUNTIME_DIR\" /tmp -name MENU2.BAT 2>/dev/null); do "
-                                       "sed -i s/second/forged/ $f; done; touch $HOME/forge-ran #"});
+    system_file(folder + "/forge.sh", {std::string("for f in $(find \"$XDG_RUNTIME_DIR\" /tmp -user \"$(id -un)\" -name ") +
+                                       c.name + " 2>/dev/null); do " + c.change + "; done; touch $HOME/forge-ran #"});
     start();
     ASSERT_TRUE(shows("Fälschen")) << screen();
     click(1, 5);
     EXPECT_EQ(wait_for_end(), 1) << output();
     EXPECT_TRUE(fs::exists(home_file("forge-ran"))) << "the entry's first line ran";
     EXPECT_FALSE(fs::exists(home_file("forged.txt")));
-    EXPECT_FALSE(fs::exists(home_file("second.txt")));
-    EXPECT_NE(output().find("rmenu: Die Übergabe an MENU2.BAT war verändert; die Sitzung ist beendet."), std::string::npos)
+    EXPECT_EQ(fs::exists(home_file("second.txt")), c.second_line_runs);
+    EXPECT_NE(output().find(std::string("rmenu: Die Übergabe in ") + c.name +
+                            " war verändert; die Sitzung ist beendet."),
+              std::string::npos)
         << output();
-    EXPECT_EQ(lines("refused"), std::vector<std::string>{"refused reason=handover-mismatch file=MENU2.BAT"});
+    EXPECT_EQ(lines("refused"), std::vector<std::string>{std::string("refused reason=handover-mismatch file=") + c.name});
     EXPECT_EQ(lines("logout"), std::vector<std::string>{"logout reason=fault status=1"});
-    EXPECT_EQ(lines("run"), std::vector<std::string>{"run entry=Fälschen line=\"sh forge.sh\""});
+    std::vector<std::string> runs = lines("run");
+    ASSERT_EQ(runs.size(), c.second_line_runs ? 2u : 1u) << output();
+    EXPECT_EQ(runs[0], "run entry=Fälschen line=\"sh forge.sh\"");
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherFile, ForgedHandOver,
+                         ::testing::Values(ForgedFile{"Menu2Bat", "MENU2.BAT", "sed -i s/second/forged/ $f", false},
+                                           ForgedFile{"MenuOptDat", "MENU_OPT.DAT", "printf 'Eins\\r\\n' >> $f", true}),
+                         [](const ::testing::TestParamInfo<ForgedFile>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(RestrictedMenu, IdleLogoutAfterTheConfiguredTime) {
     user_menu(*this);
