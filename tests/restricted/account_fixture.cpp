@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "launcher/installation_trust.h"
+
 namespace restricted_test {
 namespace {
 
@@ -60,6 +62,11 @@ void RestrictedAccount::SetUp() {
     if (geteuid() != 0) GTEST_SKIP() << "needs root: a user of its own, mount namespaces";
     if (system("unshare -m --propagation private true 2>/dev/null") != 0)
         GTEST_SKIP() << "cannot make a mount namespace (unshare -m)";
+    // The restricted menu refuses programs others could replace, and so the
+    // build's own when the tree lies in such a folder (a clone in /tmp).
+    if (std::optional<launcher::TrustProblem> p = launcher::untrusted_program(MENU_BIN_DIR))
+        GTEST_SKIP() << "the build's programs are not trustworthy for the restricted menu: " << p->path << " "
+                     << launcher::describe(p->fault) << "; build in a folder only root can write";
     chmod(top_.path().c_str(), 0755);
     // An id no account of the system has, one per test process.
     uid_ = gid_ = uid_t(3000000 + getpid() % 1000000);

@@ -89,6 +89,8 @@ TEST(StateFolder, GoesIntoARuntimeDirectoryOnlyWhenNoOneElseCanWriteIt) {
 // anyone may change, starts no PC. (A /tmp of the test's own, mounted in a
 // mount namespace of the test process.)
 TEST(StateFolder, ATmpAnyoneCanChangeStartsNoPc) {
+    if (std::string(MENU_BIN_DIR).rfind("/tmp/", 0) == 0)
+        GTEST_SKIP() << "the build lies in /tmp, which the test mounts a /tmp of its own over";
     std::string why;
     if (!enter_scratch_namespace(why)) GTEST_SKIP() << why;
     struct Case {
