@@ -13,8 +13,10 @@
 #include "pc/session/children.h"
 #include "pc/session/session.h"
 #include "shell/command_line.h"
+#include "shell/dos_files.h"
 #include "shell/line_end_report.h"
 #include "shell/line_kind.h"
+#include "shell/plain_words.h"
 #include "shell/standard_files.h"
 #include "vt/host_command.h"
 
@@ -46,6 +48,35 @@ std::string resolve_command(const std::string& line) {
         at = end + 1;
     }
     return "";
+}
+
+// The working directory as the shell names it for the programs it starts:
+// PWD when that is an absolute path of the current directory without "."
+// or ".." in it, else the directory's path from the root.
+std::string shell_pwd() {
+    const char* pwd = std::getenv("PWD");
+    if (!pwd || pwd[0] != '/') return current_dir();
+    std::string named_path = std::string(pwd) + "/";
+    if (named_path.find("/./") != std::string::npos || named_path.find("/../") != std::string::npos) return current_dir();
+    struct stat named, here;
+    bool same = stat(pwd, &named) == 0 && stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino;
+    return same ? pwd : current_dir();
+}
+
+// How the host text of a DOS line naming one of the PC's programs (its
+// first word that program's path) starts: when the line is only words, that
+// program itself, with the words the shell would give it and the shell's
+// PWD. Otherwise, and whenever that exec fails (a script the shell would
+// read itself), the shell with the line.
+std::vector<pc::ChildExec> pc_program_starts(const std::string& host_line) {
+    std::vector<pc::ChildExec> starts;
+    std::optional<std::vector<std::string>> words = plain_words(host_line);
+    if (words && (*words)[0].find('/') != std::string::npos)
+        starts.push_back({(*words)[0], *words, {{"PWD", shell_pwd()}}});
+    // In a restricted session the shell gives way to the program: no process
+    // of the account's, as the shell is, holds the PC's descriptors while it runs.
+    starts.push_back({"/bin/sh", {"/bin/sh", "-c", pc::restricted() ? "exec " + host_line : host_line}});
+    return starts;
 }
 
 // The PC program the line's first word names (its file), or "".
@@ -87,9 +118,7 @@ std::string host_text_of_dos_command(const std::string& dos_line) {
 int run_host_line(const std::string& host_line, HostPlace where, int in, int out, Output& screen, int messages) {
     if (where == HostPlace::pc) {
         StandardFilesMark mark(in, out);
-        // In a restricted session the shell gives way to the program: no process
-        // of the account's, as the shell is, holds the PC's descriptors while it runs.
-        return pc::run_child({"/bin/sh", "-c", pc::restricted() ? "exec " + host_line : host_line}, pc::ChildIo{in, out});
+        return pc::run_child(pc_program_starts(host_line), pc::ChildIo{in, out});
     }
     LineEndReport report(host_line, vt::command_environment());
     int status = vt::run_on_pc_screen(report.shell_text(), vt::StdIo{in, out, messages});

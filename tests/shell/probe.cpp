@@ -11,6 +11,9 @@
 //   system-key LINE  system LINE, then key
 //   log TEXT      sends "done entry=probe status=TEXT" to the session log
 //   sockets FILE  writes how many sockets it holds to the host file FILE
+//   args FILE WORDS  writes each of WORDS, ended by a NUL, then the
+//                 environment's PWD to the host file FILE; the exit status
+//                 is the number of WORDS
 //   block NAME    puts a directory where this PC's own copy of the current
 //                 directory's hand-over file NAME goes: no new text of it
 //                 can be renamed into place
@@ -21,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "h/h.h"
@@ -89,6 +93,14 @@ int dosmain(int argc, char** argv) {
         if (!f) return 2;
         std::fprintf(f, "%d\n", n);
         std::fclose(f);
+    } else if (verb == "args" && argc > 2) {
+        std::FILE* f = std::fopen(argv[2], "w");
+        if (!f) return 2;
+        for (int i = 3; i < argc; ++i) std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
+        const char* pwd = std::getenv("PWD");
+        std::fprintf(f, "PWD=%s", pwd ? pwd : "(unset)");
+        std::fclose(f);
+        return argc - 3;
     } else if (verb == "key") {
         line("key=" + std::to_string(keyb()));
     } else {

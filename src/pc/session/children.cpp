@@ -73,16 +73,20 @@ void wait_for_child(pid_t pid, int& status) {
 
 // In the child: `report` is closed by a successful exec; a failure writes a
 // byte into it, so the parent tells "could not start" from an exit status.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const ChildIo& io, int report,
+[[noreturn]] void exec_child(const std::vector<ChildExec>& tries, const ChildIo& io, int report,
                              const ChildLink& link) {
     link.hand_to_child();
     hand_state_down();
     hand_log_down();
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if ((io.in < 0 || dup2(io.in, 0) >= 0) && (io.out < 0 || dup2(io.out, 1) >= 0))
-        execv(args[0], args.data());
+    if ((io.in < 0 || dup2(io.in, 0) >= 0) && (io.out < 0 || dup2(io.out, 1) >= 0)) {
+        for (const ChildExec& t : tries) {
+            for (const auto& [name, value] : t.env) setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> args;
+            for (const std::string& a : t.argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(t.file.c_str(), args.data());
+        }
+    }
     char failed = 1;
     ssize_t written = write(report, &failed, 1);
     std::_Exit(written == 1 ? 127 : 126);
@@ -184,6 +188,11 @@ void hang_up_if_parent_gone() {
 
 int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     if (argv.empty()) return -1;
+    return run_child(std::vector<ChildExec>{{argv[0], argv}}, io);
+}
+
+int run_child(const std::vector<ChildExec>& tries, const ChildIo& io) {
+    if (tries.empty()) return -1;
     hang_up_if_parent_gone();
     State& s = state();
     frontend().suspend();
@@ -196,7 +205,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
     ChildLink link;
     link.open();
     pid_t pid = report[0] >= 0 ? fork() : -1;
-    if (pid == 0) exec_child(argv, io, report[1], link);
+    if (pid == 0) exec_child(tries, io, report[1], link);
     link.close_child_ends();
     bool not_started = pid < 0;
     int status = 0;

@@ -2,6 +2,7 @@
 // one that started it.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -12,12 +13,23 @@ struct ChildIo {
     int out = -1;
 };
 
+// A way to start a program: the file run, the arguments it gets (the first
+// the name it is started under), and variables set for it alone.
+struct ChildExec {
+    std::string file;
+    std::vector<std::string> argv;
+    std::vector<std::pair<std::string, std::string>> env = {};
+};
+
 // Runs a program on this PC and waits for it, as DOS does: the front-end
 // neither reads input nor draws meanwhile, and the directory the child left
 // is current afterwards. When the front-end says so, this program stops as
 // well (Frontend::stop_after_child). Returns the child's exit status (128 +
 // the signal that ended it), or -1 when it could not be started.
 int run_child(const std::vector<std::string>& argv, const ChildIo& io = {});
+// The same with the first of `tries` that starts: a later one runs only
+// when the exec of those before it failed.
+int run_child(const std::vector<ChildExec>& tries, const ChildIo& io = {});
 
 // The exit code of a waited-for process's `status`: the code it gave, 128 +
 // the signal that ended it, or -1 for neither (a stopped process).
