@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cstdlib>
+
 #include <set>
 #include <vector>
 
 #include "pc/core/options.h"
+#include "pc/dos/memo_files.h"
 #include "tests/pc/dos_fixture.h"
 
 class DosDirs : public DosTest {
@@ -266,3 +269,65 @@ TEST_F(DosDirs, NewNamesAreDosNames) {
         EXPECT_EQ(dos::fopen(name, "w"), nullptr) << name;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), {}), 2);
 }
+
+// An alias a program was given stays with its entry for the PC's session,
+// however the entries that begin alike come and go: a path holding it (the
+// menu's home) never leads to another directory. Once its entry is gone it
+// names nothing.
+class AliasesHandedOut : public DosDirs {
+protected:
+    void SetUp() override {
+        DosDirs::SetUp();
+        memo_fd_ = open(memos_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(memo_fd_, 0);
+        pc::keep_memos_in(memo_fd_);
+    }
+    void TearDown() override {
+        pc::keep_memos_in(-1);
+        close(memo_fd_);
+        DosDirs::TearDown();
+    }
+    // Folders of `dir` made in this order, each with a later birth time.
+    void make_in_order(const std::string& dir, const std::vector<std::string>& names) {
+        for (const std::string& n : names) {
+            mkdirs(dir + "/" + n);
+            wait_for_a_later_file_time(host(dir + "/" + n));
+        }
+    }
+
+private:
+    testing_pc::TempDir memos_;
+    int memo_fd_ = -1;
+};
+
+TEST_F(AliasesHandedOut, StayWithTheirEntryWhenAnOlderOneGoesOrComes) {
+    struct Case {
+        const char* what;
+        const char* change;  // a shell command run in the case's folder
+    } cases[] = {
+        {"an older one removed", "rmdir longname-aaa"},
+        {"an older one renamed away", "mv longname-aaa anders"},
+        {"an older folder renamed into the names that begin alike", "mv alt longname-000"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = "f" + std::to_string(++n);
+        make_in_order(dir, {"alt", "longname-aaa", "longname-bbb", "longname-ccc"});
+        ASSERT_EQ(dos_form_of(dir + "/longname-bbb"), dir + "\\LONGNA~2");
+        ASSERT_EQ(std::system(("cd " + host(dir) + " && " + c.change).c_str()), 0);
+        EXPECT_EQ(dos_form_of(dir + "/longname-bbb"), dir + "\\LONGNA~2");
+        ASSERT_TRUE(dos_chdir(("\\" + dir + "\\LONGNA~2").c_str()));
+        EXPECT_EQ(host_cwd(), host(dir + "/longname-bbb"));
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+        std::string ccc = dos_form_of(dir + "/longname-ccc");
+        EXPECT_NE(ccc, dir + "\\LONGNA~2");
+        ASSERT_TRUE(dos_chdir(("\\" + ccc).c_str())) << ccc;
+        EXPECT_EQ(host_cwd(), host(dir + "/longname-ccc")) << ccc;
+        ASSERT_EQ(chdir(root.path().c_str()), 0);
+        std::filesystem::remove(host(dir + "/longname-bbb"));
+        EXPECT_FALSE(dos_chdir(("\\" + dir + "\\LONGNA~2").c_str())) << "the alias of a folder gone names nothing";
+        EXPECT_EQ(dos_form_of(dir + "/longname-ccc"), ccc);
+    }
+}
+

@@ -82,6 +82,41 @@ TEST(Homes, TheCycleWorksInHomesNamedAsNoDosNameCanBe) {
     }
 }
 
+// The home's DOS name is an alias numbered among its neighbours of the same
+// start (LONGNA~2 among longname-aaa, -bbb, -ccc). An entry that removes or
+// renames an older neighbour, or renames an older folder into their names,
+// leaves the alias with the home: the menu comes back in its own folder
+// (Aendern, Bleiben), never in longname-ccc's (Falsch), in both editions.
+TEST(Homes, TheMenuComesBackToItsOwnFolderWhenItsNeighboursChange) {
+    testing_pc::TempDir resident;
+    resident_start_procedure(resident.path());
+    const char* changes[] = {"rmdir ../longname-aaa", "mv ../longname-aaa ../anders", "mv ../alt ../longname-000"};
+    for (const char* first_on_path : {"", resident.path().c_str()}) {
+        for (const char* change : changes) {
+            SCOPED_TRACE(std::string(*first_on_path ? "resident: " : "restarting: ") + change);
+            testing_pc::TempDir parent, runtime;
+            for (const char* name : {"alt", "longname-aaa", "longname-bbb", "longname-ccc"}) {
+                fs::create_directory(parent.file(name));
+                usleep(20000);  // a later birth time than the folder before
+            }
+            write_file(parent.file("longname-bbb/MENU.DAT"),
+                       crlf({"hauptmenu:", "Aendern", "Bleiben", "", "Aendern:", change, "echo fertig"}));
+            write_file(parent.file("longname-ccc/MENU.DAT"), crlf({"hauptmenu:", "Falsch"}));
+            Launch l = menu_in(parent.file("longname-bbb"), runtime.path(),
+                               "wait 10\nkey Space Enter\nwait 40\ndump pause\nkey x\nwait 20\ndump back\nkey Esc\n",
+                               first_on_path);
+            l.env["PC_ROOT"] = parent.path();
+            Ran r = launch(l);
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            EXPECT_EQ(rows_of(screen_labelled(r.dumps, "pause"))[0], "fertig") << r.dumps;
+            std::vector<std::string> back = rows_of(screen_labelled(r.dumps, "back"));
+            ASSERT_EQ(back.size(), 25u) << r.dumps;
+            EXPECT_EQ(back[1], "\u2551 Aendern          \u2551") << r.dumps;
+            EXPECT_FALSE(screen_shows(r.dumps, "Falsch")) << r.dumps;
+        }
+    }
+}
+
 // Two terminals, one home: A's entry waits until B's commands have run, so
 // that B writes its MENU2.BAT while A's is running.
 TEST(Homes, TwoMenusInOneHomeEachRunTheirOwnEntries) {

@@ -280,6 +280,18 @@ const Case kBatchFiles[] = {
      .args = slash_c("tool"),
      .rows = {"vom PATH", ""},
      .env = {{"PATH", "$ROOT/Werkzeug:/usr/bin:/bin"}}},
+    // A folder on PATH unchanged for long is listed once and remembered by
+    // the PC's programs; a batch file made or deleted there since is seen at
+    // the next lookup, by this interpreter and by a new one.
+    {.title = "MadeOrDeletedOnThePathIsSeenAtOnce",
+     .files = {{"Werkzeug/anderes", ""},
+               {"T.BAT", crlf({"@echo off", "touch -d 2000-01-01 Werkzeug", "call tool", "echo @echo gefunden> werkzeug\\tool.bat",
+                              "pc_probe system tool", "touch -d 2000-01-01 Werkzeug", "call tool", "del werkzeug\\tool.bat",
+                              "pc_probe system tool"})}},
+     .args = slash_c("t"),
+     .rows = {"sh: 1: tool: not found", "gefunden", "system=0 dir=\\", "gefunden", "sh: 1: tool: not found",
+              "system=127 dir=\\", ""},
+     .env = {{"PATH", "$ROOT/Werkzeug:/usr/bin:/bin"}}},
     {.title = "InADosPath", .files = {{"Sub/B.BAT", crlf({"@echo im Unterverzeichnis"})}}, .args = slash_c("sub\\b"),
      .rows = {"im Unterverzeichnis", ""}},
     {.title = "ChainingReplacesTheBatch",

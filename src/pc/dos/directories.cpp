@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "pc/core/fault.h"
 #include "pc/core/options.h"
 #include "pc/core/state.h"
 #include "pc/dos/handover_files.h"
+#include "pc/dos/listing_memo.h"
 #include "pc/dos/names.h"
 #include "pc/dos/kept_characters.h"
 
@@ -90,18 +92,22 @@ std::string host_base_name(const std::string& path) { return path.substr(path.rf
 
 std::string find_entry_nocase(const std::string& dir, const std::string& name) {
     struct stat st;
-    if (name.empty()) return "";
+    if (name.empty() || !may_hold(dir, name)) return "";
     if (lstat(join_host_path(dir, name).c_str(), &st) == 0) return name;
+    timespec listed_at;
+    clock_gettime(CLOCK_REALTIME, &listed_at);
+    struct stat before;
+    bool stamped = stat(dir.c_str(), &before) == 0;
     DIR* d = opendir(dir.c_str());
     if (!d) return "";
     std::string found;
+    std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
+        if (found.empty() && strcasecmp(e->d_name, name.c_str()) == 0) found = e->d_name;
+        names.push_back(e->d_name);
     }
     closedir(d);
+    if (stamped) remember_listing(dir, before, listed_at, names);
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "pc/dos/alias_memo.h"
 #include "pc/dos/directories.h"
 #include "pc/dos/handover_files.h"
 #include "pc/hardware/cp437.h"
@@ -175,10 +176,52 @@ void order_by_age(const std::string& dir, const std::vector<RawEntry>& raw, std:
     });
 }
 
+// The number behind the alias's '~', or 0.
+size_t number_of(const std::string& alias) {
+    size_t tilde = alias.find('~');
+    if (tilde == std::string::npos) return 0;
+    size_t n = 0, at = tilde + 1;
+    for (; at < alias.size() && alias[at] >= '0' && alias[at] <= '9' && n < 1000000; ++at) n = n * 10 + size_t(alias[at] - '0');
+    return at == tilde + 1 ? 0 : n;
+}
+
+// Numbers the members of one group (in the order they were made in). An
+// alias bound to a member's host name stays that member's; a bound alias
+// whose entry is gone is given to no other; the rest take the free numbers
+// in their order.
+void number_group(const std::string& group, const std::vector<size_t>& members, const std::vector<RawEntry>& raw,
+                  const std::vector<Basis>& bases, const std::vector<AliasBinding>& bindings,
+                  std::vector<DosEntry>& out) {
+    std::map<size_t, bool> taken;
+    std::map<std::string, size_t> bound;
+    for (const AliasBinding& b : bindings) {
+        Basis basis = basis_of(b.host_name);
+        size_t n = number_of(b.alias);
+        if (basis.group() != group || n == 0 || alias(basis, n) != b.alias || taken.count(n) || bound.count(b.host_name))
+            continue;
+        taken[n] = true;
+        bound[b.host_name] = n;
+    }
+    size_t next = 1;
+    for (size_t m : members) {
+        auto it = bound.find(raw[m].name);
+        size_t n = 0;
+        if (it != bound.end()) {
+            n = it->second;
+        } else {
+            while (taken.count(next)) ++next;
+            n = next++;
+        }
+        out[m].dos_name = alias(bases[m], n);
+    }
+}
+
 // The directory's entries in DOS form. The entries that share the start of an
 // alias are numbered in the order they were made in. A new entry takes the
-// next number, and the older ones keep theirs.
-std::vector<DosEntry> listing(const std::string& dir) {
+// next number, and the older ones keep theirs, as do entries whose alias was
+// handed out (dos/alias_memo.h). `dir_st` gets the directory's status where
+// an alias needed it (st_ino 0 otherwise).
+std::vector<DosEntry> listing(const std::string& dir, struct stat* dir_st = nullptr) {
     std::vector<RawEntry> raw = read_entries(dir);
     std::vector<DosEntry> out(raw.size());
     std::map<std::string, std::vector<size_t>> groups;
@@ -190,10 +233,13 @@ std::vector<DosEntry> listing(const std::string& dir) {
         bases[i] = basis_of(raw[i].name);
         groups[bases[i].group()].push_back(i);
     }
+    struct stat st {};
+    std::vector<AliasBinding> bindings;
+    if (!groups.empty() && stat(dir.c_str(), &st) == 0) bindings = bound_aliases(st);
+    if (dir_st) *dir_st = st;
     for (auto& [group, members] : groups) {
         if (members.size() > 1) order_by_age(dir, raw, members);
-        for (size_t rank = 0; rank < members.size(); ++rank)
-            out[members[rank]].dos_name = alias(bases[members[rank]], rank + 1);
+        number_group(group, members, raw, bases, bindings, out);
     }
     return out;
 }
@@ -226,8 +272,13 @@ std::string new_host_name(const std::string& dos_name) {
 std::string dos_name_of(const std::string& dir, const std::string& host_name) {
     std::string dos;
     if (is_dos_name_as_it_stands(host_name, dos)) return dos;
-    for (const DosEntry& e : listing(dir))
-        if (e.host_path == join_host_path(dir, host_name)) return e.dos_name;
+    struct stat dir_st;
+    for (const DosEntry& e : listing(dir, &dir_st)) {
+        if (e.host_path != join_host_path(dir, host_name)) continue;
+        // A program gets the alias: it stays this entry's from now on.
+        if (dir_st.st_ino != 0) bind_alias(dir_st, e.dos_name, host_name);
+        return e.dos_name;
+    }
     return alias(basis_of(host_name), 1);  // an entry gone meanwhile
 }
 

@@ -13,6 +13,7 @@
 #include "pc/core/fault.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/handover_files.h"
+#include "pc/dos/memo_files.h"
 #include "pc/hardware/power_on.h"
 #include "pc/session/process_identity.h"
 #include "pc/session/state_folder.h"
@@ -91,6 +92,7 @@ State* join(const char* value, const FrontendLayout& layout) {
     g_folder = h.folder;
     g_state = h.state;
     keep_own_copies_in(g_folder);
+    keep_memos_in(g_folder);
     return s;
 }
 
@@ -155,6 +157,7 @@ State* create(const Options& opts, const FrontendLayout& layout) {
     setenv(kStateVariable,
            (std::to_string(g_folder) + ":" + std::to_string(g_state) + ":" + folder_path).c_str(), 1);
     keep_own_copies_in(folder);
+    keep_memos_in(folder);
     return s;
 }
 
