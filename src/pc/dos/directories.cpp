@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "pc/core/fault.h"
@@ -92,7 +93,9 @@ std::string host_base_name(const std::string& path) { return path.substr(path.rf
 
 std::string find_entry_nocase(const std::string& dir, const std::string& name) {
     struct stat st;
-    if (name.empty() || !may_hold(dir, name)) return "";
+    if (name.empty()) return "";
+    bool one_name = name.find('/') == std::string::npos;
+    if (std::optional<std::string> remembered = one_name ? remembered_entry(dir, name) : std::nullopt) return *remembered;
     if (lstat(join_host_path(dir, name).c_str(), &st) == 0) return name;
     timespec listed_at;
     clock_gettime(CLOCK_REALTIME, &listed_at);
@@ -107,7 +110,7 @@ std::string find_entry_nocase(const std::string& dir, const std::string& name) {
         names.push_back(e->d_name);
     }
     closedir(d);
-    if (stamped) remember_listing(dir, before, listed_at, names);
+    if (stamped && one_name) remember_listing(dir, before, listed_at, names);
     return found;
 }
 

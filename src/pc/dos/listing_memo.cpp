@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "pc/dos/memo_files.h"
 
@@ -11,10 +12,11 @@ namespace {
 
 constexpr char kMemoName[] = "listings";
 constexpr uint32_t kMagic = 0x4d4c4350;  // "PCLM"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kListingsMax = 64;
 // A larger directory is listed at every lookup, as before.
 constexpr size_t kNamesMax = 16384;
+constexpr size_t kNameMax = 4096;
 constexpr time_t kSettledSeconds = 2;
 
 struct Stamp {
@@ -27,12 +29,17 @@ struct Stamp {
     }
 };
 
-// A listing keeps its names as hashes of their ASCII lower case, sorted: a
-// name whose hash is missing is surely missing, one whose hash is there is
-// looked up in the directory itself.
+// A name of a listing, with its place in the listing's order. A listing keeps
+// its names sorted by their ASCII lower case, so that a lookup in any case is
+// a binary search.
+struct Entry {
+    uint32_t order;
+    std::string name;
+};
+
 struct Listing {
     Stamp stamp;
-    std::vector<uint64_t> names;
+    std::vector<Entry> entries;
 };
 
 std::vector<Listing> g_listings;  // the oldest first
@@ -44,14 +51,22 @@ Stamp stamp_of(const struct stat& st) {
                  int64_t(st.st_mtim.tv_nsec), int64_t(st.st_ctim.tv_sec), int64_t(st.st_ctim.tv_nsec)};
 }
 
-uint64_t name_hash(const std::string& name) {
-    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-    for (char ch : name) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-        h = (h ^ c) * 0x100000001b3ull;
-    }
-    return h;
+unsigned char lower(char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// ASCII case folded, as strcasecmp compares in the C locale.
+int compare_nocase(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+bool sorted_before(const Entry& a, const Entry& b) {
+    int c = compare_nocase(a.name, b.name);
+    return c != 0 ? c < 0 : a.order < b.order;
 }
 
 template <typename T>
@@ -74,14 +89,19 @@ std::string serialised(const std::vector<Listing>& listings) {
     put(out, uint64_t(listings.size()));
     for (const Listing& l : listings) {
         put(out, l.stamp);
-        put(out, uint64_t(l.names.size()));
-        for (uint64_t h : l.names) put(out, h);
+        put(out, uint64_t(l.entries.size()));
+        for (const Entry& e : l.entries) {
+            put(out, e.order);
+            put(out, uint16_t(e.name.size()));
+            out += e.name;
+        }
     }
     return out;
 }
 
-// Any process of the user can write the file: every count is checked
-// against what the file holds, and a file that is not one of ours is none.
+// Any process of the user can write the file: every count and length is
+// checked against what the file holds, and a file that is not one of ours,
+// or holds a listing out of order, is none.
 std::vector<Listing> parsed(const std::string& in) {
     std::vector<Listing> out;
     size_t at = 0;
@@ -93,11 +113,16 @@ std::vector<Listing> parsed(const std::string& in) {
     for (uint64_t i = 0; i < count; ++i) {
         Listing l;
         uint64_t n = 0;
-        if (!take(in, at, l.stamp) || !take(in, at, n) || n > kNamesMax || (in.size() - at) / sizeof(uint64_t) < n)
-            return {};
-        l.names.resize(size_t(n));
-        for (uint64_t& h : l.names) take(in, at, h);
-        if (!std::is_sorted(l.names.begin(), l.names.end())) return {};
+        if (!take(in, at, l.stamp) || !take(in, at, n) || n > kNamesMax) return {};
+        l.entries.resize(size_t(n));
+        for (Entry& e : l.entries) {
+            uint16_t len = 0;
+            if (!take(in, at, e.order) || !take(in, at, len) || len == 0 || len > kNameMax || in.size() - at < len)
+                return {};
+            e.name.assign(in, at, len);
+            at += len;
+        }
+        if (!std::is_sorted(l.entries.begin(), l.entries.end(), sorted_before)) return {};
         out.push_back(std::move(l));
     }
     return out;
@@ -116,30 +141,46 @@ std::vector<Listing>::iterator find(std::vector<Listing>& listings, const Stamp&
     return std::find_if(listings.begin(), listings.end(), [&](const Listing& l) { return l.stamp.same_directory(dir); });
 }
 
-void put_in(std::vector<Listing>& listings, const Listing& l) {
+// Puts `l` in place of an older listing of its directory; false when it
+// holds that listing already.
+bool put_in(std::vector<Listing>& listings, const Listing& l) {
     auto old = find(listings, l.stamp);
+    if (old != listings.end() && old->stamp == l.stamp) return false;
     if (old != listings.end()) listings.erase(old);
     listings.push_back(l);
     if (listings.size() > kListingsMax) listings.erase(listings.begin());
+    return true;
+}
+
+std::string looked_up(const Listing& l, const std::string& name) {
+    auto first = std::lower_bound(l.entries.begin(), l.entries.end(), name, [](const Entry& e, const std::string& n) {
+        return compare_nocase(e.name, n) < 0;
+    });
+    const Entry* found = nullptr;
+    for (auto it = first; it != l.entries.end() && compare_nocase(it->name, name) == 0; ++it) {
+        if (it->name == name) return name;
+        if (!found || it->order < found->order) found = &*it;
+    }
+    return found ? found->name : "";
 }
 
 }  // namespace
 
-bool may_hold(const std::string& dir, const std::string& name) {
+std::optional<std::string> remembered_entry(const std::string& dir, const std::string& name) {
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0) return true;
+    if (stat(dir.c_str(), &st) != 0) return std::nullopt;
     Stamp now = stamp_of(st);
     auto l = find(g_listings, now);
     if (l == g_listings.end()) {
         load_if_changed();
         l = find(g_listings, now);
     }
-    if (l == g_listings.end()) return true;
+    if (l == g_listings.end()) return std::nullopt;
     if (!(l->stamp == now)) {
         g_listings.erase(l);
-        return true;
+        return std::nullopt;
     }
-    return std::binary_search(l->names.begin(), l->names.end(), name_hash(name));
+    return looked_up(*l, name);
 }
 
 void remember_listing(const std::string& dir, const struct stat& before, const timespec& listed_at,
@@ -148,16 +189,18 @@ void remember_listing(const std::string& dir, const struct stat& before, const t
     if (before.st_mtim.tv_sec + kSettledSeconds >= listed_at.tv_sec || names.size() > kNamesMax) return;
     if (stat(dir.c_str(), &after) != 0 || !(stamp_of(after) == stamp_of(before))) return;
     Listing l{stamp_of(before), {}};
-    for (const std::string& n : names) l.names.push_back(name_hash(n));
-    std::sort(l.names.begin(), l.names.end());
-    l.names.erase(std::unique(l.names.begin(), l.names.end()), l.names.end());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty() || names[i].size() > kNameMax) return;
+        l.entries.push_back({uint32_t(i), names[i]});
+    }
+    std::sort(l.entries.begin(), l.entries.end(), sorted_before);
     put_in(g_listings, l);
     // What other programs of the PC remembered meanwhile stays, with this one added.
     std::string bytes;
     MemoStamp file;
     std::vector<Listing> shared;
     if (read_memo(kMemoName, bytes, file)) shared = parsed(bytes);
-    put_in(shared, l);
+    if (!put_in(shared, l)) return;
     std::string out = serialised(shared);
     while (out.size() > kMemoBytesMax && !shared.empty()) {
         shared.erase(shared.begin());
