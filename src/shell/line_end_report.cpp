@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "shell/command_line.h"
 #include "shell/dos_files.h"
 #include "shell/paths.h"
+#include "shell/plain_words.h"
 
 namespace shell {
 namespace {
@@ -36,6 +38,15 @@ bool names_trap(const std::string& line) {
         if (starts && ends) return true;
     }
     return false;
+}
+
+// A line of one program and its words, or of a built-in that changes
+// nothing, leaves the shell's directory and variables as they were: there
+// is nothing to report, and the shell runs the line without the two
+// programs a report takes.
+bool leaves_nothing(const std::string& line) {
+    std::optional<std::vector<std::string>> words = literal_words(line);
+    return words && leaves_the_shell_as_it_was(*words);
 }
 
 // The trap runs when the shell ends normally (the end of its text, `exit`,
@@ -111,7 +122,9 @@ bool is_machine_variable(const std::string& name) {
 
 LineEndReport::LineEndReport(const std::string& host_line, std::vector<std::string> environment)
     : text_(host_line), given_(std::move(environment)) {
-    if (restricted_session() || names_trap(host_line) || access(kEnv, X_OK) != 0 || access(kPwd, X_OK) != 0) return;
+    if (restricted_session() || names_trap(host_line) || leaves_nothing(host_line) || access(kEnv, X_OK) != 0 ||
+        access(kPwd, X_OK) != 0)
+        return;
     fd_ = memfd_create("shell-line-end", MFD_CLOEXEC);
     if (fd_ < 0) return;
     text_ = trap_for("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_)) + host_line;

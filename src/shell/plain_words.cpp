@@ -17,11 +17,8 @@ constexpr const char* kShellOwnWords[] = {
     "ulimit", "umask",  "unalias", "unset", "wait",
 };
 
-bool is_shell_own_word(const std::string& word) {
-    for (const char* w : kShellOwnWords)
-        if (word == w) return true;
-    return false;
-}
+// Built-ins that change neither the shell's directory nor its variables.
+constexpr const char* kBuiltinsChangingNothing[] = {"true", "false", ":", "echo", "test", "[", "pwd"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -34,7 +31,13 @@ bool escapes_in_double_quotes(char c) { return c == '$' || c == '`' || c == '"' 
 
 }  // namespace
 
-std::optional<std::vector<std::string>> plain_words(const std::string& line) {
+bool is_shell_own_word(const std::string& word) {
+    for (const char* w : kShellOwnWords)
+        if (word == w) return true;
+    return false;
+}
+
+std::optional<std::vector<std::string>> literal_words(const std::string& line) {
     std::vector<std::string> words;
     std::string word;
     bool in_word = false;
@@ -79,8 +82,21 @@ std::optional<std::vector<std::string>> plain_words(const std::string& line) {
         }
     }
     if (in_word) words.push_back(word);
-    if (words.empty() || is_shell_own_word(words[0])) return std::nullopt;
+    if (words.empty()) return std::nullopt;
     return words;
+}
+
+std::optional<std::vector<std::string>> plain_words(const std::string& line) {
+    std::optional<std::vector<std::string>> words = literal_words(line);
+    if (words && is_shell_own_word((*words)[0])) return std::nullopt;
+    return words;
+}
+
+bool leaves_the_shell_as_it_was(const std::vector<std::string>& words) {
+    if (words.empty() || !is_shell_own_word(words[0])) return true;
+    for (const char* b : kBuiltinsChangingNothing)
+        if (words[0] == b) return true;
+    return false;
 }
 
 }  // namespace shell

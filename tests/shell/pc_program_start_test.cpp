@@ -81,6 +81,24 @@ TEST(PlainWords, AreTheWordsTheShellMakes) {
     }
 }
 
+// A line of one program and its words cannot change the shell's directory
+// or variables, nor can a built-in that changes nothing; the others can.
+TEST(PlainWords, TellWhichLinesLeaveTheShellAsItWas) {
+    const struct {
+        const char* line;
+        bool leaves;
+    } cases[] = {
+        {"true ", true},          {"date +%H:%M", true}, {"ls -l \"a b\"", true}, {"echo hallo", true},
+        {"export X=1", false},    {"unset X", false},    {"cd /tmp", false},       {". ./x.sh", false},
+        {"read X", false},        {"set -a", false},     {"printf -v X 1", false}, {"eval cd /tmp", false},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::vector<std::string>> words = shell::literal_words(c.line);
+        ASSERT_TRUE(words) << c.line;
+        EXPECT_EQ(shell::leaves_the_shell_as_it_was(*words), c.leaves) << c.line;
+    }
+}
+
 // What pc_probe was given when the interpreter ran LINE and when the shell
 // ran it, started the same way in the same directory.
 class PcProgramLines : public ::testing::Test {
