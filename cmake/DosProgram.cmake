@@ -25,24 +25,6 @@ function(add_program_part_library target kind)
   endforeach()
 endfunction()
 
-# add_pc_program(NAME): program NAME of cmake/Programs.cmake on the emulated
-# PC, linked with the libraries of its parts.
-function(add_pc_program name)
-  program_paths(own ${CMAKE_SOURCE_DIR}/src ${PROGRAM_${name}_SOURCES})
-  set(libs)
-  foreach(part ${PROGRAM_${name}_PARTS})
-    get_property(target GLOBAL PROPERTY PROGRAM_PART_TARGET_${part})
-    if(NOT target)
-      message(FATAL_ERROR "Part ${part} of ${name} has no library yet")
-    endif()
-    list(APPEND libs ${target})
-  endforeach()
-  list(REMOVE_DUPLICATES libs)
-  register_program_sources(${own})
-  add_executable(${name} ${own})
-  target_link_libraries(${name} PRIVATE ${libs} pc_main front emulated_pc)
-endfunction()
-
 # add_dos_program(NAME SOURCES ... [KEYB scan256|plus1000] [LIBS ...]).
 # A program of the PC made for a test. It is made of its sources, the screen
 # primitives with its key-code variant and the libraries it names, with the

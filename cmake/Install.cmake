@@ -12,15 +12,21 @@ set(MENU_INSTALL_DIR lib/programmmenue)
 set(MENU_DEMO_INSTALL_DIR share/programmmenue/demo)
 set(MENU_DOC_INSTALL_DIR share/doc/programmmenue)
 
-install(TARGETS ${MENU_PROGRAMS} RUNTIME DESTINATION ${MENU_INSTALL_DIR})
+install(TARGETS programme menu rmenu RUNTIME DESTINATION ${MENU_INSTALL_DIR})
 install(FILES ${MENU_BIN_DIR}/MENU.BAT DESTINATION ${MENU_INSTALL_DIR})
 
 # Relative links, made in the build folder and installed as links, so that
-# they are listed in the install manifest and work under any DESTDIR or root.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link)
+# they are listed in the install manifest and work under any DESTDIR or root:
+# the host commands in PREFIX/bin, the PC's programs beside their one file
+# (src/programs).
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link/programs)
 foreach(command menu rmenu)
   file(CREATE_LINK ../${MENU_INSTALL_DIR}/${command} ${CMAKE_BINARY_DIR}/install-link/${command} SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/install-link/${command} DESTINATION bin)
+endforeach()
+foreach(program command menuneu menures halteda zeigpfad)
+  file(CREATE_LINK programme ${CMAKE_BINARY_DIR}/install-link/programs/${program} SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/install-link/programs/${program} DESTINATION ${MENU_INSTALL_DIR})
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/man/menu.1 DESTINATION share/man/man1)

@@ -79,10 +79,14 @@ bool in_codeset(iconv_t cd, char32_t c, Glyph& g) {
 
 }  // namespace
 
+// Asked of the locale made current for this thread a moment: a statically
+// linked program's nl_langinfo_l names the C locale's set for any locale.
 std::string locale_codeset() {
     locale_t l = newlocale(LC_CTYPE_MASK, "", locale_t(0));
     if (!l) return kAscii;
-    std::string codeset = nl_langinfo_l(CODESET, l);
+    locale_t before = uselocale(l);
+    std::string codeset = nl_langinfo(CODESET);
+    uselocale(before);
     freelocale(l);
     return codeset.empty() ? kAscii : codeset;
 }

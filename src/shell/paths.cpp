@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "pc/dos/directories.h"
@@ -20,11 +21,22 @@ constexpr const char* kDevices[] = {"nul", "con", "prn", "aux", "com1", "com2", 
 // The line's own characters are code page 437; the host's names are UTF-8.
 void append_host(std::string& out, char c) { out += pc::cp437_line_to_utf8(std::string_view(&c, 1)); }
 
+// HOME, else the account's home as /etc/passwd gives it. The file is read
+// as a file: the PC's programs are linked statically, and such a program
+// cannot load the system's other user databases.
 std::string home_dir() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
-    const passwd* pw = getpwuid(getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "/";
+    std::string dir = "/";
+    if (std::FILE* f = std::fopen("/etc/passwd", "re")) {
+        while (const passwd* pw = fgetpwent(f)) {
+            if (pw->pw_uid != getuid()) continue;
+            if (pw->pw_dir && *pw->pw_dir) dir = pw->pw_dir;
+            break;
+        }
+        std::fclose(f);
+    }
+    return dir;
 }
 
 bool exists(const std::string& path) {

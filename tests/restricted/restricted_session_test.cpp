@@ -240,6 +240,30 @@ const RefusalCase kRefusals[] = {
      },
      "Die Installation ist nicht vertrauenswürdig: /etc/pmtbin gehört nicht root.",
      "refused reason=untrusted-programs user=<NAME> tty=TTY from=- path=/etc/pmtbin why=not-root"},
+    // The PC's programs are links to one file beside them: a link out of the
+    // folder, or to a file there others can write, is refused.
+    {"AProgramLinkedOutOfTheFolder",
+     [](RestrictedAccount& t, Launch& l) {
+         std::string bin = t.etc_root() + "/pmtbin";
+         fs::create_directories(bin);
+         fs::copy_file(t.bin_ + "/rmenu", bin + "/rmenu");
+         fs::create_symlink("/bin/sh", bin + "/command");
+         l.program = "/etc/pmtbin/rmenu";
+     },
+     "Die Installation ist nicht vertrauenswürdig: /etc/pmtbin/command ist ein symbolischer Verweis.",
+     "refused reason=untrusted-programs user=<NAME> tty=TTY from=- path=/etc/pmtbin/command why=symlink"},
+    {"AProgramLinkedToAFileOthersCanWrite",
+     [](RestrictedAccount& t, Launch& l) {
+         std::string bin = t.etc_root() + "/pmtbin";
+         fs::create_directories(bin);
+         fs::copy_file(t.bin_ + "/rmenu", bin + "/rmenu");
+         fs::copy_file(t.bin_ + "/programme", bin + "/programme");
+         ASSERT_EQ(chmod((bin + "/programme").c_str(), 0777), 0);
+         fs::create_symlink("programme", bin + "/command");
+         l.program = "/etc/pmtbin/rmenu";
+     },
+     "Die Installation ist nicht vertrauenswürdig: /etc/pmtbin/programme ist für Gruppe oder andere beschreibbar.",
+     "refused reason=untrusted-programs user=<NAME> tty=TTY from=- path=/etc/pmtbin/programme why=writable"},
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
