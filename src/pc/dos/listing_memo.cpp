@@ -12,10 +12,10 @@ namespace {
 
 constexpr char kMemoName[] = "listings";
 constexpr uint32_t kMagic = 0x4d4c4350;  // "PCLM"
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr size_t kListingsMax = 64;
 // A larger directory is listed at every lookup, as before.
-constexpr size_t kNamesMax = 16384;
+constexpr uint32_t kNamesMax = 16384;
 constexpr size_t kNameMax = 4096;
 constexpr time_t kSettledSeconds = 2;
 
@@ -29,20 +29,33 @@ struct Stamp {
     }
 };
 
-// A name of a listing, with its place in the listing's order. A listing keeps
-// its names sorted by their ASCII lower case, so that a lookup in any case is
-// a binary search.
+// One name of a listing, found by the hash of its ASCII lower case: the
+// entries of a listing are sorted by hash, then by their place in the
+// listing's order, so that a lookup is a binary search in the bytes as they
+// were read, without taking them apart first.
 struct Entry {
+    uint64_t hash;
     uint32_t order;
-    std::string name;
+    uint32_t name_at;  // in the names after the entries
+    uint32_t name_size;
+    uint32_t unused;
+};
+
+// A listing as it is kept and written: its stamp, the count of its entries,
+// the size of its names, the entries, the names.
+struct Head {
+    Stamp stamp;
+    uint32_t count;
+    uint32_t names_size;
 };
 
 struct Listing {
     Stamp stamp;
-    std::vector<Entry> entries;
+    std::string bytes;  // Head, then the entries and names
 };
 
 std::vector<Listing> g_listings;  // the oldest first
+std::vector<Listing> g_unshared;  // listed since the last share_listings
 bool g_loaded = false;
 MemoStamp g_loaded_file;
 
@@ -57,73 +70,100 @@ unsigned char lower(char ch) {
 }
 
 // ASCII case folded, as strcasecmp compares in the C locale.
-int compare_nocase(std::string_view a, std::string_view b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-bool sorted_before(const Entry& a, const Entry& b) {
-    int c = compare_nocase(a.name, b.name);
-    return c != 0 ? c < 0 : a.order < b.order;
-}
-
-template <typename T>
-void put(std::string& out, const T& value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <typename T>
-bool take(const std::string& in, size_t& at, T& value) {
-    if (in.size() - at < sizeof value) return false;
-    std::memcpy(&value, in.data() + at, sizeof value);
-    at += sizeof value;
+bool same_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
-std::string serialised(const std::vector<Listing>& listings) {
-    std::string out;
-    put(out, kMagic);
-    put(out, kVersion);
-    put(out, uint64_t(listings.size()));
-    for (const Listing& l : listings) {
-        put(out, l.stamp);
-        put(out, uint64_t(l.entries.size()));
-        for (const Entry& e : l.entries) {
-            put(out, e.order);
-            put(out, uint16_t(e.name.size()));
-            out += e.name;
-        }
+uint64_t name_hash(std::string_view name) {
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+    for (char c : name) h = (h ^ lower(c)) * 0x100000001b3ull;
+    return h;
+}
+
+Entry entry_at(const std::string& bytes, uint32_t i) {
+    Entry e;
+    std::memcpy(&e, bytes.data() + sizeof(Head) + size_t(i) * sizeof(Entry), sizeof e);
+    return e;
+}
+
+Head head_of(const std::string& bytes) {
+    Head h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    return h;
+}
+
+Listing make_listing(const Stamp& stamp, const std::vector<std::string>& names) {
+    std::vector<Entry> entries;
+    std::string blob;
+    for (size_t i = 0; i < names.size(); ++i) {
+        entries.push_back({name_hash(names[i]), uint32_t(i), uint32_t(blob.size()), uint32_t(names[i].size()), 0});
+        blob += names[i];
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
+    });
+    Head h{stamp, uint32_t(entries.size()), uint32_t(blob.size())};
+    Listing l{stamp, std::string(reinterpret_cast<const char*>(&h), sizeof h)};
+    l.bytes.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
+    l.bytes += blob;
+    return l;
+}
+
+// Any process of the user can write the file: a listing whose counts,
+// sizes, order or names do not fit what it holds is none, nor is a file
+// that is not one of ours.
+bool sound(const std::string& bytes) {
+    if (bytes.size() < sizeof(Head)) return false;
+    Head h = head_of(bytes);
+    if (h.count > kNamesMax || bytes.size() != sizeof(Head) + size_t(h.count) * sizeof(Entry) + h.names_size)
+        return false;
+    uint64_t last_hash = 0;
+    uint32_t last_order = 0;
+    for (uint32_t i = 0; i < h.count; ++i) {
+        Entry e = entry_at(bytes, i);
+        if (e.name_size == 0 || e.name_size > kNameMax || e.name_at > h.names_size || h.names_size - e.name_at < e.name_size)
+            return false;
+        if (i > 0 && (e.hash < last_hash || (e.hash == last_hash && e.order <= last_order))) return false;
+        last_hash = e.hash;
+        last_order = e.order;
+    }
+    return true;
+}
+
+std::vector<Listing> parsed(const std::string& in) {
+    std::vector<Listing> out;
+    uint32_t magic = 0, version = 0, count = 0;
+    size_t at = 3 * sizeof(uint32_t);
+    if (in.size() < at) return {};
+    std::memcpy(&magic, in.data(), 4);
+    std::memcpy(&version, in.data() + 4, 4);
+    std::memcpy(&count, in.data() + 8, 4);
+    if (magic != kMagic || version != kVersion || count > kListingsMax) return {};
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t size = 0;
+        if (in.size() - at < sizeof size) return {};
+        std::memcpy(&size, in.data() + at, sizeof size);
+        at += sizeof size;
+        if (in.size() - at < size) return {};
+        Listing l{{}, in.substr(at, size_t(size))};
+        at += size_t(size);
+        if (!sound(l.bytes)) return {};
+        l.stamp = head_of(l.bytes).stamp;
+        out.push_back(std::move(l));
     }
     return out;
 }
 
-// Any process of the user can write the file: every count and length is
-// checked against what the file holds, and a file that is not one of ours,
-// or holds a listing out of order, is none.
-std::vector<Listing> parsed(const std::string& in) {
-    std::vector<Listing> out;
-    size_t at = 0;
-    uint32_t magic = 0, version = 0;
-    uint64_t count = 0;
-    if (!take(in, at, magic) || !take(in, at, version) || !take(in, at, count) || magic != kMagic ||
-        version != kVersion || count > kListingsMax)
-        return {};
-    for (uint64_t i = 0; i < count; ++i) {
-        Listing l;
-        uint64_t n = 0;
-        if (!take(in, at, l.stamp) || !take(in, at, n) || n > kNamesMax) return {};
-        l.entries.resize(size_t(n));
-        for (Entry& e : l.entries) {
-            uint16_t len = 0;
-            if (!take(in, at, e.order) || !take(in, at, len) || len == 0 || len > kNameMax || in.size() - at < len)
-                return {};
-            e.name.assign(in, at, len);
-            at += len;
-        }
-        if (!std::is_sorted(l.entries.begin(), l.entries.end(), sorted_before)) return {};
-        out.push_back(std::move(l));
+std::string serialised(const std::vector<Listing>& listings) {
+    uint32_t head[3] = {kMagic, kVersion, uint32_t(listings.size())};
+    std::string out(reinterpret_cast<const char*>(head), sizeof head);
+    for (const Listing& l : listings) {
+        uint64_t size = l.bytes.size();
+        out.append(reinterpret_cast<const char*>(&size), sizeof size);
+        out += l.bytes;
     }
     return out;
 }
@@ -153,15 +193,25 @@ bool put_in(std::vector<Listing>& listings, const Listing& l) {
 }
 
 std::string looked_up(const Listing& l, const std::string& name) {
-    auto first = std::lower_bound(l.entries.begin(), l.entries.end(), name, [](const Entry& e, const std::string& n) {
-        return compare_nocase(e.name, n) < 0;
-    });
-    const Entry* found = nullptr;
-    for (auto it = first; it != l.entries.end() && compare_nocase(it->name, name) == 0; ++it) {
-        if (it->name == name) return name;
-        if (!found || it->order < found->order) found = &*it;
+    const std::string& b = l.bytes;
+    Head h = head_of(b);
+    uint64_t hash = name_hash(name);
+    uint32_t lo = 0, hi = h.count;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (entry_at(b, mid).hash < hash) lo = mid + 1;
+        else hi = mid;
     }
-    return found ? found->name : "";
+    const char* names = b.data() + sizeof(Head) + size_t(h.count) * sizeof(Entry);
+    std::string found;
+    for (uint32_t i = lo; i < h.count; ++i) {
+        Entry e = entry_at(b, i);
+        if (e.hash != hash) break;
+        std::string_view candidate(names + e.name_at, e.name_size);
+        if (candidate == name) return name;
+        if (found.empty() && same_nocase(candidate, name)) found = candidate;  // the first in the listing's order
+    }
+    return found;
 }
 
 }  // namespace
@@ -188,19 +238,23 @@ void remember_listing(const std::string& dir, const struct stat& before, const t
     struct stat after;
     if (before.st_mtim.tv_sec + kSettledSeconds >= listed_at.tv_sec || names.size() > kNamesMax) return;
     if (stat(dir.c_str(), &after) != 0 || !(stamp_of(after) == stamp_of(before))) return;
-    Listing l{stamp_of(before), {}};
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty() || names[i].size() > kNameMax) return;
-        l.entries.push_back({uint32_t(i), names[i]});
-    }
-    std::sort(l.entries.begin(), l.entries.end(), sorted_before);
-    put_in(g_listings, l);
-    // What other programs of the PC remembered meanwhile stays, with this one added.
+    for (const std::string& n : names)
+        if (n.empty() || n.size() > kNameMax) return;
+    Listing l = make_listing(stamp_of(before), names);
+    if (put_in(g_listings, l)) g_unshared.push_back(std::move(l));
+}
+
+void share_listings() {
+    if (g_unshared.empty()) return;
+    // What other programs of the PC remembered meanwhile stays, with these added.
     std::string bytes;
     MemoStamp file;
     std::vector<Listing> shared;
     if (read_memo(kMemoName, bytes, file)) shared = parsed(bytes);
-    if (!put_in(shared, l)) return;
+    bool changed = false;
+    for (const Listing& l : g_unshared) changed |= put_in(shared, l);
+    g_unshared.clear();
+    if (!changed) return;
     std::string out = serialised(shared);
     while (out.size() > kMemoBytesMax && !shared.empty()) {
         shared.erase(shared.begin());

@@ -32,4 +32,9 @@ std::optional<std::string> remembered_entry(const std::string& dir, const std::s
 void remember_listing(const std::string& dir, const struct stat& before, const timespec& listed_at,
                       const std::vector<std::string>& names);
 
+// Hands what this program listed since to the PC's other programs (its
+// state folder), in one write: called before it starts a program of the PC
+// and when it ends.
+void share_listings();
+
 }  // namespace pc

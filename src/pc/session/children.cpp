@@ -21,6 +21,7 @@
 #include "pc/core/frontend.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/listing_memo.h"
 #include "pc/hardware/mouse_driver.h"
 #include "pc/session/ending_signals.h"
 #include "pc/session/state_file.h"
@@ -194,6 +195,7 @@ int run_child(const std::vector<std::string>& argv, const ChildIo& io) {
 int run_child(const std::vector<ChildExec>& tries, const ChildIo& io) {
     if (tries.empty()) return -1;
     hang_up_if_parent_gone();
+    share_listings();
     State& s = state();
     frontend().suspend();
     std::fflush(nullptr);

@@ -10,6 +10,7 @@
 #include "pc/core/restricted.h"
 #include "pc/core/state_bounds.h"
 #include "pc/dos/directories.h"
+#include "pc/dos/listing_memo.h"
 #include "pc/hardware/power_on.h"
 #include "pc/seam.h"
 #include "pc/session/children.h"
@@ -75,6 +76,7 @@ void end_session() {
     if (!g_joined) return;
     State& s = state();
     record_current_dir();
+    share_listings();
     count_out(s.depth, kDepthBound);
     g_joined = false;
     remove_created_state();
