@@ -25,9 +25,8 @@ std::string give_back_strings() {
     TermCaps caps;
     std::string error;
     if (!load_caps(caps, error)) return out;
-    TerminalState shape_sent{};
-    shape_sent.shape_set = 1;  // whether one was is not known; the default shape does no harm
-    out = reset_strings(caps, shape_sent) + out;
+    // Whether a shape was set is not known; the default shape does no harm.
+    out = reset_strings(caps, true) + out;
     read_options();
     if (!options().no_alt_screen) out += caps.leave_alternate_screen;
     return out;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cctype>
+#include <climits>
 
 #include "front/keys.h"
 #include "front/screen_dump.h"
@@ -48,10 +49,51 @@ void add_text(const std::string& text, std::vector<Step>& steps) {
     }
 }
 
+// Reads a line's words and numbers as a stream's >> does: blanks between
+// them skipped, a number a sign and digits that fit an int.
+class Words {
+public:
+    explicit Words(const std::string& line) : line_(line) {}
+    bool word(std::string& w) {
+        skip_blanks();
+        size_t start = at_;
+        while (at_ < line_.size() && !blank(line_[at_])) ++at_;
+        w = line_.substr(start, at_ - start);
+        return at_ > start;
+    }
+    bool number(int& n) {
+        skip_blanks();
+        size_t at = at_;
+        bool minus = at < line_.size() && (line_[at] == '-' || line_[at] == '+') && line_[at++] == '-';
+        long long v = 0;
+        size_t digits = at;
+        while (at < line_.size() && std::isdigit(static_cast<unsigned char>(line_[at]))) {
+            v = v * 10 + (line_[at++] - '0');
+            if (v > (long long)INT_MAX + 1) return false;
+        }
+        if (at == digits || (!minus && v > INT_MAX)) return false;
+        n = int(minus ? -v : v);
+        at_ = at;
+        return true;
+    }
+    std::string rest() {
+        skip_blanks();
+        return line_.substr(at_);
+    }
+
+private:
+    static bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    void skip_blanks() {
+        while (at_ < line_.size() && blank(line_[at_])) ++at_;
+    }
+    const std::string& line_;
+    size_t at_ = 0;
+};
+
 bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& why) {
-    std::istringstream in(line);
+    Words in(line);
     std::string verb;
-    in >> verb;
+    in.word(verb);
     if (verb.empty() || verb[0] == '#') return true;
     if (verb == "text") {
         size_t at = line.find("text") + 4;
@@ -62,7 +104,7 @@ bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& 
     if (verb == "key") {
         std::string name;
         bool any = false;
-        while (in >> name) {
+        while (in.word(name)) {
             Step s = make_step(Step::key);
             if (!key_by_name(name, s.code)) return why = "unknown key " + name, false;
             steps.push_back(s);
@@ -72,14 +114,14 @@ bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& 
     }
     if (verb == "move") {
         Step s = make_step(Step::move);
-        if (!(in >> s.row >> s.col)) return why = "move needs a row and a column", false;
+        if (!in.number(s.row) || !in.number(s.col)) return why = "move needs a row and a column", false;
         steps.push_back(s);
         return true;
     }
     if (verb == "press" || verb == "release" || verb == "click") {
         std::string word;
         Step s = make_step(verb == "release" ? Step::release : Step::press);
-        if (!(in >> word) || !parse_button(word, s.button)) return why = "no such button", false;
+        if (!in.word(word) || !parse_button(word, s.button)) return why = "no such button", false;
         steps.push_back(s);
         if (verb == "click") {
             s.kind = Step::release;
@@ -89,13 +131,13 @@ bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& 
     }
     if (verb == "wait") {
         Step s = make_step(Step::wait);
-        if (!(in >> s.polls) || s.polls < 0) return why = "wait needs a number of polls", false;
+        if (!in.number(s.polls) || s.polls < 0) return why = "wait needs a number of polls", false;
         steps.push_back(s);
         return true;
     }
     if (verb == "dump") {
         Step s = make_step(Step::dump);
-        std::getline(in >> std::ws, s.label);
+        s.label = in.rest();
         steps.push_back(s);
         return true;
     }
@@ -105,9 +147,12 @@ bool parse_line(const std::string& line, std::vector<Step>& steps, std::string& 
 }  // namespace
 
 bool parse_script(const std::string& text, std::vector<Step>& steps, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
+    size_t at = 0;
+    for (int n = 1; at < text.size(); ++n) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
         if (!parse_line(line, steps, why)) {

@@ -1,8 +1,10 @@
 #include "front/select.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "front/options.h"
 #include "front/replay.h"
@@ -18,16 +20,22 @@ pc::Frontend* make_replay(const std::string& path) {
     // A program started after the script ran out (by a host shell that went
     // on) stops before it does anything.
     if (shared().replay.exhausted) pc::stop_program(kExitScriptEnd);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         std::fprintf(stderr, "emulated PC: cannot read the replay script %s\n", path.c_str());
         pc::stop_program(pc::kExitMachineFault);
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buf, size_t(n));
+    }
+    close(fd);
     std::vector<Step> steps;
     std::string error;
-    if (!parse_script(text.str(), steps, error)) {
+    if (!parse_script(text, steps, error)) {
         std::fprintf(stderr, "emulated PC: replay script %s, %s\n", path.c_str(), error.c_str());
         pc::stop_program(pc::kExitMachineFault);
     }

@@ -261,10 +261,8 @@ private:
     }
 
     void prepare_give_back() {
-        TerminalState probe{};
-        reset_plain_ = reset_strings(caps_, probe);
-        probe.shape_set = 1;
-        reset_with_shape_ = reset_strings(caps_, probe);
+        reset_plain_ = reset_strings(caps_, false);
+        reset_with_shape_ = reset_strings(caps_, true);
         modes_off_ = std::string(mouse_ ? kMouseOff : "") + (other_keys_ ? kOtherKeysOff : "");
         prompt_rows_.clear();
         for (int r = 0; r < pc::kRows; ++r) prompt_rows_.push_back(caps_.cup(r, 0));

@@ -114,8 +114,18 @@ std::string NumberedCap::operator()(int n) const {
 }
 
 std::string TermCaps::cup(int row, int col) const { return expand(cup_format, row, col); }
-std::string TermCaps::fg(int colour) const { return expand(fg_format, colour); }
-std::string TermCaps::bg(int colour) const { return expand(bg_format, colour); }
+static const std::string& colour_string(const std::string& format, TermCaps::ColourStrings& made, int colour) {
+    static thread_local std::string beyond;
+    if (colour < 0 || colour > 255) return beyond = expand(format, colour);
+    if (!made.made[colour]) {
+        made.text[colour] = expand(format, colour);
+        made.made[colour] = true;
+    }
+    return made.text[colour];
+}
+
+const std::string& TermCaps::fg(int colour) const { return colour_string(fg_format, fg_made, colour); }
+const std::string& TermCaps::bg(int colour) const { return colour_string(bg_format, bg_made, colour); }
 std::string TermCaps::cursor_style(int style) const { return expand(cursor_style_format, style); }
 
 bool load_caps(TermCaps& caps, std::string& error) { return load(nullptr, locale_codeset(), caps, error); }

@@ -47,11 +47,19 @@ struct TermCaps {
     bool sgr0_leaves_line_drawing = false;  // sgr0 holds the charset's leave_line_drawing (screen's ends in SI)
 
     std::string cup(int row, int col) const;
-    std::string fg(int colour) const;
-    std::string bg(int colour) const;
+    const std::string& fg(int colour) const;
+    const std::string& bg(int colour) const;
     // DECSCUSR style (1 blinking block, 3 blinking underline); empty when the
     // terminal cannot change its cursor's shape.
     std::string cursor_style(int style) const;
+
+    // A colour's string is made once, when it is first asked for: every pen
+    // change asks for one, and terminfo's parameter expansion is slow.
+    struct ColourStrings {
+        std::string text[256];
+        bool made[256] = {};
+    };
+    mutable ColourStrings fg_made, bg_made;
 };
 
 // Reads the entry of $TERM, with the characters of the locale's character

@@ -552,9 +552,9 @@ std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono) {
     return out;
 }
 
-std::string reset_strings(const TermCaps& caps, const TerminalState& t) {
+std::string reset_strings(const TermCaps& caps, bool shape_set) {
     std::string s = caps.charset.leave_line_drawing + caps.sgr0;
-    if (t.shape_set) s += caps.cursor_style_reset;
+    if (shape_set) s += caps.cursor_style_reset;
     s += caps.cursor_show;
     return s;
 }

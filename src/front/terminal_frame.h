@@ -56,8 +56,9 @@ std::string as_cp437(std::string_view utf8);
 void render_notice(const TermCaps& caps, TermSize size, TerminalState& t, std::string& out);
 
 // What brings the pen, cursor shape and visibility back to the terminal's
-// defaults (the cells stay as they are).
-std::string reset_strings(const TermCaps& caps, const TerminalState& t);
+// defaults (the cells stay as they are); the shape's reset only where a shape
+// was set.
+std::string reset_strings(const TermCaps& caps, bool shape_set);
 
 // sgr0 and what then sets the pen for `attr`.
 std::string pen_from_defaults(const TermCaps& caps, uint8_t attr, bool mono);

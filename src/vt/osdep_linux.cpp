@@ -5,8 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 namespace vt {
 namespace {
@@ -76,19 +77,19 @@ std::string link_target(const std::string& path) {
 
 Blocked blocked_in(pid_t pid, const std::string& tty_name) {
     std::string dir = "/proc/" + std::to_string(pid);
-    std::istringstream in(read_proc(dir + "/syscall"));
-    std::string first;
-    if (!(in >> first)) return Blocked::unreadable;
-    if (first == "running") return Blocked::busy;
+    // "NR ARG1 ARG2 ...", or "running"; the first argument of a read is its
+    // descriptor, in hex.
+    char first[32], fd_text[32];
+    int words = std::sscanf(read_proc(dir + "/syscall").c_str(), "%31s %31s", first, fd_text);
+    if (words < 1) return Blocked::unreadable;
+    if (std::strcmp(first, "running") == 0) return Blocked::busy;
     char* end = nullptr;
-    long nr = std::strtol(first.c_str(), &end, 10);
-    if (end == first.c_str() || nr < 0) return Blocked::busy;
+    long nr = std::strtol(first, &end, 10);
+    if (end == first || nr < 0) return Blocked::busy;
     if (is_input_wait(nr)) return Blocked::on_input;
     if (is_wait_for_others(nr)) return Blocked::on_others;
     if (!is_read(nr)) return Blocked::busy;
-    std::string fd_text;
-    in >> fd_text;
-    long fd = std::strtol(fd_text.c_str(), nullptr, 16);
+    long fd = words > 1 ? std::strtol(fd_text, nullptr, 16) : 0;
     // A read from a pipe waits for the process that writes into it; /dev/tty
     // is the session's terminal itself.
     std::string target = link_target(dir + "/fd/" + std::to_string(fd));
@@ -104,9 +105,12 @@ bool read_stat(pid_t pid, ProcStat& st) {
     std::string text = read_proc("/proc/" + std::to_string(pid) + "/stat");
     size_t paren = text.rfind(')');
     if (paren == std::string::npos) return false;
-    std::istringstream fields(text.substr(paren + 1));
     long ppid;
-    return bool(fields >> st.state >> ppid >> st.pgrp >> st.session);
+    int pgrp, session;
+    if (std::sscanf(text.c_str() + paren + 1, " %c %ld %d %d", &st.state, &ppid, &pgrp, &session) != 4) return false;
+    st.pgrp = pgrp;
+    st.session = session;
+    return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -43,6 +44,7 @@ bool on_path(const std::string& tool) { return run("command -v " + tool).status 
 // One line of `dpkg-deb -c`.
 struct Listed {
     std::string mode, owner, link;
+    long size = 0;
 };
 
 std::map<std::string, Listed> contents(const std::string& deb) {
@@ -52,7 +54,7 @@ std::map<std::string, Listed> contents(const std::string& deb) {
         std::istringstream words(line);
         std::string mode, owner, size, date, time, path, arrow, link;
         words >> mode >> owner >> size >> date >> time >> path >> arrow >> link;
-        out[path] = Listed{mode, owner, link};
+        out[path] = Listed{mode, owner, link, std::atol(size.c_str())};
     }
     return out;
 }
@@ -76,12 +78,16 @@ protected:
     testing_pc::TempDir root;
 };
 
-const char* const kPrograms[] = {"menu", "rmenu", "command", "menuneu", "menures", "halteda", "zeigpfad"};
+// The host commands, and the file of the PC's programs under their names.
+const char* const kPrograms[] = {"menu", "rmenu", "programme"};
+const char* const kPcPrograms[] = {"command", "menuneu", "menures", "halteda", "zeigpfad"};
 
 TEST_F(DebPackage, HoldsTheInstalledLayoutOwnedByRoot) {
     std::map<std::string, Listed> want;
     const std::string lib = "./usr/lib/programmmenue/";
     for (const char* p : kPrograms) want[lib + p] = {"-rwxr-xr-x", "root/root", ""};
+    for (const char* p : kPcPrograms) want[lib + p] = {"lrwxrwxrwx", "root/root", "programme"};
+    want["./"] = {"drwxr-xr-x", "root/root", ""};
     want[lib + "MENU.BAT"] = {"-rw-r--r--", "root/root", ""};
     want["./usr/bin/menu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/menu"};
     want["./usr/bin/rmenu"] = {"lrwxrwxrwx", "root/root", "../lib/programmmenue/rmenu"};
@@ -123,10 +129,18 @@ TEST_F(DebPackage, ControlFieldsNameItAndTheLibrariesItNeeds) {
     EXPECT_EQ(field("Section"), "utils");
     EXPECT_TRUE(std::regex_match(field("Maintainer"), std::regex(".+ <[^ @]+@[^ @]+>"))) << field("Maintainer");
     EXPECT_NE(field("Description").find('\n'), std::string::npos) << "a summary and a long description";
-    // From the programs' shared libraries: the C and C++ runtimes and libvterm.
+    // From the host commands' shared libraries (the PC's programs are linked
+    // statically): the C and C++ runtimes and libvterm, which the check's
+    // reading of command lines brings.
     std::string depends = field("Depends");
     for (const char* package : {"libc6 ", "libstdc++6 ", "libvterm0 "})
         EXPECT_NE(depends.find(package), std::string::npos) << package << "in Depends: " << depends;
+    // As dpkg counts it: each file and link by its own size in KiB, rounded
+    // up, each folder as one; the five names of the PC's programs are links.
+    long kib = 0;
+    for (const auto& [path, entry] : contents(deb))
+        kib += entry.mode[0] == '-' ? (entry.size + 1023) / 1024 : 1;
+    EXPECT_EQ(field("Installed-Size"), std::to_string(kib));
 }
 
 // The maintainer scripts as dpkg runs them, in a mount namespace whose /etc

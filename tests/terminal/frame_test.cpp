@@ -203,7 +203,7 @@ TEST_F(Frames, TheCursorIsShownPlacedShapedAndHiddenAsTheBiosHasIt) {
     p.picture.cursor_row = 25;  // a cursor off the page is not shown
     vt.write(frame(caps, p));
     EXPECT_FALSE(vt.cursor_visible());
-    vt.write(front::reset_strings(caps, t));
+    vt.write(front::reset_strings(caps, t.shape_set));
     EXPECT_TRUE(vt.cursor_visible());
 }
 

@@ -216,9 +216,17 @@ bool can_stand_for(const Original& o) {
 
 bool read_as_is(const std::string& path) { return options().no_utf8 || is_handover_name(host_base_name(path)); }
 
+// Straight into the text, a block at a time: a buffer of its own on the
+// stack would stay in the program's memory for as long as it runs.
 bool read_to_end(std::FILE* f, std::string& bytes) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    constexpr size_t kBlock = 65536;
+    for (;;) {
+        size_t at = bytes.size();
+        bytes.resize(at + kBlock);
+        size_t n = std::fread(bytes.data() + at, 1, kBlock, f);
+        bytes.resize(at + n);
+        if (n < kBlock) break;
+    }
     return !std::ferror(f);
 }
 

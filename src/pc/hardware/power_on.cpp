@@ -1,9 +1,11 @@
 #include "pc/hardware/power_on.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "pc/core/fault.h"
 #include "pc/hardware/bios.h"
@@ -21,14 +23,19 @@ namespace {
 // does not fit left out, the cursor behind the text. The other page stays blank, so a
 // program reading the wrong segment sees nothing.
 void preload_screen(State& s, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         std::fprintf(stderr, "emulated PC: cannot read the screen file %s\n", path.c_str());
         stop_program(kExitMachineFault);
     }
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buf, size_t(n));
+    }
+    close(fd);
     uint8_t* page = s.video.mode == kModeMono ? s.video.mono : s.video.colour;
     int row = 0, col = 0;
     for (size_t i = 0; i < text.size() && row < kRows;) {

@@ -1,6 +1,7 @@
 #include "pc/session/children.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -196,6 +197,9 @@ int run_child(const std::vector<ChildExec>& tries, const ChildIo& io) {
     if (tries.empty()) return -1;
     hang_up_if_parent_gone();
     share_listings();
+    // What the heap holds free goes back before this program waits, perhaps
+    // for long: less to copy for the child, less memory kept meanwhile.
+    malloc_trim(0);
     State& s = state();
     frontend().suspend();
     std::fflush(nullptr);
