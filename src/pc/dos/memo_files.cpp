@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "pc/core/restricted.h"
+
 namespace pc {
 namespace {
 
@@ -55,7 +57,9 @@ bool MemoStamp::operator==(const MemoStamp& o) const {
     return ino == o.ino && size == o.size && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
 }
 
-void keep_memos_in(int folder) { g_folder = folder; }
+// The account of a restricted session can write every file of the state
+// folder, so there nothing is taken from it: each program looks afresh.
+void keep_memos_in(int folder) { g_folder = restricted() ? -1 : folder; }
 
 bool memo_stamp(const char* name, MemoStamp& stamp) {
     struct stat st;

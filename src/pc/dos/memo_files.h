@@ -3,7 +3,8 @@
 // descriptor (the directory listings of dos/listing_memo.h, the aliases
 // handed out of dos/alias_memo.h). Each is replaced as a whole, so a reader
 // never meets half a file. Without a folder (a machine switched on for a
-// test or for the check) nothing is kept, and every program looks afresh.
+// test or for the check), and in a restricted session, whose account can
+// write the folder's files, nothing is kept, and every program looks afresh.
 #pragma once
 #include <sys/types.h>
 
