@@ -3,6 +3,7 @@
 // host shell would have given it (its words, PWD, the exit status), or the
 // line goes to the shell as before.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/plain_words.h"
@@ -148,6 +149,33 @@ TEST_F(PcProgramLines, GetTheShellsWordsAndExitStatus) {
 TEST_F(PcProgramLines, GetTheShellsWorkingDirectory) {
     compare("x");
     compare("x", {"cd sub"});
+}
+
+// The interpreter starts the program of a line of plain words itself: no
+// shell is run for it. A line with more in it still goes through the shell.
+// Seen in the programs the interpreter's start runs (strace).
+TEST_F(PcProgramLines, OfPlainWordsStartNoShell) {
+    if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "not installed: strace (tools/packages.txt; make test installs it when run as root)";
+    const struct {
+        const char* words;
+        int given;  // the words the program gets, its exit status
+        int shells;
+    } cases[] = {{"eins \"zwei drei\"", 2, 0}, {"*.txt", 2, 1}, {"$HOME", 1, 1}};
+    for (const auto& c : cases) {
+        root.write("T.BAT", crlf({"pc_probe args " + root.file("pc.out") + " " + c.words}));
+        const std::string trace = root.file("trace");
+        Ran r = launch({"/usr/bin/strace",
+                        {"-f", "-qq", "-e", "trace=execve", "-o", trace, std::string(MENU_BIN_DIR) + "/command", "/C", "t"},
+                        "",
+                        root.path(),
+                        env()});
+        EXPECT_EQ(r.exit_code, c.given) << c.words << r.err;
+        std::string execs = read_file_or_missing(trace);
+        int shells = 0;
+        for (size_t at = 0; (at = execs.find("execve(\"/bin/sh\"", at)) != std::string::npos; ++at) ++shells;
+        EXPECT_EQ(shells, c.shells) << c.words << "\n" << execs;
+        std::filesystem::remove(root.file("pc.out"));
+    }
 }
 
 }  // namespace
