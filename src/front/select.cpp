@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "front/options.h"
@@ -12,6 +11,7 @@
 #include "front/terminal.h"
 #include "pc/core/fault.h"
 #include "pc/core/frontend.h"
+#include "pc/core/whole_files.h"
 
 namespace front {
 namespace {
@@ -26,12 +26,7 @@ pc::Frontend* make_replay(const std::string& path) {
         pc::stop_program(pc::kExitMachineFault);
     }
     std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buf, size_t(n));
-    }
+    pc::read_all(fd, text);
     close(fd);
     std::vector<Step> steps;
     std::string error;

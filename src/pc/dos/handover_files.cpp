@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "pc/dos/directories.h"
+#include "pc/core/whole_files.h"
 #include "pc/dos/handover_kept.h"
 #include "pc/dos/names.h"
 
@@ -99,16 +100,6 @@ mode_t created_mode() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
 }
 
 // File times tick coarsely (a few milliseconds): a file of the same tick as

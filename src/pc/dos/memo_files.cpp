@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "pc/core/restricted.h"
+#include "pc/core/whole_files.h"
 
 namespace pc {
 namespace {
@@ -19,16 +20,6 @@ int g_folder = -1;
 constexpr uint64_t kMemoRoomKept = 1 << 20;
 
 MemoStamp stamp_of(const struct stat& st) { return MemoStamp{st.st_ino, st.st_size, st.st_ctim}; }
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
 
 // A new hidden file beside memo `name` that no other program can have prepared.
 int new_temp(const char* name, std::string& temp) {

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "pc/core/fault.h"
+#include "pc/core/whole_files.h"
 #include "pc/hardware/bios.h"
 #include "pc/hardware/cp437.h"
 #include "pc/hardware/mouse_driver.h"
@@ -29,12 +29,7 @@ void preload_screen(State& s, const std::string& path) {
         stop_program(kExitMachineFault);
     }
     std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buf, size_t(n));
-    }
+    read_all(fd, text);
     close(fd);
     uint8_t* page = s.video.mode == kModeMono ? s.video.mono : s.video.colour;
     int row = 0, col = 0;
