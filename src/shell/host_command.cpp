@@ -79,13 +79,15 @@ std::vector<pc::ChildExec> pc_program_starts(const std::string& host_line) {
     return starts;
 }
 
-// The PC program the line's first word names (its file), or "".
+// The PC program the line's first word names (its file), or "". The folder
+// of this program's file is the kernel's name for it (/proc/self/exe), which
+// holds no symbolic link, "." or "..": only the file found needs resolving.
 std::string pc_program_of(const std::string& line) {
     std::string file = resolve_command(line);
     if (file.empty()) return "";
     std::string dir = real_path(file);
     dir = dir.substr(0, dir.rfind('/'));
-    return !dir.empty() && dir == real_path(pc::program_dir()) ? file : "";
+    return !dir.empty() && dir == pc::program_dir() ? file : "";
 }
 
 // `text` as one word of the shell, in single quotes.
@@ -95,24 +97,32 @@ std::string shell_quoted(const std::string& text) {
     return q + "'";
 }
 
+std::optional<HostPlace> place_of(const std::string& dos_line, const std::string& program) {
+    if (program.empty()) return std::nullopt;
+    return has_shell_syntax(dos_line) ? HostPlace::screen : HostPlace::pc;
+}
+
+std::string host_text_naming(const std::string& line, const std::string& program) {
+    if (program.empty()) return line;
+    size_t start = line.find_first_not_of(" \t");
+    size_t end = line.find_first_of(" \t", start);
+    return shell_quoted(program) + (end == std::string::npos ? "" : line.substr(end));
+}
+
 }  // namespace
 
 std::optional<HostPlace> pc_program_place(const std::string& dos_line) {
-    if (pc_program_of(host_text_of_shell_line(dos_line)).empty()) return std::nullopt;
-    return has_shell_syntax(dos_line) ? HostPlace::screen : HostPlace::pc;
+    return place_of(dos_line, pc_program_of(host_text_of_shell_line(dos_line)));
 }
 
 // The line is the PC's code page 437 text; the host reads what it stands
 // for, every character as it was written or typed.
 std::string host_text_of_shell_line(const std::string& dos_line) { return pc::host_text(dos_line); }
 
-std::string host_text_of_dos_command(const std::string& dos_line) {
+DosCommand dos_command_of(const std::string& dos_line) {
     std::string line = host_text_of_shell_line(dos_line);
     std::string program = pc_program_of(line);
-    if (program.empty()) return line;
-    size_t start = line.find_first_not_of(" \t");
-    size_t end = line.find_first_of(" \t", start);
-    return shell_quoted(program) + (end == std::string::npos ? "" : line.substr(end));
+    return {host_text_naming(line, program), place_of(dos_line, program)};
 }
 
 int run_host_line(const std::string& host_line, HostPlace where, int in, int out, Output& screen, int messages) {

@@ -25,11 +25,17 @@ std::optional<HostPlace> pc_program_place(const std::string& dos_line);
 // The host's text of a shell line (code page 437): the UTF-8 text it stands
 // for, exactly as written.
 std::string host_text_of_shell_line(const std::string& dos_line);
-// The host's text of a DOS line's command: the same, but when its first word
+// A DOS line's command as the host runs it, from one lookup of its first
+// word: its host text, the same as the shell line's but, when its first word
 // names one of the PC's programs, that word is the program's full path, so
 // that the shell runs the program and never a built-in of the same name
-// (`command /C ...` is the PC's interpreter, not the shell's `command`).
-std::string host_text_of_dos_command(const std::string& dos_line);
+// (`command /C ...` is the PC's interpreter, not the shell's `command`); and
+// its place (pc_program_place).
+struct DosCommand {
+    std::string host_text;
+    std::optional<HostPlace> pc_place;
+};
+DosCommand dos_command_of(const std::string& dos_line);
 
 // Runs `host_line` (the host's text) through the host shell (/bin/sh -c) in
 // the current directory, `where` the caller decided, with `in` and `out` as

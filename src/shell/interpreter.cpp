@@ -154,12 +154,18 @@ void Interpreter::run_command(const std::string& text, Io& io) {
 
 void Interpreter::run_host(const std::string& text, Io& io, std::optional<HostPlace> where) {
     int status;
-    std::string host = where ? host_text_of_shell_line(text) : host_text_of_dos_command(text);
+    std::string host;
+    if (where) {
+        host = host_text_of_shell_line(text);
+    } else {
+        DosCommand command = dos_command_of(text);
+        host = command.host_text;
+        if (!off_screen_) where = command.pc_place.value_or(HostPlace::screen);
+    }
     if (off_screen_) {
         pid_t pid = start_host_line(host, io.in, io.out.host_fd(), io.screen.host_fd());
         status = pid > 0 ? wait_for_process(pid) : -1;
     } else {
-        if (!where) where = pc_program_place(text).value_or(HostPlace::screen);
         status = run_host_line(host, *where, io.in, io.out.host_fd(), io.screen, io.messages);
     }
     if (status < 0) io.screen.text("Bad command or file name\n");

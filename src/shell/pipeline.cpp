@@ -156,11 +156,12 @@ pid_t Interpreter::start_stage(const std::string& text, int in, int out, int mes
         return -1;
     }
     // A PC program writes to the screen, not into the pipe: it runs now.
-    if (std::optional<HostPlace> where = pc_program_place(text)) {
-        run_host_line(host_text_of_dos_command(text), *where, in, out, screen_);
+    DosCommand command = dos_command_of(text);
+    if (command.pc_place) {
+        run_host_line(command.host_text, *command.pc_place, in, out, screen_);
         return -1;
     }
-    pid_t pid = start_host_line(host_text_of_dos_command(text), in, out, messages);
+    pid_t pid = start_host_line(command.host_text, in, out, messages);
     if (pid < 0) screen_.text("Bad command or file name\n");
     return pid;
 }
