@@ -224,7 +224,11 @@ void Interpreter::run_batches() {
         in_batch_line_ = true;
         line_from_utf8_ = top.text.utf8 || (is_menu2(top.path) && pc::handed_on_from_utf8(line));
         line_status_ = 0;
-        if (is_menu2_host_line(top.path, line)) {
+        // Without a '%', a line that keeps nothing of what its FEh stand for
+        // runs the same either way: only another needs the lookup of its
+        // first word that tells a host line.
+        bool reads_alike = line.find('%') == std::string::npos && !line_from_utf8_;
+        if (reads_alike || is_menu2_host_line(top.path, line)) {
             execute(line, true);
         } else {
             // What the FEh of the line and of its parameters stand for stays

@@ -152,7 +152,9 @@ TEST_F(PcProgramLines, GetTheShellsWorkingDirectory) {
 }
 
 // The interpreter starts the program of a line of plain words itself: no
-// shell is run for it. A line with more in it still goes through the shell.
+// shell is run for it. A line with more in it still goes through the shell;
+// one with a shell word ($HOME) on the PC screen, a terminal of its own whose
+// keeper leads a session.
 // Seen in the programs the interpreter's start runs (strace).
 TEST_F(PcProgramLines, OfPlainWordsStartNoShell) {
     if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "not installed: strace (tools/packages.txt; make test installs it when run as root)";
@@ -160,12 +162,13 @@ TEST_F(PcProgramLines, OfPlainWordsStartNoShell) {
         const char* words;
         int given;  // the words the program gets, its exit status
         int shells;
-    } cases[] = {{"eins \"zwei drei\"", 2, 0}, {"*.txt", 2, 1}, {"$HOME", 1, 1}};
+        int sessions;  // 1: on the PC screen
+    } cases[] = {{"eins \"zwei drei\"", 2, 0, 0}, {"*.txt", 2, 1, 0}, {"$HOME", 1, 1, 1}};
     for (const auto& c : cases) {
         root.write("T.BAT", crlf({"pc_probe args " + root.file("pc.out") + " " + c.words}));
         const std::string trace = root.file("trace");
         Ran r = launch({"/usr/bin/strace",
-                        {"-f", "-qq", "-e", "trace=execve", "-o", trace, std::string(MENU_BIN_DIR) + "/command", "/C", "t"},
+                        {"-f", "-qq", "-e", "trace=execve,setsid", "-o", trace, std::string(MENU_BIN_DIR) + "/command", "/C", "t"},
                         "",
                         root.path(),
                         env()});
@@ -174,6 +177,9 @@ TEST_F(PcProgramLines, OfPlainWordsStartNoShell) {
         int shells = 0;
         for (size_t at = 0; (at = execs.find("execve(\"/bin/sh\"", at)) != std::string::npos; ++at) ++shells;
         EXPECT_EQ(shells, c.shells) << c.words << "\n" << execs;
+        int sessions = 0;
+        for (size_t at = 0; (at = execs.find("setsid()", at)) != std::string::npos; ++at) ++sessions;
+        EXPECT_EQ(sessions, c.sessions) << c.words << "\n" << execs;
         std::filesystem::remove(root.file("pc.out"));
     }
 }
